@@ -1,0 +1,10 @@
+#pragma once
+
+#include "Audio/Midi/IOrbelMidi.hpp"
+
+namespace orb {
+
+class CMidi final : public IOrbelMidi {
+};
+
+} // namespace orb

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "Audio/Sound/IOrbelFFT.hpp"
+
+namespace orb {
+
+class CFFT final : public IOrbelFFT {
+};
+
+} // namespace orb

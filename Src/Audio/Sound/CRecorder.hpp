@@ -1,0 +1,10 @@
+#pragma once
+
+#include "Audio/Sound/IOrbelRecorder.hpp"
+
+namespace orb {
+
+class CRecorder final : public IOrbelRecorder {
+};
+
+} // namespace orb

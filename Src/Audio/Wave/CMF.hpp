@@ -1,0 +1,10 @@
+#pragma once
+
+#include "Audio/Wave/IOrbelMF.hpp"
+
+namespace orb {
+
+class CMF final : public IOrbelMF {
+};
+
+} // namespace orb

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "Camera/IOrbelARMarker.hpp"
+
+namespace orb {
+
+class CARMarker final : public IOrbelARMarker {
+};
+
+} // namespace orb

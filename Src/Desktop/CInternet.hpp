@@ -1,0 +1,10 @@
+#pragma once
+
+#include "Desktop/IOrbelInternet.hpp"
+
+namespace orb {
+
+class CInternet final : public IOrbelInternet {
+};
+
+} // namespace orb

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "Desktop/IOrbelRandom.hpp"
+
+namespace orb {
+
+class CRandom final : public IOrbelRandom {
+};
+
+} // namespace orb

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "Dialog/IOrbelMessageBox.hpp"
+
+namespace orb {
+
+class CMessageBox final : public IOrbelMessageBox {
+};
+
+} // namespace orb

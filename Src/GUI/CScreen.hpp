@@ -1,0 +1,10 @@
+#pragma once
+
+#include "GUI/IOrbelScreen.hpp"
+
+namespace orb {
+
+class CScreen final : public IOrbelScreen {
+};
+
+} // namespace orb

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "Graphics/IOrbelGraphics.hpp"
+
+namespace orb {
+
+class CD3D11Graphics final : public IOrbelGraphics {
+};
+
+} // namespace orb

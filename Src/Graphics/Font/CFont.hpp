@@ -1,0 +1,10 @@
+#pragma once
+
+#include "Graphics/Font/IOrbelFont.hpp"
+
+namespace orb {
+
+class CFont final : public IOrbelFont {
+};
+
+} // namespace orb

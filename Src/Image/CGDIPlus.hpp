@@ -1,0 +1,10 @@
+#pragma once
+
+#include "Image/IOrbelGDIPlus.hpp"
+
+namespace orb {
+
+class CGDIPlus final : public IOrbelGDIPlus {
+};
+
+} // namespace orb

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "Runtime/IOrbelNotifier.hpp"
+
+namespace orb {
+
+class CNotifier final : public IOrbelNotifier {
+};
+
+} // namespace orb

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "Runtime/IOrbelSplash.hpp"
+
+namespace orb {
+
+class CSplash final : public IOrbelSplash {
+};
+
+} // namespace orb

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "Runtime/IOrbelSystem.hpp"
+
+namespace orb {
+
+class CSystem final : public IOrbelSystem {
+};
+
+} // namespace orb

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "Runtime/Config/IOrbelConfig.hpp"
+
+namespace orb {
+
+class CConfig final : public IOrbelConfig {
+};
+
+} // namespace orb

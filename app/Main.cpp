@@ -1,0 +1,3 @@
+#include "Orbel.hpp"
+
+void Main() {}

@@ -1,0 +1,189 @@
+# Helpers shared by every folder of the project.
+#
+#   orb_module(<name> [DEPS <module>...] [LIBS <target>...] [SOURCES <file>...])
+#       An engine module: an OBJECT library `orbel_<name>` built from the C++ files of the
+#       calling folder and its sub-folders (sub-folders that hold their own CMakeLists.txt are
+#       modules of their own and are skipped). DEPS name other modules it calls directly,
+#       LIBS external link targets. Every module ends up inside the static library `orbel`.
+#
+#   orb_test(<name> SOURCES <file>... [MODULES <module>...] [LIBS <target>...]
+#            [DISPLAY] [LABELS <label>...] [TIMEOUT <s>])
+#       A GoogleTest program. MODULES lists the engine modules it links (their dependencies
+#       follow); without MODULES it links the whole `orbel`. DISPLAY runs it under its own
+#       virtual X display and keeps it out of the sanitizer build. Tests without DISPLAY are
+#       labelled `unit` and run in the sanitizer build as well.
+#
+#   orb_fuzzer(<name> SOURCES <file>... [MODULES ...] [LIBS ...] [CORPUS <dir>] [SECONDS <n>])
+#       A libFuzzer target, built only in the sanitizer build (clang); a short smoke run
+#       is registered as a test.
+#
+#   orb_benchmark(<name> SOURCES <file>... [MODULES ...] [LIBS ...])
+#       A Google Benchmark program, built with the project and never run by the tests.
+
+set_property(GLOBAL PROPERTY ORB_MODULES "")
+
+function(_orb_collect_sources out dir)
+    file(GLOB here CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.hpp" "${dir}/*.h")
+    file(GLOB children LIST_DIRECTORIES true "${dir}/*")
+    foreach(child IN LISTS children)
+        if(IS_DIRECTORY "${child}" AND NOT EXISTS "${child}/CMakeLists.txt")
+            _orb_collect_sources(sub "${child}")
+            list(APPEND here ${sub})
+        endif()
+    endforeach()
+    set(${out} ${here} PARENT_SCOPE)
+endfunction()
+
+function(orb_module name)
+    cmake_parse_arguments(M "" "" "DEPS;LIBS;SOURCES" ${ARGN})
+    if(M_SOURCES)
+        set(srcs ${M_SOURCES})
+    else()
+        _orb_collect_sources(srcs "${CMAKE_CURRENT_SOURCE_DIR}")
+    endif()
+    set(target orbel_${name})
+    list(FILTER srcs INCLUDE REGEX "\\.cpp$|\\.hpp$|\\.h$")
+    if(NOT srcs MATCHES "\\.cpp")
+        # A module with headers only so far still gets an object library.
+        set(anchor "${CMAKE_CURRENT_BINARY_DIR}/${target}_anchor.cpp")
+        file(WRITE "${anchor}" "// empty module\n")
+        list(APPEND srcs "${anchor}")
+    endif()
+    add_library(${target} OBJECT ${srcs})
+    target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/include" "${PROJECT_SOURCE_DIR}/Src")
+    target_link_libraries(${target} PUBLIC Threads::Threads ${M_LIBS})
+    foreach(dep IN LISTS M_DEPS)
+        target_link_libraries(${target} PUBLIC orbel_${dep})
+    endforeach()
+    set_property(TARGET ${target} PROPERTY ORB_DEPS ${M_DEPS})
+    set_property(GLOBAL APPEND PROPERTY ORB_MODULES ${name})
+endfunction()
+
+# All modules reachable from the given ones, each once.
+function(_orb_module_closure out)
+    set(result "")
+    set(todo ${ARGN})
+    while(todo)
+        list(POP_FRONT todo m)
+        if(NOT m IN_LIST result)
+            list(APPEND result ${m})
+            if(TARGET orbel_${m})
+                get_property(deps TARGET orbel_${m} PROPERTY ORB_DEPS)
+                list(APPEND todo ${deps})
+            endif()
+        endif()
+    endwhile()
+    set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# Links modules into an executable. Module targets may not exist yet when a test folder is
+# read, so the closure is resolved at the end of configuration (see orb_finish).
+function(_orb_link_modules target)
+    set_property(TARGET ${target} PROPERTY ORB_WANTS_MODULES ${ARGN})
+    set_property(GLOBAL APPEND PROPERTY ORB_MODULE_USERS ${target})
+endfunction()
+
+function(orb_test name)
+    cmake_parse_arguments(T "DISPLAY" "TIMEOUT" "SOURCES;MODULES;LIBS;LABELS" ${ARGN})
+    if(T_DISPLAY AND ORB_SANITIZE)
+        return()
+    endif()
+    add_executable(${name} ${T_SOURCES})
+    target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/include" "${PROJECT_SOURCE_DIR}/Src"
+                                               "${PROJECT_SOURCE_DIR}/tests")
+    target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads ${T_LIBS})
+    if(T_MODULES)
+        _orb_link_modules(${name} ${T_MODULES})
+    else()
+        target_link_libraries(${name} PRIVATE orbel)
+    endif()
+    target_compile_definitions(${name} PRIVATE
+        ORB_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ORB_BIN_DIR="${ORB_BIN_DIR}")
+    set(timeout 300)
+    if(T_TIMEOUT)
+        set(timeout ${T_TIMEOUT})
+    endif()
+    if(T_DISPLAY)
+        add_dependencies(${name} orb_stage)
+        add_test(NAME ${name}
+                 COMMAND "${PROJECT_SOURCE_DIR}/scripts/with-display.sh" $<TARGET_FILE:${name}>
+                 WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+        set_tests_properties(${name} PROPERTIES LABELS "display;${T_LABELS}" TIMEOUT ${timeout})
+    else()
+        gtest_discover_tests(${name}
+            DISCOVERY_MODE PRE_TEST
+            WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
+            PROPERTIES LABELS "unit;${T_LABELS}" TIMEOUT ${timeout})
+        set_property(GLOBAL APPEND PROPERTY ORB_UNIT_TARGETS ${name})
+    endif()
+endfunction()
+
+function(orb_fuzzer name)
+    cmake_parse_arguments(F "" "CORPUS;SECONDS" "SOURCES;MODULES;LIBS" ${ARGN})
+    if(NOT ORB_SANITIZE)
+        return()
+    endif()
+    add_executable(${name} ${F_SOURCES})
+    target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/include" "${PROJECT_SOURCE_DIR}/Src")
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${name} PRIVATE Threads::Threads ${F_LIBS})
+    if(F_MODULES)
+        _orb_link_modules(${name} ${F_MODULES})
+    else()
+        target_link_libraries(${name} PRIVATE orbel)
+    endif()
+    set(seconds 10)
+    if(F_SECONDS)
+        set(seconds ${F_SECONDS})
+    endif()
+    set(corpus_copy "${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus")
+    add_test(NAME ${name}
+             COMMAND "${PROJECT_SOURCE_DIR}/scripts/fuzz-smoke.sh" $<TARGET_FILE:${name}> "${F_CORPUS}"
+                     "${corpus_copy}" ${seconds})
+    set_tests_properties(${name} PROPERTIES LABELS "unit;fuzz" TIMEOUT 600)
+    set_property(GLOBAL APPEND PROPERTY ORB_UNIT_TARGETS ${name})
+endfunction()
+
+function(orb_benchmark name)
+    cmake_parse_arguments(B "" "" "SOURCES;MODULES;LIBS" ${ARGN})
+    if(ORB_SANITIZE)
+        return()
+    endif()
+    add_executable(${name} ${B_SOURCES})
+    target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/include" "${PROJECT_SOURCE_DIR}/Src")
+    target_link_libraries(${name} PRIVATE benchmark::benchmark Threads::Threads ${B_LIBS})
+    if(B_MODULES)
+        _orb_link_modules(${name} ${B_MODULES})
+    else()
+        target_link_libraries(${name} PRIVATE orbel)
+    endif()
+    target_compile_definitions(${name} PRIVATE
+        ORB_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ORB_BIN_DIR="${ORB_BIN_DIR}")
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bench")
+endfunction()
+
+# Called once at the end of the top-level CMakeLists: puts every module into `orbel` and
+# links the module lists that tests, fuzzers and benchmarks asked for.
+function(orb_finish)
+    get_property(modules GLOBAL PROPERTY ORB_MODULES)
+    foreach(m IN LISTS modules)
+        target_link_libraries(orbel PUBLIC orbel_${m})
+    endforeach()
+    get_property(users GLOBAL PROPERTY ORB_MODULE_USERS)
+    foreach(user IN LISTS users)
+        get_property(wanted TARGET ${user} PROPERTY ORB_WANTS_MODULES)
+        _orb_module_closure(all ${wanted})
+        foreach(m IN LISTS all)
+            if(NOT TARGET orbel_${m})
+                message(FATAL_ERROR "${user} asks for module '${m}', which does not exist")
+            endif()
+            target_link_libraries(${user} PRIVATE orbel_${m})
+        endforeach()
+    endforeach()
+    get_property(units GLOBAL PROPERTY ORB_UNIT_TARGETS)
+    if(units)
+        add_custom_target(orb_unit DEPENDS ${units})
+    else()
+        add_custom_target(orb_unit)
+    endif()
+endfunction()

@@ -1,0 +1,1 @@
+// Anchor for the static library that gathers every engine module.

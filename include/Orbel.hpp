@@ -1,0 +1,7 @@
+#pragma once
+
+// Everything an application of the engine uses. One line per public header.
+#include "Orbel/Types.hpp"
+
+// The application's entry function, run on the main thread once the engine has started.
+void Main();

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the normal build (unit, display and
+# end-to-end tests), then the sanitizer build (unit tests and short fuzzer runs).
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")"
+scripts/setup.sh
+
+jobs=${ORB_JOBS:-2}
+status=0
+
+scripts/build.sh build
+(cd build && ctest --output-on-failure -j "$jobs") || status=1
+
+scripts/build.sh build-sanitize -DORB_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ --target orb_unit
+(cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --output-on-failure -j "$jobs" -L unit) || status=1
+
+if ((status != 0)); then
+    echo "Some tests failed." >&2
+fi
+exit $status
