@@ -1,11 +1,20 @@
 #pragma once
 
+#include <cstdint>
+
 namespace orb {
 
-// Placeholder until the subsystem's own operations are written.
+// Frame rate and the guard against assets created and released in every frame.
 class IOrbelProfiler {
 public:
     virtual ~IOrbelProfiler() = default;
+    virtual void init() = 0;
+    virtual void countFrame() = 0;
+    virtual void afterRender() = 0;
+    virtual std::int32_t fps() const = 0;
+    virtual void assetCreated() = 0;
+    virtual void assetReleased() = 0;
+    virtual bool checkAssets() = 0;
 };
 
 } // namespace orb
