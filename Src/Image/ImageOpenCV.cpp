@@ -1,0 +1,113 @@
+// Resampling and line painting on OpenCV matrix headers over the image's own pixels.
+
+#include "Orbel/Image.hpp"
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+
+namespace orb {
+
+namespace {
+
+constexpr std::uint32_t MaxResizedSide = 8192;
+
+cv::Mat Wrap(Image& image) {
+    return cv::Mat(static_cast<int>(image.height()), static_cast<int>(image.width()), CV_8UC4, image.data(),
+                   image.stride());
+}
+
+cv::Mat Wrap(const Image& image) {
+    return cv::Mat(static_cast<int>(image.height()), static_cast<int>(image.width()), CV_8UC4,
+                   const_cast<Color*>(image.data()), image.stride());
+}
+
+} // namespace
+
+// The filter Auto stands for: Lanczos when enlarging or shrinking by at most half, area
+// averaging for stronger shrinking.
+Interpolation ResolveAutoInterpolation(std::uint32_t srcW, std::uint32_t srcH, std::uint32_t dstW, std::uint32_t dstH) {
+    if ((dstW >= srcW && dstH >= srcH) || (dstW >= srcW / 2 && dstH >= srcH / 2)) {
+        return Interpolation::Lanczos4;
+    }
+    return Interpolation::Area;
+}
+
+Image Image::resized(std::uint32_t width, std::uint32_t height, Interpolation interpolation) const {
+    if (isEmpty() || width == 0 || height == 0 || width > MaxResizedSide || height > MaxResizedSide) {
+        return {};
+    }
+    if (width == m_width && height == m_height) {
+        return *this;
+    }
+    if (interpolation == Interpolation::Auto) {
+        interpolation = ResolveAutoInterpolation(m_width, m_height, width, height);
+    }
+    int code = static_cast<int>(interpolation);
+    if (code < 0 || code > 4) {
+        code = cv::INTER_LINEAR;
+    }
+    Image target(width, height);
+    try {
+        cv::Mat dst = Wrap(target);
+        cv::resize(Wrap(*this), dst, cv::Size(static_cast<int>(width), static_cast<int>(height)), 0, 0, code);
+    } catch (const cv::Exception&) {
+        return {};
+    }
+    return target;
+}
+
+Image Image::fitted(std::uint32_t maxWidth, std::uint32_t maxHeight, Interpolation interpolation) const {
+    if (isEmpty() || maxWidth == 0 || maxHeight == 0) {
+        return {};
+    }
+    const double W = m_width;
+    const double H = m_height;
+    std::uint32_t newWidth = 0;
+    std::uint32_t newHeight = 0;
+    auto truncated = [](double v) -> std::uint32_t {
+        if (!(v >= 1.0)) {
+            return 1;
+        }
+        if (v >= 4294967295.0) {
+            return 0xFFFFFFFFu;
+        }
+        return static_cast<std::uint32_t>(v);
+    };
+    if (maxHeight / H > maxWidth / W) {
+        newWidth = maxWidth;
+        newHeight = truncated(H * (maxWidth / W));
+    } else {
+        newHeight = maxHeight;
+        newWidth = truncated((maxHeight / H) * W);
+    }
+    return resized(newWidth, newHeight, interpolation);
+}
+
+void Line::paint(Image& image, int thickness, Color color) const {
+    if (image.isEmpty() || thickness < 0 || thickness > 255) {
+        return;
+    }
+    auto toInt = [](double v) -> int {
+        // Truncation toward zero; values beyond the int range are pinned to it.
+        if (!(v == v)) {
+            return 0;
+        }
+        if (v >= 2147483647.0) {
+            return 2147483647;
+        }
+        if (v <= -2147483648.0) {
+            return -2147483647 - 1;
+        }
+        return static_cast<int>(v);
+    };
+    const cv::Point p0(toInt(begin.x), toInt(begin.y));
+    const cv::Point p1(toInt(end.x), toInt(end.y));
+    try {
+        cv::Mat matrix = Wrap(image);
+        cv::line(matrix, p0, p1, cv::Scalar(color.r, color.g, color.b, color.a), thickness, cv::LINE_8, 0);
+    } catch (const cv::Exception&) {
+        // OpenCV refused the request: nothing is painted.
+    }
+}
+
+} // namespace orb
