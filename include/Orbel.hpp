@@ -3,6 +3,7 @@
 // Everything an application of the engine uses. One line per public header.
 #include "Orbel/Types.hpp"
 #include "Orbel/Image.hpp"
+#include "Orbel/Wave.hpp"
 
 // The application's entry function, run on the main thread once the engine has started.
 void Main();

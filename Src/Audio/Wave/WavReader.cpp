@@ -1,0 +1,230 @@
+#include "Audio/Wave/WavReader.hpp"
+
+#include <array>
+#include <bit>
+#include <cmath>
+#include <optional>
+
+namespace orb {
+
+static_assert(std::endian::native == std::endian::little,
+              "WAV samples are copied as they are stored: little-endian hosts only");
+
+namespace {
+
+constexpr uint16_t kFormatIeeeFloat = 3;
+constexpr std::size_t kConvertBlockBytes = 64 * 1024;
+
+struct ChunkHeader {
+    std::array<char, 4> id{};
+    uint32_t size = 0;
+};
+
+struct FormatChunk {
+    uint16_t formatTag = 0;
+    uint16_t channels = 0;
+    uint32_t samplingRate = 0;
+    uint16_t bitsPerSample = 0;
+};
+
+enum class Layout { U8Mono, U8Stereo, S16Mono, S16Stereo, F32Mono, F32Stereo };
+
+uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
+uint32_t ReadU32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+bool IdIs(const std::array<char, 4>& id, const char (&name)[5]) {
+    return id[0] == name[0] && id[1] == name[1] && id[2] == name[2] && id[3] == name[3];
+}
+
+std::optional<ChunkHeader> ReadChunkHeader(ByteSource& source) {
+    uint8_t raw[8];
+    if (source.read(raw, 8) != 8) {
+        return std::nullopt;
+    }
+    ChunkHeader header;
+    for (int i = 0; i < 4; ++i) {
+        header.id[i] = static_cast<char>(raw[i]);
+    }
+    header.size = ReadU32(raw + 4);
+    return header;
+}
+
+bool LooksLikeChunkId(ByteSource& source, uint64_t at) {
+    if (at + 4 > source.size() || !source.seek(at)) {
+        return false;
+    }
+    uint8_t id[4];
+    if (source.read(id, 4) != 4) {
+        return false;
+    }
+    for (uint8_t c : id) {
+        if (c < 0x20 || c > 0x7E) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Where the chunk after one of `size` bytes starting at `body` begins. Chunks of odd size are
+// followed by a pad byte; some writers leave it out, so the unpadded position is taken when
+// only that one holds something that looks like a chunk id.
+uint64_t NextChunkPosition(ByteSource& source, uint64_t body, uint32_t size) {
+    const uint64_t unpadded = body + size;
+    if ((size & 1u) == 0) {
+        return unpadded;
+    }
+    if (!LooksLikeChunkId(source, unpadded + 1) && LooksLikeChunkId(source, unpadded)) {
+        return unpadded;
+    }
+    return unpadded + 1;
+}
+
+std::optional<Layout> LayoutOf(const FormatChunk& format) {
+    const bool mono = format.channels == 1;
+    const bool stereo = format.channels == 2;
+    switch (format.bitsPerSample) {
+    case 8:
+        if (mono) return Layout::U8Mono;
+        if (stereo) return Layout::U8Stereo;
+        break;
+    case 16:
+        if (mono) return Layout::S16Mono;
+        if (stereo) return Layout::S16Stereo;
+        break;
+    case 32:
+        if (format.formatTag != kFormatIeeeFloat) break;
+        if (mono) return Layout::F32Mono;
+        if (stereo) return Layout::F32Stereo;
+        break;
+    default:
+        break;
+    }
+    return std::nullopt;
+}
+
+int16_t FromU8(uint8_t byte) { return static_cast<int16_t>((byte - 128) * 256); }
+
+float FloatAt(const uint8_t* p) { return std::bit_cast<float>(ReadU32(p)); }
+
+// Converts `count` whole frames of `layout` from `in` into `out`.
+void ConvertFrames(Layout layout, const uint8_t* in, std::size_t count, WaveSample* out) {
+    for (std::size_t i = 0; i < count; ++i) {
+        WaveSample& s = out[i];
+        switch (layout) {
+        case Layout::U8Mono:
+            s.left = s.right = FromU8(in[i]);
+            break;
+        case Layout::U8Stereo:
+            s.left = FromU8(in[2 * i]);
+            s.right = FromU8(in[2 * i + 1]);
+            break;
+        case Layout::S16Mono:
+            s.left = s.right = static_cast<int16_t>(ReadU16(in + 2 * i));
+            break;
+        case Layout::S16Stereo:
+            s.left = static_cast<int16_t>(ReadU16(in + 4 * i));
+            s.right = static_cast<int16_t>(ReadU16(in + 4 * i + 2));
+            break;
+        case Layout::F32Mono:
+            s.left = s.right = FloatToSample16(FloatAt(in + 4 * i));
+            break;
+        case Layout::F32Stereo:
+            s.left = FloatToSample16(FloatAt(in + 8 * i));
+            s.right = FloatToSample16(FloatAt(in + 8 * i + 4));
+            break;
+        }
+    }
+}
+
+Wave ReadSamples(ByteSource& source, const FormatChunk& format, uint64_t dataBytes) {
+    const std::optional<Layout> layout = LayoutOf(format);
+    if (!layout) {
+        return {};
+    }
+    const std::size_t frameBytes = std::size_t{format.channels} * (format.bitsPerSample / 8u);
+    const uint64_t count = dataBytes / frameBytes;
+    Wave wave(static_cast<std::size_t>(count), format.samplingRate);
+    if (count == 0) {
+        return wave;
+    }
+    if (*layout == Layout::S16Stereo) {
+        const std::size_t bytes = static_cast<std::size_t>(count) * sizeof(WaveSample);
+        if (source.read(wave.data(), bytes) != bytes) {
+            return {};
+        }
+        return wave;
+    }
+    const std::size_t framesPerBlock = kConvertBlockBytes / frameBytes;
+    std::vector<uint8_t> block(framesPerBlock * frameBytes);
+    for (std::size_t done = 0; done < count;) {
+        const std::size_t frames = std::min<std::size_t>(framesPerBlock, count - done);
+        const std::size_t bytes = frames * frameBytes;
+        if (source.read(block.data(), bytes) != bytes) {
+            return {};
+        }
+        ConvertFrames(*layout, block.data(), frames, wave.data() + done);
+        done += frames;
+    }
+    return wave;
+}
+
+} // namespace
+
+int16_t FloatToSample16(float value) noexcept {
+    if (std::isnan(value)) {
+        return 0;
+    }
+    const double scaled = std::trunc(static_cast<double>(value) * 32767.0);
+    if (scaled >= 32767.0) {
+        return 32767;
+    }
+    if (scaled <= -32768.0) {
+        return -32768;
+    }
+    return static_cast<int16_t>(scaled);
+}
+
+Wave ReadWav(ByteSource& source) {
+    uint8_t riff[12];
+    if (source.read(riff, 12) != 12 || std::memcmp(riff, "RIFF", 4) != 0 ||
+        std::memcmp(riff + 8, "WAVE", 4) != 0) {
+        return {};
+    }
+    std::optional<FormatChunk> format;
+    for (;;) {
+        const std::optional<ChunkHeader> header = ReadChunkHeader(source);
+        if (!header) {
+            return {}; // the file ended before a "data" chunk
+        }
+        const uint64_t body = source.position();
+        const uint64_t available = source.size() - body;
+        if (IdIs(header->id, "fmt ")) {
+            uint8_t raw[16];
+            if (header->size < 16 || header->size > available || source.read(raw, 16) != 16) {
+                return {};
+            }
+            FormatChunk f;
+            f.formatTag = ReadU16(raw);
+            f.channels = ReadU16(raw + 2);
+            f.samplingRate = ReadU32(raw + 4);
+            f.bitsPerSample = ReadU16(raw + 14);
+            if (f.channels == 0 || f.bitsPerSample < 8) {
+                return {};
+            }
+            format = f;
+        } else if (format && IdIs(header->id, "data")) {
+            // A size that runs past the end of the file keeps the samples that are there.
+            return ReadSamples(source, *format, std::min<uint64_t>(header->size, available));
+        }
+        const uint64_t next = NextChunkPosition(source, body, header->size);
+        if (next > source.size() || !source.seek(next)) {
+            return {};
+        }
+    }
+}
+
+} // namespace orb
