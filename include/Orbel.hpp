@@ -2,6 +2,9 @@
 
 // Everything an application of the engine uses. One line per public header.
 #include "Orbel/Types.hpp"
+#include "Orbel/Text.hpp"
+#include "Orbel/FileSystem.hpp"
+#include "Orbel/Log.hpp"
 #include "Orbel/Image.hpp"
 #include "Orbel/Wave.hpp"
 

@@ -1,0 +1,14 @@
+#include "FileSystem/WriterOpening.hpp"
+
+#include "FileSystem/NativePath.hpp"
+#include "FileSystem/OpenFile.hpp"
+
+namespace orb {
+
+std::FILE* OpenForWriting(const std::wstring& path, OpenMode mode) {
+    const std::wstring parent = FileSystem::ParentPath(FileSystem::FullPath(path));
+    if (!parent.empty() && !FileSystem::Exists(parent)) FileSystem::CreateDirectories(parent);
+    return OpenFile(NativePath(path), mode == OpenMode::Append ? "ab" : "wb");
+}
+
+} // namespace orb
