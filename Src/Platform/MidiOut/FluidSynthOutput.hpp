@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Platform/MidiOut/MidiOutput.hpp"
+
+#include <string>
+#include <vector>
+
+namespace orb {
+
+// How the built-in General MIDI synthesiser is set up.
+struct FluidSynthOptions {
+    // SoundFont files tried in order; the first that loads is used.
+    std::vector<std::string> soundFonts;
+    // Audio drivers tried in order (FluidSynth's names: "alsa", "pulseaudio", "file", ...).
+    std::vector<std::string> audioDrivers;
+    // Output file of the "file" driver (tests).
+    std::string audioFile;
+};
+
+// The SoundFonts of Debian's General MIDI packages and the audio drivers of a desktop:
+// FluidSynth's own defaults first.
+FluidSynthOptions DefaultFluidSynthOptions();
+
+// Opens the synthesiser with its audio driver. Results: NoMemory when FluidSynth cannot
+// create its settings or synthesiser, BadDeviceId when no SoundFont loads, NoDevice when
+// no audio driver opens.
+MidiOutOpening OpenFluidSynthOutput(const FluidSynthOptions& options);
+
+// FluidSynth's run-time version, such as "2.3.1".
+std::string FluidSynthVersion();
+
+} // namespace orb
