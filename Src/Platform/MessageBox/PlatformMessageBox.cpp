@@ -1,59 +1,51 @@
 #include "Platform/MessageBox/PlatformMessageBox.hpp"
 
+#include "Platform/Gtk/GtkPlatform.hpp"
+#include "Platform/Gtk/Utf8.hpp"
+
 #include <SDL.h>
 
-#include <atomic>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace orb {
 
 namespace {
 
-std::atomic<void*> g_parent{nullptr};
-
-std::string ToUtf8(const std::wstring& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (wchar_t wc : text) {
-        auto c = static_cast<char32_t>(wc);
-        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            c = 0xFFFD;
-        }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
-struct ButtonSpec {
-    int id;
-    const char* label;
-};
-
-std::vector<ButtonSpec> ButtonsFor(unsigned flags)
+std::vector<gtkui::MessageButton> ButtonsFor(unsigned flags)
 {
     switch (flags & MB_TYPEMASK) {
     case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "キャンセル"}};
-    case MB_ABORTRETRYIGNORE: return {{IDABORT, "中止"}, {IDRETRY, "再試行"}, {IDIGNORE, "無視"}};
-    case MB_YESNOCANCEL: return {{IDYES, "はい"}, {IDNO, "いいえ"}, {IDCANCEL, "キャンセル"}};
-    case MB_YESNO: return {{IDYES, "はい"}, {IDNO, "いいえ"}};
-    case MB_RETRYCANCEL: return {{IDRETRY, "再試行"}, {IDCANCEL, "キャンセル"}};
+    case MB_ABORTRETRYIGNORE: return {{IDABORT, "中止(_A)"}, {IDRETRY, "再試行(_R)"}, {IDIGNORE, "無視(_I)"}};
+    case MB_YESNOCANCEL: return {{IDYES, "はい(_Y)"}, {IDNO, "いいえ(_N)"}, {IDCANCEL, "キャンセル"}};
+    case MB_YESNO: return {{IDYES, "はい(_Y)"}, {IDNO, "いいえ(_N)"}};
+    case MB_RETRYCANCEL: return {{IDRETRY, "再試行(_R)"}, {IDCANCEL, "キャンセル"}};
     default: return {{IDOK, "OK"}};
+    }
+}
+
+// The result of closing the box without a button; sets without Cancel (other than OK alone)
+// cannot be closed that way.
+std::optional<int> DismissResult(unsigned flags)
+{
+    switch (flags & MB_TYPEMASK) {
+    case MB_OK: return IDOK;
+    case MB_OKCANCEL:
+    case MB_YESNOCANCEL:
+    case MB_RETRYCANCEL: return IDCANCEL;
+    default: return std::nullopt;
+    }
+}
+
+gtkui::MessageIcon IconFor(unsigned flags)
+{
+    switch (flags & MB_ICONMASK) {
+    case MB_ICONERROR: return gtkui::MessageIcon::Error;
+    case MB_ICONQUESTION: return gtkui::MessageIcon::Question;
+    case MB_ICONWARNING: return gtkui::MessageIcon::Warning;
+    case MB_ICONINFORMATION: return gtkui::MessageIcon::Information;
+    default: return gtkui::MessageIcon::None;
     }
 }
 
@@ -66,58 +58,72 @@ Uint32 SdlIconFlag(unsigned flags)
     }
 }
 
-// The result when the box is closed without a button (window closed, Escape).
-int DismissResult(unsigned flags)
+std::string WithoutMnemonic(const std::string& label)
 {
-    switch (flags & MB_TYPEMASK) {
-    case MB_OKCANCEL:
-    case MB_YESNOCANCEL:
-    case MB_RETRYCANCEL: return IDCANCEL;
-    default: return ButtonsFor(flags).front().id;
+    std::string out;
+    for (size_t i = 0; i < label.size(); ++i) {
+        if (label.compare(i, 3, "(_") == 0 && i + 3 < label.size() && label[i + 3] == ')') {
+            i += 3;
+            continue;
+        }
+        out += label[i];
     }
+    return out;
 }
 
-} // namespace
-
-void SetPlatformMessageBoxParent(void* sdlWindow)
+std::optional<int> ShowSdlMessageBox(const std::string& text, const std::string& caption, unsigned flags)
 {
-    g_parent.store(sdlWindow);
-}
-
-int ShowPlatformMessageBox(const std::wstring& text, const std::wstring& caption, unsigned flags)
-{
-    const std::string utf8Text = ToUtf8(text);
-    const std::string utf8Caption = ToUtf8(caption);
-    std::fprintf(stderr, "[%s] %s\n", utf8Caption.c_str(), utf8Text.c_str());
-    std::fflush(stderr);
-
-    const std::vector<ButtonSpec> buttons = ButtonsFor(flags);
+    const std::vector<gtkui::MessageButton> buttons = ButtonsFor(flags);
+    std::vector<std::string> labels;
+    for (const auto& b : buttons) {
+        labels.push_back(WithoutMnemonic(b.label));
+    }
     std::vector<SDL_MessageBoxButtonData> sdlButtons;
     for (size_t i = 0; i < buttons.size(); ++i) {
         SDL_MessageBoxButtonData b{};
-        b.buttonid = buttons[i].id;
-        b.text = buttons[i].label;
+        b.buttonid = buttons[i].result;
+        b.text = labels[i].c_str();
         if (i == 0) {
             b.flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
         }
-        if (buttons[i].id == IDCANCEL || (buttons.size() == 1)) {
+        if (DismissResult(flags) == buttons[i].result) {
             b.flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
         }
         sdlButtons.push_back(b);
     }
     SDL_MessageBoxData data{};
     data.flags = SdlIconFlag(flags);
-    data.window = static_cast<SDL_Window*>(g_parent.load());
-    data.title = utf8Caption.c_str();
-    data.message = utf8Text.c_str();
+    data.window = nullptr;
+    data.title = caption.c_str();
+    data.message = text.c_str();
     data.numbuttons = static_cast<int>(sdlButtons.size());
     data.buttons = sdlButtons.data();
-
     int chosen = -1;
     if (SDL_ShowMessageBox(&data, &chosen) != 0) {
-        return buttons.front().id;
+        return std::nullopt;
     }
-    return chosen < 0 ? DismissResult(flags) : chosen;
+    if (chosen < 0) {
+        return DismissResult(flags).value_or(buttons.front().result);
+    }
+    return chosen;
+}
+
+} // namespace
+
+int ShowPlatformMessageBox(const std::wstring& text, const std::wstring& caption, unsigned flags)
+{
+    const std::string utf8Text = gtkui::ToUtf8(text);
+    const std::string utf8Caption = gtkui::ToUtf8(caption);
+    std::fprintf(stderr, "[%s] %s\n", utf8Caption.c_str(), utf8Text.c_str());
+    std::fflush(stderr);
+
+    if (auto result = gtkui::ShowMessageDialog(text, caption, IconFor(flags), ButtonsFor(flags), DismissResult(flags))) {
+        return *result;
+    }
+    if (auto result = ShowSdlMessageBox(utf8Text, utf8Caption, flags)) {
+        return *result;
+    }
+    return ButtonsFor(flags).front().result;
 }
 
 } // namespace orb

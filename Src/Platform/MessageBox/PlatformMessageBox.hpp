@@ -27,12 +27,11 @@ inline constexpr int IDIGNORE = 5;
 inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
 
-// Shows a modal message box and returns the button chosen. Called on the window thread.
-// The text always goes to standard error as well; without any display the box is not
-// shown and the result is the default button of the set (IDOK, IDYES, IDABORT or IDRETRY).
+// Shows a modal message box with no owner window and returns the button chosen. Called on the
+// window thread. A GTK message dialog where GTK can open the display (it shows Japanese text),
+// SDL's message box otherwise; the text always goes to standard error as well. Without any
+// display nothing is shown and the result is the first button of the set (IDOK, IDYES,
+// IDABORT or IDRETRY).
 int ShowPlatformMessageBox(const std::wstring& text, const std::wstring& caption, unsigned flags);
-
-// Makes message boxes stay above the given window (an SDL_Window*, may be null).
-void SetPlatformMessageBoxParent(void* sdlWindow);
 
 } // namespace orb

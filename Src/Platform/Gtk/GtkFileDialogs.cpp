@@ -1,0 +1,168 @@
+#include "Platform/Gtk/FilterList.hpp"
+#include "Platform/Gtk/GtkDialogs.hpp"
+#include "Platform/Gtk/GtkModal.hpp"
+#include "Platform/Gtk/GtkPlatform.hpp"
+#include "Platform/Gtk/Utf8.hpp"
+
+#include <string>
+#include <vector>
+
+namespace orb::gtkui {
+
+namespace {
+
+struct FileDialogState {
+    GtkFileChooser* chooser = nullptr;
+    std::vector<FilterEntry> entries;
+    std::vector<GtkFileFilter*> filters; // same order as entries
+    bool followFilterExtension = false;
+};
+
+const FilterEntry* SelectedEntry(const FileDialogState& state)
+{
+    GtkFileFilter* selected = gtk_file_chooser_get_filter(state.chooser);
+    for (size_t i = 0; i < state.filters.size(); ++i) {
+        if (state.filters[i] == selected) {
+            return &state.entries[i];
+        }
+    }
+    return nullptr;
+}
+
+std::wstring TakeGString(gchar* text)
+{
+    std::wstring result = text ? FromUtf8(text) : std::wstring();
+    g_free(text);
+    return result;
+}
+
+void OnFilterChanged(GObject*, GParamSpec*, gpointer data)
+{
+    auto* state = static_cast<FileDialogState*>(data);
+    const FilterEntry* entry = SelectedEntry(*state);
+    if (entry == nullptr) {
+        return;
+    }
+    const std::wstring typed = TakeGString(gtk_file_chooser_get_current_name(state->chooser));
+    if (typed.empty()) {
+        return;
+    }
+    const std::wstring changed = WithFilterExtension(typed, *entry);
+    if (changed != typed) {
+        gtk_file_chooser_set_current_name(state->chooser, ToUtf8(changed).c_str());
+    }
+}
+
+bool AskReplace(GtkWindow* parent, const std::wstring& path, const std::wstring& caption)
+{
+    const size_t slash = path.find_last_of(L'/');
+    const std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
+    const std::string text = ToUtf8(name + L" は既に存在します。\n上書きしますか?");
+    GtkWidget* ask = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, GTK_MESSAGE_WARNING, GTK_BUTTONS_NONE, "%s",
+                                            text.c_str());
+    gtk_window_set_title(GTK_WINDOW(ask), ToUtf8(caption).c_str());
+    gtk_dialog_add_button(GTK_DIALOG(ask), "はい(_Y)", GTK_RESPONSE_YES);
+    gtk_dialog_add_button(GTK_DIALOG(ask), "いいえ(_N)", GTK_RESPONSE_NO);
+    gtk_dialog_set_default_response(GTK_DIALOG(ask), GTK_RESPONSE_NO);
+    const int response = RunModal(ask, nullptr, parent);
+    DestroyDialog(ask);
+    return response == GTK_RESPONSE_YES;
+}
+
+bool RunFileDialog(PlatformFileRequest& request, bool save)
+{
+    if (!EnsureGtk()) {
+        return false;
+    }
+    const std::wstring caption = !request.title.empty() ? request.title : (save ? L"名前を付けて保存" : L"開く");
+    GtkWidget* dialog = gtk_file_chooser_dialog_new(
+        ToUtf8(caption).c_str(), nullptr, save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN,
+        "キャンセル(_C)", GTK_RESPONSE_CANCEL, save ? "保存(_S)" : "開く(_O)", GTK_RESPONSE_ACCEPT, nullptr);
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+
+    FileDialogState state;
+    state.chooser = GTK_FILE_CHOOSER(dialog);
+    gtk_file_chooser_set_local_only(state.chooser, TRUE);
+    gtk_file_chooser_set_select_multiple(state.chooser, FALSE);
+    // The replace question is asked here, for the name as it will be returned.
+    gtk_file_chooser_set_do_overwrite_confirmation(state.chooser, FALSE);
+
+    state.entries = ParseFilterList(request.filter);
+    for (const FilterEntry& entry : state.entries) {
+        GtkFileFilter* filter = gtk_file_filter_new();
+        gtk_file_filter_set_name(filter, ToUtf8(entry.description).c_str());
+        for (const std::wstring& pattern : entry.patterns) {
+            gtk_file_filter_add_pattern(filter, CaseInsensitivePattern(pattern).c_str());
+        }
+        gtk_file_chooser_add_filter(state.chooser, filter); // the chooser owns it
+        state.filters.push_back(filter);
+    }
+    if (!state.filters.empty()) {
+        const size_t index = request.filterIndex > 0 ? request.filterIndex - 1 : 0;
+        gtk_file_chooser_set_filter(state.chooser, state.filters[index < state.filters.size() ? index : 0]);
+    }
+
+    const bool followFilter = save && request.defaultExtension && request.defaultExtension->empty();
+    if (followFilter) {
+        g_signal_connect(dialog, "notify::filter", G_CALLBACK(OnFilterChanged), &state);
+    }
+
+    std::wstring chosen;
+    auto accept = [&](int response) {
+        if (response != GTK_RESPONSE_ACCEPT) {
+            return true;
+        }
+        std::wstring path = TakeGString(gtk_file_chooser_get_filename(state.chooser));
+        if (path.empty()) {
+            return false;
+        }
+        if (save && request.defaultExtension) {
+            if (request.defaultExtension->empty()) {
+                if (const FilterEntry* entry = SelectedEntry(state)) {
+                    path = WithDefaultExtension(path, *entry);
+                }
+            } else if (!ExtensionOf(path)) {
+                path += L"." + *request.defaultExtension;
+            }
+        }
+        const std::string narrow = ToUtf8(path);
+        const bool exists = g_file_test(narrow.c_str(), G_FILE_TEST_EXISTS);
+        if (!save && (request.flags & OFN_FILEMUSTEXIST) != 0 && !exists) {
+            return false;
+        }
+        if (save && exists && g_file_test(narrow.c_str(), G_FILE_TEST_IS_DIR)) {
+            gtk_file_chooser_set_current_folder(state.chooser, narrow.c_str());
+            return false;
+        }
+        if (save && exists && (request.flags & OFN_OVERWRITEPROMPT) != 0 &&
+            !AskReplace(GTK_WINDOW(dialog), path, caption)) {
+            return false;
+        }
+        chosen = path;
+        return true;
+    };
+    const int response = RunModal(dialog, request.owner, nullptr, accept);
+    if (followFilter) {
+        g_signal_handlers_disconnect_by_data(dialog, &state);
+    }
+    DestroyDialog(dialog);
+    if (response != GTK_RESPONSE_ACCEPT || chosen.empty()) {
+        return false;
+    }
+    request.file = chosen;
+    return true;
+}
+
+} // namespace
+
+bool GtkGetOpenFileName(PlatformFileRequest& request)
+{
+    return RunFileDialog(request, false);
+}
+
+bool GtkGetSaveFileName(PlatformFileRequest& request)
+{
+    return RunFileDialog(request, true);
+}
+
+} // namespace orb::gtkui

@@ -1,0 +1,41 @@
+#include "Platform/Gtk/GtkDialogs.hpp"
+#include "Platform/Gtk/GtkModal.hpp"
+#include "Platform/Gtk/GtkPlatform.hpp"
+#include "Platform/Gtk/Utf8.hpp"
+
+namespace orb::gtkui {
+
+std::optional<std::wstring> GtkBrowseForFolder(const PlatformFolderRequest& request)
+{
+    if (!EnsureGtk()) {
+        return std::nullopt;
+    }
+    const std::wstring caption = request.title.empty() ? L"フォルダーの参照" : request.title;
+    GtkWidget* dialog = gtk_file_chooser_dialog_new(ToUtf8(caption).c_str(), nullptr,
+                                                    GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "キャンセル(_C)",
+                                                    GTK_RESPONSE_CANCEL, "選択(_S)", GTK_RESPONSE_ACCEPT, nullptr);
+    GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+    gtk_file_chooser_set_local_only(chooser, TRUE);
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+    if (!request.startPath.empty()) {
+        gtk_file_chooser_set_current_folder(chooser, ToUtf8(request.startPath).c_str());
+    }
+    std::optional<std::wstring> chosen;
+    auto accept = [&](int response) {
+        if (response != GTK_RESPONSE_ACCEPT) {
+            return true;
+        }
+        gchar* path = gtk_file_chooser_get_filename(chooser);
+        if (path == nullptr) {
+            return false; // not a folder of the file system
+        }
+        chosen = FromUtf8(path);
+        g_free(path);
+        return true;
+    };
+    RunModal(dialog, request.owner, nullptr, accept);
+    DestroyDialog(dialog);
+    return chosen;
+}
+
+} // namespace orb::gtkui

@@ -1,0 +1,24 @@
+#pragma once
+
+// Running GTK dialogs modally on the window thread (internal to the GTK layer).
+
+#include <gtk/gtk.h>
+
+#include <functional>
+
+namespace orb::gtkui {
+
+// Shows the dialog and handles events until it gives a response that `accept` takes (every
+// response when `accept` is empty), then hides it and returns that response. The dialog is
+// placed above and centred on its owner: `sdlOwner` (an SDL_Window*, the application window)
+// or `gtkParent` (another dialog); centred on the screen without either.
+// After a top-level dialog (no `gtkParent`) the layer waits for the mouse buttons and keys
+// that closed it to be released, drops the mouse and key presses that reached the
+// application window meanwhile, and gives the focus back to the application window.
+int RunModal(GtkWidget* dialog, void* sdlOwner, GtkWindow* gtkParent,
+             const std::function<bool(int)>& accept = {});
+
+// Destroys a dialog and handles the events its destruction raised.
+void DestroyDialog(GtkWidget* dialog);
+
+} // namespace orb::gtkui
