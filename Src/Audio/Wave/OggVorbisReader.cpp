@@ -56,7 +56,12 @@ Wave ReadOggVorbis(const std::wstring& path) {
     if (ov_open_callbacks(file.get(), &vf.file, nullptr, 0, OV_CALLBACKS_NOCLOSE) != 0) {
         return {};
     }
-    const vorbis_info* info = ov_info(&vf.file, -1);
+    // After opening a chained file libvorbisfile can stand at the last link; decoding starts
+    // from the first one.
+    if (ov_streams(&vf.file) > 1 && ov_raw_seek(&vf.file, 0) != 0) {
+        return {};
+    }
+    const vorbis_info* info = ov_info(&vf.file, 0);
     if (!info || (info->channels != 1 && info->channels != 2)) {
         return {};
     }
