@@ -1,0 +1,179 @@
+// The WAV reader on files built byte by byte, with expected samples worked out by hand.
+
+#include <cmath>
+#include <limits>
+
+#include "Audio/Wave/ByteSource.hpp"
+#include "Audio/Wave/WavReader.hpp"
+#include "WaveTestSupport.hpp"
+
+using namespace wavetest;
+using orb::Wave;
+using orb::WaveSample;
+
+namespace {
+
+Wave Decode(const Bytes& bytes) {
+    orb::MemoryByteSource source(bytes.data(), bytes.size());
+    return orb::ReadWav(source);
+}
+
+Bytes FloatBytes(std::initializer_list<float> values) {
+    Bytes b;
+    for (float v : values) PutF32(b, v);
+    return b;
+}
+
+Bytes S16Bytes(std::initializer_list<int16_t> values) {
+    Bytes b;
+    for (int16_t v : values) PutU16(b, static_cast<uint16_t>(v));
+    return b;
+}
+
+} // namespace
+
+struct ConversionCase {
+    const char* name;
+    uint16_t tag;
+    uint16_t channels;
+    uint16_t bits;
+    Bytes data;
+    std::vector<WaveSample> expected;
+};
+
+class WavConversion : public ::testing::TestWithParam<ConversionCase> {};
+
+TEST_P(WavConversion, GivesTheSamplesOfTheTable) {
+    const ConversionCase& c = GetParam();
+    const Bytes file = WavBuilder().fmt(c.tag, c.channels, 8000, c.bits).data(c.data).bytes();
+    const Wave wave = Decode(file);
+    EXPECT_EQ(wave.samplingRate(), 8000u);
+    ASSERT_EQ(wave.size(), c.expected.size());
+    for (std::size_t i = 0; i < c.expected.size(); ++i) {
+        EXPECT_EQ(wave[i].left, c.expected[i].left) << "sample " << i;
+        EXPECT_EQ(wave[i].right, c.expected[i].right) << "sample " << i;
+    }
+}
+
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, WavConversion,
+    ::testing::Values(
+        ConversionCase{"U8Mono", 1, 1, 8, {0, 128, 255, 1},
+                       {{-32768, -32768}, {0, 0}, {32512, 32512}, {-32512, -32512}}},
+        ConversionCase{"U8Stereo", 1, 2, 8, {0, 255, 128, 129}, {{-32768, 32512}, {0, 256}}},
+        ConversionCase{"S16Mono", 1, 1, 16, S16Bytes({-32768, 32767, 5}),
+                       {{-32768, -32768}, {32767, 32767}, {5, 5}}},
+        ConversionCase{"S16Stereo", 1, 2, 16, S16Bytes({1, -2, 32767, -32768}),
+                       {{1, -2}, {32767, -32768}}},
+        ConversionCase{"F32Mono", 3, 1, 32, FloatBytes({0.5f, -1.0f, 1.0f}),
+                       {{16383, 16383}, {-32767, -32767}, {32767, 32767}}},
+        ConversionCase{"F32Stereo", 3, 2, 32, FloatBytes({0.25f, -0.25f, 0.0f, 0.99999f}),
+                       {{8191, -8191}, {0, 32766}}},
+        // Out of range: held at the 16-bit limits rather than wrapped around.
+        ConversionCase{"F32OutOfRange", 3, 2, 32, FloatBytes({1.5f, -1.5f, 1e30f, -1e30f}),
+                       {{32767, -32768}, {32767, -32768}}},
+        ConversionCase{"F32NotANumber", 3, 1, 32, FloatBytes({kNaN}), {{0, 0}}},
+        // A trailing partial frame is not a sample.
+        ConversionCase{"S16StereoPartialFrame", 1, 2, 16, Bytes{1, 0, 2, 0, 3, 0}, {{1, 2}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct RejectCase {
+    const char* name;
+    Bytes file;
+};
+
+class WavRejected : public ::testing::TestWithParam<RejectCase> {};
+
+TEST_P(WavRejected, GivesAnEmptyWave) {
+    EXPECT_TRUE(Decode(GetParam().file).isEmpty());
+}
+
+const Bytes kTwoSamples = S16Bytes({1, 2, 3, 4});
+
+INSTANTIATE_TEST_SUITE_P(
+    Damaged, WavRejected,
+    ::testing::Values(
+        RejectCase{"Empty", {}},
+        RejectCase{"NotRiff", [] { Bytes b = WavBuilder().fmt(1, 2, 8000, 16).data(kTwoSamples).bytes(); b[0] = 'X'; return b; }()},
+        RejectCase{"NotWave", [] { Bytes b = WavBuilder().fmt(1, 2, 8000, 16).data(kTwoSamples).bytes(); b[8] = 'X'; return b; }()},
+        RejectCase{"NoFormatChunk", WavBuilder().data(kTwoSamples).bytes()},
+        RejectCase{"DataBeforeFormat", WavBuilder().data(kTwoSamples).fmt(1, 2, 8000, 16).bytes()},
+        RejectCase{"NoDataChunk", WavBuilder().fmt(1, 2, 8000, 16).chunk("LIST", {1, 2, 3, 4}).bytes()},
+        RejectCase{"ZeroChannels", WavBuilder().fmt(1, 0, 8000, 16).data(kTwoSamples).bytes()},
+        RejectCase{"FourBits", WavBuilder().fmt(1, 2, 8000, 4).data(kTwoSamples).bytes()},
+        RejectCase{"ZeroBits", WavBuilder().fmt(1, 1, 8000, 0).data(kTwoSamples).bytes()},
+        RejectCase{"ThreeChannels", WavBuilder().fmt(1, 3, 8000, 16).data(S16Bytes({1, 2, 3})).bytes()},
+        RejectCase{"TwentyFourBits", WavBuilder().fmt(1, 2, 8000, 24).data(Bytes(12, 1)).bytes()},
+        RejectCase{"IntegerThirtyTwoBits", WavBuilder().fmt(1, 2, 8000, 32).data(Bytes(16, 1)).bytes()},
+        RejectCase{"FormatChunkTooShort", WavBuilder().chunk("fmt ", Bytes(14, 1)).data(kTwoSamples).bytes()},
+        RejectCase{"FormatChunkPastTheEnd", [] { Bytes b = WavBuilder().fmt(1, 2, 8000, 16).bytes(); b[16] = 200; return b; }()},
+        RejectCase{"SkippedChunkPastTheEnd", WavBuilder().fmt(1, 2, 8000, 16).chunk("LIST", {1, 2}, 0xFFFFFFFF).data(kTwoSamples).bytes()},
+        RejectCase{"CutInsideChunkHeader", [] { Bytes b = WavBuilder().fmt(1, 2, 8000, 16).bytes(); b.insert(b.end(), {'d', 'a', 't'}); return b; }()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WavReader, FormatChunkWithExtensionSizeIsReadLikeSixteenBytes) {
+    const Wave wave = Decode(WavBuilder().fmt(1, 2, 44100, 16, 18).data(kTwoSamples).bytes());
+    ASSERT_EQ(wave.size(), 2u);
+    EXPECT_EQ(wave.samplingRate(), 44100u);
+    EXPECT_EQ(wave[1], (WaveSample{3, 4}));
+}
+
+TEST(WavReader, SkipsOtherChunksBeforeAndAfterFormat) {
+    const Wave wave = Decode(WavBuilder()
+                                 .chunk("JUNK", Bytes(6, 0xAA))
+                                 .fmt(1, 2, 8000, 16)
+                                 .chunk("fact", {1, 0, 0, 0})
+                                 .data(kTwoSamples)
+                                 .bytes());
+    ASSERT_EQ(wave.size(), 2u);
+    EXPECT_EQ(wave[0], (WaveSample{1, 2}));
+}
+
+TEST(WavReader, OddChunkFollowedByItsPadByte) {
+    const Wave wave = Decode(
+        WavBuilder().fmt(1, 2, 8000, 16).chunk("LIST", {1, 2, 3}, -1, true).data(kTwoSamples).bytes());
+    ASSERT_EQ(wave.size(), 2u);
+    EXPECT_EQ(wave[1], (WaveSample{3, 4}));
+}
+
+TEST(WavReader, OddChunkWrittenWithoutPadByte) {
+    const Wave wave = Decode(
+        WavBuilder().fmt(1, 2, 8000, 16).chunk("LIST", {1, 2, 3}, -1, false).data(kTwoSamples).bytes());
+    ASSERT_EQ(wave.size(), 2u);
+    EXPECT_EQ(wave[1], (WaveSample{3, 4}));
+}
+
+TEST(WavReader, DataSizePastTheEndKeepsTheSamplesThatExist) {
+    const Wave wave = Decode(WavBuilder().fmt(1, 1, 8000, 16).data(S16Bytes({7, 8, 9}), 0x7FFFFFF0).bytes());
+    ASSERT_EQ(wave.size(), 3u);
+    EXPECT_EQ(wave[2], (WaveSample{9, 9}));
+}
+
+TEST(WavReader, EmptyDataChunkGivesAnEmptyWave) {
+    EXPECT_TRUE(Decode(WavBuilder().fmt(1, 2, 8000, 16).data({}).bytes()).isEmpty());
+}
+
+TEST(WavReader, LargeFileConvertsAcrossReadBlocks) {
+    Bytes data;
+    for (int i = 0; i < 100000; ++i) data.push_back(static_cast<uint8_t>(i * 7));
+    const Wave wave = Decode(WavBuilder().fmt(1, 1, 11025, 8).data(data).bytes());
+    ASSERT_EQ(wave.size(), data.size());
+    for (std::size_t i = 0; i < data.size(); i += 4999) {
+        const int expected = (data[i] - 128) * 256;
+        EXPECT_EQ(wave[i].left, expected);
+        EXPECT_EQ(wave[i].right, expected);
+    }
+}
+
+TEST(FloatToSample16, TruncatesTowardZeroAndHoldsTheRange) {
+    struct Case { float in; int16_t out; };
+    for (const Case& c : {Case{0.0f, 0}, Case{0.00003f, 0}, Case{-0.00003f, 0},
+                          Case{0.5f, 16383}, Case{-0.5f, -16383}, Case{1.0f, 32767},
+                          Case{-1.0f, -32767}, Case{1.5f, 32767}, Case{-1.5f, -32768},
+                          Case{std::numeric_limits<float>::infinity(), 32767},
+                          Case{-std::numeric_limits<float>::infinity(), -32768}}) {
+        EXPECT_EQ(orb::FloatToSample16(c.in), c.out) << "for " << c.in;
+    }
+}
