@@ -21,8 +21,6 @@ cv::Mat Wrap(const Image& image) {
                    const_cast<Color*>(image.data()), image.stride());
 }
 
-} // namespace
-
 // The filter Auto stands for: Lanczos when enlarging or shrinking by at most half, area
 // averaging for stronger shrinking.
 Interpolation ResolveAutoInterpolation(std::uint32_t srcW, std::uint32_t srcH, std::uint32_t dstW, std::uint32_t dstH) {
@@ -31,6 +29,8 @@ Interpolation ResolveAutoInterpolation(std::uint32_t srcW, std::uint32_t srcH, s
     }
     return Interpolation::Area;
 }
+
+} // namespace
 
 Image Image::resized(std::uint32_t width, std::uint32_t height, Interpolation interpolation) const {
     if (isEmpty() || width == 0 || height == 0 || width > MaxResizedSide || height > MaxResizedSide) {

@@ -1,0 +1,149 @@
+// TGA: true-colour images of 24 or 32 bits, raw (type 2) or run-length encoded (type 10);
+// written as raw 32-bit top-down.
+
+#include "Image/Codecs/CodecSupport.hpp"
+
+#include <algorithm>
+
+namespace orb::codec {
+
+namespace {
+
+constexpr std::size_t HeaderSize = 18;
+
+// Decodes run-length packets into `out` (pixelCount pixels of `pixelBytes` each) and returns
+// the number of pixels decoded before the data ran out.
+std::size_t DecodeRunLength(ByteView bytes, std::size_t offset, std::size_t pixelBytes, std::uint8_t* out,
+                            std::size_t pixelCount) {
+    std::size_t done = 0;
+    std::size_t pos = offset;
+    while (done < pixelCount && pos < bytes.size) {
+        const std::uint8_t packet = bytes.data[pos++];
+        const std::size_t count = std::min<std::size_t>((packet & 0x7F) + 1, pixelCount - done);
+        if (packet & 0x80) {
+            if (bytes.size - pos < pixelBytes) {
+                break;
+            }
+            const std::uint8_t* value = bytes.data + pos;
+            pos += pixelBytes;
+            for (std::size_t i = 0; i < count; ++i) {
+                std::memcpy(out + (done + i) * pixelBytes, value, pixelBytes);
+            }
+            done += count;
+        } else {
+            const std::size_t whole = std::min(count, (bytes.size - pos) / pixelBytes);
+            std::memcpy(out + done * pixelBytes, bytes.data + pos, whole * pixelBytes);
+            pos += whole * pixelBytes;
+            done += whole;
+            if (whole < count) {
+                break;
+            }
+        }
+    }
+    return done;
+}
+
+} // namespace
+
+Image DecodeTGA(ByteView bytes) {
+    std::uint8_t header[HeaderSize];
+    CopyHeader(bytes, header);
+
+    const std::size_t idLength = header[0];
+    const std::uint8_t colourMapType = header[1];
+    const std::uint8_t imageType = header[2];
+    const std::size_t colourMapLength = ReadU16(header + 5);
+    const std::size_t colourMapEntryBits = header[7];
+    const std::uint32_t width = ReadU16(header + 12);
+    const std::uint32_t height = ReadU16(header + 14);
+    const std::uint32_t bitsPerPixel = header[16];
+    const bool topDown = (header[17] & 0x20) != 0;
+
+    if (bitsPerPixel != 24 && bitsPerPixel != 32) {
+        return {};
+    }
+    if (imageType != 2 && imageType != 10) {
+        return {}; // colour-mapped, grey and other types are not decoded
+    }
+
+    Image image;
+    if (!AllocateImage(image, width, height)) {
+        return {};
+    }
+
+    // A true-colour file may still carry a colour map; it is skipped.
+    std::size_t offset = HeaderSize + idLength;
+    if (colourMapType == 1) {
+        offset += colourMapLength * ((colourMapEntryBits + 7) / 8);
+    }
+
+    const std::size_t pixelBytes = bitsPerPixel / 8;
+    const std::size_t pixelCount = static_cast<std::size_t>(width) * height;
+    const std::size_t dataBytes = pixelCount * pixelBytes;
+
+    // Pixel data in file order; the part the file does not hold stays 0.
+    const std::uint8_t* fileData = nullptr;
+    Bytes unpacked;
+    std::size_t suppliedPixels = 0;
+    if (imageType == 2) {
+        suppliedPixels = std::min(pixelCount, bytes.available(offset) / pixelBytes);
+        fileData = bytes.data + (suppliedPixels ? offset : 0);
+    } else {
+        try {
+            unpacked.resize(dataBytes);
+        } catch (const std::bad_alloc&) {
+            return {};
+        }
+        suppliedPixels = DecodeRunLength(bytes, offset, pixelBytes, unpacked.data(), pixelCount);
+        fileData = unpacked.data();
+    }
+    if (suppliedPixels < pixelCount) {
+        ZeroPixels(image);
+    }
+
+    for (std::uint32_t i = 0; i < height; ++i) {
+        const std::size_t first = static_cast<std::size_t>(i) * width;
+        if (first >= suppliedPixels) {
+            break;
+        }
+        const std::uint32_t n = static_cast<std::uint32_t>(std::min<std::size_t>(width, suppliedPixels - first));
+        const std::uint8_t* src = fileData + first * pixelBytes;
+        Color* dst = image[topDown ? i : height - 1 - i];
+        if (pixelBytes == 3) {
+            for (std::uint32_t x = 0; x < n; ++x, src += 3) {
+                dst[x] = Color(src[2], src[1], src[0], 255);
+            }
+        } else {
+            for (std::uint32_t x = 0; x < n; ++x, src += 4) {
+                dst[x] = Color(src[2], src[1], src[0], src[3]);
+            }
+        }
+    }
+    return image;
+}
+
+Bytes EncodeTGA(const Image& image) {
+    const std::uint32_t w = image.width();
+    const std::uint32_t h = image.height();
+    if (w > 0xFFFF || h > 0xFFFF) {
+        return {}; // the header holds 16-bit sides
+    }
+    Bytes out(HeaderSize + image.memorySize(), 0);
+    std::uint8_t* p = out.data();
+    p[2] = 2;
+    PutU16(p + 12, w);
+    PutU16(p + 14, h);
+    p[16] = 32;
+    p[17] = 0x20;
+    const Color* src = image.data();
+    std::uint8_t* dst = p + HeaderSize;
+    for (std::size_t i = 0, n = image.pixelCount(); i < n; ++i, dst += 4) {
+        dst[0] = src[i].b;
+        dst[1] = src[i].g;
+        dst[2] = src[i].r;
+        dst[3] = src[i].a;
+    }
+    return out;
+}
+
+} // namespace orb::codec

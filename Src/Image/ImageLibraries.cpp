@@ -1,0 +1,81 @@
+#include "Image/ImageLibraries.hpp"
+
+#include "Orbel/Image.hpp"
+#include "Orbel/Text.hpp"
+#include "Runtime/Log/LibraryCredits.hpp"
+#include "Runtime/Log/LogPictureEncoder.hpp"
+
+#include <gif_lib.h>
+#include <jconfig.h>
+#include <libimagequant.h>
+#include <openjpeg.h>
+#include <opencv2/core/utility.hpp>
+#include <png.h>
+#include <tiffio.h>
+#include <webp/decode.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <string>
+
+namespace orb {
+
+namespace {
+
+std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+
+#define ORB_STRINGIFY_VALUE(x) #x
+#define ORB_STRINGIFY(x) ORB_STRINGIFY_VALUE(x)
+constexpr const char* TurboVersionText = ORB_STRINGIFY(LIBJPEG_TURBO_VERSION);
+
+std::wstring PackedVersion(int packed) {
+    return std::to_wstring((packed >> 16) & 0xFF) + L"." + std::to_wstring((packed >> 8) & 0xFF) + L"." +
+           std::to_wstring(packed & 0xFF);
+}
+
+// "LIBTIFF, Version 4.5.0\n..." gives "4.5.0".
+std::wstring TiffVersion() {
+    const std::string text = TIFFGetVersion() ? TIFFGetVersion() : "";
+    const std::size_t start = text.find("Version ");
+    if (start == std::string::npos) {
+        return {};
+    }
+    const std::size_t end = text.find('\n', start);
+    return Widen(text.substr(start + 8, end == std::string::npos ? std::string::npos : end - start - 8));
+}
+
+LogPicture EncodePictureForLog(const Image& image, std::int32_t maxSide, std::int32_t quality) {
+    const std::uint32_t side = static_cast<std::uint32_t>(std::max<std::int32_t>(maxSide, 1));
+    Image fitted;
+    const Image* picture = &image;
+    if (image.width() > side || image.height() > side) {
+        fitted = image.fitted(side, side, Interpolation::Auto);
+        picture = &fitted;
+    }
+    LogPicture out;
+    out.png = quality == 100;
+    out.bytes = out.png ? picture->encodePNG(0xF8) : picture->encodeJPEG(quality);
+    out.width = static_cast<std::int32_t>(picture->width());
+    out.height = static_cast<std::int32_t>(picture->height());
+    return out;
+}
+
+} // namespace
+
+void RegisterImageLibraries() {
+    AddLibraryCredit(L"OpenCV", Widen(cv::getVersionString()));
+    AddLibraryCredit(L"libpng", Widen(png_get_libpng_ver(nullptr)));
+    AddLibraryCredit(L"zlib", Widen(zlibVersion()));
+    AddLibraryCredit(L"libjpeg-turbo", Widen(TurboVersionText));
+    AddLibraryCredit(L"OpenJPEG", Widen(opj_version()));
+    AddLibraryCredit(L"libwebp", PackedVersion(WebPGetDecoderVersion()));
+    AddLibraryCredit(L"giflib", std::to_wstring(GIFLIB_MAJOR) + L"." + std::to_wstring(GIFLIB_MINOR) + L"." +
+                                    std::to_wstring(GIFLIB_RELEASE));
+    AddLibraryCredit(L"libtiff", TiffVersion());
+    const int quant = liq_version();
+    AddLibraryCredit(L"libimagequant", std::to_wstring(quant / 10000) + L"." + std::to_wstring(quant / 100 % 100) +
+                                           L"." + std::to_wstring(quant % 100));
+    SetLogPictureEncoder(&EncodePictureForLog);
+}
+
+} // namespace orb
