@@ -7,6 +7,10 @@
 #include "Orbel/Log.hpp"
 #include "Orbel/Image.hpp"
 #include "Orbel/Wave.hpp"
+#include "Orbel/Dialog.hpp"
+#include "Orbel/System.hpp"
+#include "Orbel/Window.hpp"
+#include "Orbel/Input.hpp"
 
 // The application's entry function, run on the main thread once the engine has started.
 void Main();

@@ -1,11 +1,31 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
+#include "Orbel/Dialog.hpp"
+#include "Orbel/Image.hpp"
+
 namespace orb {
 
-// Placeholder until the subsystem's own operations are written.
+// The standard dialogs. Each dialog has a running half (window thread only: shows the dialog
+// and stores its outcome) and an asking half (main thread: stores the arguments, has the
+// window thread run the dialog through the request channel, waits, and returns the outcome).
 class IOrbelDialog {
 public:
     virtual ~IOrbelDialog() = default;
+    // Stores the owner window (the application window's handle).
+    virtual void init(void* ownerWindow) = 0;
+    virtual void showOpenFile() = 0;
+    virtual std::optional<std::wstring> openFile(const std::wstring& title, const std::wstring& filterText) = 0;
+    virtual void showSaveFile() = 0;
+    virtual std::optional<std::wstring> saveFile(const std::wstring& title, const std::wstring& filterText) = 0;
+    virtual void showColor() = 0;
+    virtual std::optional<Color> chooseColor() = 0;
+    virtual void showFolder() = 0;
+    virtual std::optional<std::wstring> chooseFolder(const std::wstring& startPath) = 0;
+    virtual void showFont() = 0;
+    virtual std::optional<DialogFont> chooseFont() = 0;
 };
 
 } // namespace orb

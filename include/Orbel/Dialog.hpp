@@ -1,0 +1,33 @@
+#pragma once
+
+// The platform's standard dialogs, shown on the window thread while the caller waits.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Orbel/Image.hpp"
+
+namespace orb {
+
+// A font chosen in the font dialog: its face name and its size in whole points.
+struct DialogFont {
+    std::wstring name;
+    std::int32_t size = 0;
+
+    friend bool operator==(const DialogFont&, const DialogFont&) = default;
+};
+
+namespace Dialog {
+
+// Asks for a path to save to. The first filter is selected when the dialog opens; an empty
+// list returns nothing without showing a dialog. Nothing when the user cancels.
+std::optional<std::wstring> GetSavePath(const std::vector<FileFilter>& filters, const std::wstring& title);
+
+// Asks for a colour; a confirmed colour is opaque, a cancelled dialog gives `defaultColor`.
+Color GetColor(const Color& defaultColor);
+
+} // namespace Dialog
+
+} // namespace orb
