@@ -11,7 +11,7 @@ BinaryWriter::BinaryWriter(const std::wstring& path, OpenMode mode) : BinaryWrit
 
 bool BinaryWriter::open(const std::wstring& path, OpenMode mode) {
     m_state->close();
-    std::FILE* file = OpenForWriting(path, mode);
+    std::FILE* file = OpenForWriting(path, mode, m_state->buffer);
     if (!file) {
         Log(LogLevel::Fail, L"BinaryWriter \"", path, L"\" のオープンに失敗しました。");
         return false;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdio>
+
+#include "FileSystem/OpenFile.hpp"
 #include <string>
 
 namespace orb {
@@ -25,6 +27,7 @@ public:
     }
 
     std::FILE* file = nullptr;
+    WriteBuffer buffer;   // stdio buffer of `file`; the destructor closes the file first
     std::wstring fullPath;
     bool failed = false;
 };

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdio>
+
+#include "FileSystem/OpenFile.hpp"
 #include <string>
 
 #include "Orbel/FileSystem.hpp"
@@ -28,6 +30,7 @@ public:
     }
 
     std::FILE* file = nullptr;
+    WriteBuffer buffer;   // stdio buffer of `file`; the destructor closes the file first
     std::wstring fullPath;
     TextEncoding encoding = TextEncoding::UTF8;
     bool utf16 = false;

@@ -13,7 +13,6 @@ std::FILE* OpenFile(const std::string& nativePath, const char* mode) {
         std::fclose(file);
         return nullptr;
     }
-    if (mode[0] != 'r') std::setvbuf(file, nullptr, _IOFBF, 64 * 1024);
     return file;
 }
 

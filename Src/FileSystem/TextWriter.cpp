@@ -29,7 +29,7 @@ bool TextWriter::open(const std::wstring& path, OpenMode mode, TextEncoding enco
     }
     state.encoding = encoding;
     state.utf16 = encoding == TextEncoding::UTF16LE || encoding == TextEncoding::UTF16BE;
-    std::FILE* file = OpenForWriting(path, mode);
+    std::FILE* file = OpenForWriting(path, mode, m_state->buffer);
     if (!file) {
         Log(LogLevel::Fail, L"TextWriter \"", path, L"\" のオープンに失敗しました。");
         return false;

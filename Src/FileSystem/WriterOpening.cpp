@@ -5,10 +5,12 @@
 
 namespace orb {
 
-std::FILE* OpenForWriting(const std::wstring& path, OpenMode mode) {
+std::FILE* OpenForWriting(const std::wstring& path, OpenMode mode, WriteBuffer& buffer) {
     const std::wstring parent = FileSystem::ParentPath(FileSystem::FullPath(path));
     if (!parent.empty() && !FileSystem::Exists(parent)) FileSystem::CreateDirectories(parent);
-    return OpenFile(NativePath(path), mode == OpenMode::Append ? "ab" : "wb");
+    std::FILE* file = OpenFile(NativePath(path), mode == OpenMode::Append ? "ab" : "wb");
+    if (file) buffer.attachTo(file);
+    return file;
 }
 
 } // namespace orb
