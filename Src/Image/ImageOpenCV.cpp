@@ -104,7 +104,9 @@ void Line::paint(Image& image, int thickness, Color color) const {
     const cv::Point p1(toInt(end.x), toInt(end.y));
     try {
         cv::Mat matrix = Wrap(image);
-        cv::line(matrix, p0, p1, cv::Scalar(color.r, color.g, color.b, color.a), thickness, cv::LINE_8, 0);
+        // Thickness 0 draws the same one-pixel line as 1 (this OpenCV refuses 0 itself).
+        cv::line(matrix, p0, p1, cv::Scalar(color.r, color.g, color.b, color.a), thickness == 0 ? 1 : thickness,
+                 cv::LINE_8, 0);
     } catch (const cv::Exception&) {
         // OpenCV refused the request: nothing is painted.
     }
