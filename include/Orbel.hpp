@@ -11,6 +11,9 @@
 #include "Orbel/System.hpp"
 #include "Orbel/Window.hpp"
 #include "Orbel/Input.hpp"
+#include "Orbel/Graphics.hpp"
+#include "Orbel/Handle.hpp"
+#include "Orbel/Texture.hpp"
 
 // The application's entry function, run on the main thread once the engine has started.
 void Main();

@@ -1,10 +1,108 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "Graphics/IOrbelGraphics.hpp"
+#include "Graphics/PipelineStates.hpp"
+#include "Graphics/RenderTargets.hpp"
+#include "Platform/Gl/GpuSwapChain.hpp"
 
 namespace orb {
 
-class CD3D11Graphics final : public IOrbelGraphics {
+class GlPlatform;
+class IOrbelShader;
+class IOrbelTexture;
+class IOrbelSprite;
+
+// The device holder: the GL platform with its device and context.
+struct GraphicsDevice {
+    std::unique_ptr<GlPlatform> platform;
+    GpuDevice* device = nullptr;
+    GpuContext* context = nullptr;
+    bool hardware = false;
 };
 
-} // namespace orb
+// The window's swap chain, its display modes and the screenshot request.
+struct D3D11SwapChain {
+    std::unique_ptr<GpuSwapChain> swapChain;
+    std::vector<DisplayMode> modes;
+    Image capturedScreen;
+    std::optional<std::wstring> screenshotRequest;
+};
+
+class CD3D11Graphics final : public IOrbelGraphics {
+public:
+    CD3D11Graphics();
+    ~CD3D11Graphics() override;
+
+    bool init(void* window, std::int32_t width, std::int32_t height, bool windowed) override;
+    std::vector<Size> getFullscreenResolutions() override;
+    bool changeScreenMode(bool fullscreen, std::int32_t width, std::int32_t height) override;
+    bool ResizeBuffer(std::int32_t width, std::int32_t height) override;
+    bool present() override;
+    void clear() override;
+    void drawGUI() override;
+    bool renderSpritesToFinalized() override;
+    bool render() override;
+    void setClearColor(const std::wstring& name, const ColorF& color) override;
+    const Size& getRenderTargetSize() const override;
+    void requestScreenshot(const std::optional<std::wstring>& path) override;
+    const Image& getCapturedScreen() const override;
+    void setBlendState(const BlendState& state) override;
+    void setRasterizerState(std::uint32_t index) override;
+    void setDepthState(const DepthState& state) override;
+    void setStencilState(const StencilState& state) override;
+    void setStencilValue(std::uint8_t value) override;
+    void setVSSamplerState(std::uint32_t slot, const SamplerState& state) override;
+    void setPSSamplerState(std::uint32_t slot, const SamplerState& state) override;
+    void setInputLayout(const std::wstring& name) override;
+    bool setLightAccumulationQuality(std::uint32_t percent) override;
+    void setRenderHook(RenderHook hook, std::uint32_t stage, std::uintptr_t argument) override;
+    GpuContext* getContext() override;
+
+    // Inspection for tests.
+    const RenderTargetManager& renderTargets() const { return m_targets; }
+    std::uint32_t sampleCount() const { return m_sampleCount; }
+    std::uint32_t sampleQuality() const { return m_sampleQuality; }
+    bool isHardware() const { return m_device.hardware; }
+    bool isFullscreen() const;
+    const std::vector<DisplayMode>& displayModes() const { return m_swapChain.modes; }
+    void setDisplayModesForTesting(std::vector<DisplayMode> modes) { m_swapChain.modes = std::move(modes); }
+
+    // Pure rules, shared with tests.
+    static std::vector<Size> FullscreenResolutions(const std::vector<DisplayMode>& modes);
+    static const DisplayMode* ChooseDisplayMode(const std::vector<DisplayMode>& modes, std::int32_t width,
+                                                std::int32_t height);
+    // Count and quality from the quality levels per count (index = count) and the maximum count.
+    static void ChooseMultisample(GpuDevice& device, std::uint32_t maxCount, std::uint32_t& count,
+                                  std::uint32_t& quality);
+    static std::wstring FeatureLevelName(std::uint32_t level);
+
+private:
+    bool createDevice(void* window);
+    bool createSwapChain(std::int32_t width, std::int32_t height, bool windowed);
+    bool createTargets(std::int32_t width, std::int32_t height);
+    bool optimizeBuffer(std::int32_t width, std::int32_t height);
+    bool captureScreen();
+    void runHook(std::uint32_t stage);
+
+    GraphicsDevice m_device;
+    std::uint32_t m_sampleCount = 1;
+    std::uint32_t m_sampleQuality = 0;
+    D3D11SwapChain m_swapChain;
+    RenderTargetManager m_targets;
+    BlendStateCache m_blend;
+    RasterizerStates m_rasterizer;
+    DepthStencilCache m_depthStencil;
+    SamplerCache m_samplers;
+    InputLayoutCache m_inputLayouts;
+    std::array<RenderHook, 4> m_hooks;
+    std::array<std::uintptr_t, 4> m_hookArguments{};
+};
+
+}  // namespace orb

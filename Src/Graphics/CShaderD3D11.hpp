@@ -1,10 +1,62 @@
 #pragma once
 
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 #include "Graphics/IOrbelShader.hpp"
+#include "Platform/Gl/GpuDevice.hpp"
 
 namespace orb {
 
-class CShaderD3D11 final : public IOrbelShader {
+// One named shader: its code, read at start-up, and its GPU object once created.
+struct D3D11Shader {
+    GpuDevice* device = nullptr;
+    std::wstring name;
+    std::unique_ptr<GpuShader> shader;
+    std::vector<std::uint8_t> code;
+    bool failed = false;
 };
 
-} // namespace orb
+class CShaderD3D11 final : public IOrbelShader {
+public:
+    CShaderD3D11();
+    ~CShaderD3D11() override;
+
+    bool init(GpuDevice* device, GpuContext* context) override;
+    std::vector<std::uint8_t> getVSCode(const std::wstring& name) override;
+    void setVS(const std::wstring& name) override;
+    void setPS(const std::wstring& name) override;
+    void setConstantBuffer(const ConstantBuffer& buffer) override;
+
+    // The shader folder ("engine/shaders/d3d11/" unless a test points elsewhere).
+    void setFolder(std::wstring folder) { m_folder = std::move(folder); }
+    // Whether shader objects are made at init; by default read from the configuration.
+    void setPreloadOverride(std::optional<bool> preload) { m_preloadOverride = preload; }
+
+    const D3D11Shader* findVS(const std::wstring& name) const;
+    const D3D11Shader* findPS(const std::wstring& name) const;
+    std::size_t vertexShaderCount() const { return m_vsOrder.size(); }
+    std::size_t pixelShaderCount() const { return m_psOrder.size(); }
+
+private:
+    using Map = std::unordered_map<std::wstring, std::shared_ptr<D3D11Shader>>;
+    bool readList(const std::wstring& path, Map& map, std::vector<std::wstring>& order);
+    bool loadCode(D3D11Shader& record, GpuShaderStage stage);
+    GpuShader* create(D3D11Shader& record, GpuShaderStage stage);
+
+    GpuDevice* m_device = nullptr;
+    GpuContext* m_context = nullptr;
+    Map m_vs;
+    Map m_ps;
+    std::vector<std::wstring> m_vsOrder;
+    std::vector<std::wstring> m_psOrder;
+    std::wstring m_currentVS;
+    std::wstring m_currentPS;
+    std::wstring m_folder = L"engine/shaders/d3d11/";
+    std::optional<bool> m_preloadOverride;
+};
+
+}  // namespace orb

@@ -1,11 +1,24 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 namespace orb {
 
-// Placeholder until the subsystem's own operations are written.
+class GpuDevice;
+class GpuContext;
+class ConstantBuffer;
+
+// Vertex and pixel shaders by name, from the engine folder's shader lists.
 class IOrbelShader {
 public:
     virtual ~IOrbelShader() = default;
+    virtual bool init(GpuDevice* device, GpuContext* context) = 0;
+    virtual std::vector<std::uint8_t> getVSCode(const std::wstring& name) = 0;
+    virtual void setVS(const std::wstring& name) = 0;
+    virtual void setPS(const std::wstring& name) = 0;
+    virtual void setConstantBuffer(const ConstantBuffer& buffer) = 0;
 };
 
-} // namespace orb
+}  // namespace orb

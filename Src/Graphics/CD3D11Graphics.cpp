@@ -1,0 +1,427 @@
+#include "Graphics/CD3D11Graphics.hpp"
+
+#include <cmath>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "Graphics/GraphicsAccess.hpp"
+#include "Graphics/GraphicsServices.hpp"
+#include "Graphics/IOrbelShader.hpp"
+#include "Graphics/IOrbelSprite.hpp"
+#include "Graphics/IOrbelTexture.hpp"
+#include "Platform/Gl/GlContext.hpp"
+
+namespace orb {
+
+CD3D11Graphics::CD3D11Graphics() = default;
+
+CD3D11Graphics::~CD3D11Graphics() {
+    for (auto& hook : m_hooks) {
+        hook = nullptr;
+    }
+    m_inputLayouts = InputLayoutCache();
+    m_samplers = SamplerCache();
+    m_depthStencil = DepthStencilCache();
+    m_rasterizer = RasterizerStates();
+    m_blend = BlendStateCache();
+    m_targets.release();
+    if (m_swapChain.swapChain) {
+        m_swapChain.swapChain->setFullscreenState(false);
+        m_swapChain.swapChain.reset();
+    }
+    m_device.platform.reset();
+}
+
+std::wstring CD3D11Graphics::FeatureLevelName(std::uint32_t level) {
+    switch (level) {
+    case 0xb000: return L"11_0";
+    case 0xa100: return L"10_1";
+    case 0xa000: return L"10_0";
+    default: return L"UNKNOWN";
+    }
+}
+
+void CD3D11Graphics::ChooseMultisample(GpuDevice& device, std::uint32_t maxCount, std::uint32_t& count,
+                                       std::uint32_t& quality) {
+    count = 1;
+    quality = 0;
+    for (std::uint32_t i = 1; i <= 32; ++i) {
+        if (device.checkMultisampleQualityLevels(DXGI_FORMAT_R8G8B8A8_UNORM, i) == 0) {
+            continue;
+        }
+        const std::uint32_t n = device.checkMultisampleQualityLevels(DXGI_FORMAT_D24_UNORM_S8_UINT, i);
+        if (n == 0) {
+            continue;
+        }
+        if (i <= maxCount) {
+            count = i;
+            quality = std::min(n - 1, i);
+        }
+    }
+}
+
+bool CD3D11Graphics::createDevice(void* window) {
+    const std::wstring driverType = GraphicsConfigString(L"D3D11.eDriverType", L"");
+    const bool warp = driverType == L"WARP";
+    if (warp) {
+        GraphicsLog(LogInfo, L"D3D_DRIVER_TYPE_WARP デバイスの作成を試みます。");
+    }
+    std::wstring error;
+    m_device.platform = GlPlatform::Create(window, error);
+    if (!m_device.platform) {
+        GraphicsLog(LogFail, L"D3D11 デバイスの作成に失敗しました。");
+        if (!error.empty()) {
+            GraphicsLog(LogFail, error);
+        }
+        return false;
+    }
+    m_device.device = &m_device.platform->device();
+    m_device.context = &m_device.platform->context();
+    const GpuAdapterInfo adapter = m_device.platform->adapterInfo();
+    GraphicsLog(LogInfo, L"1 個のグラフィックスアダプターを検出しました。");
+    GraphicsLog(LogInfo, L"[0] " + adapter.description + L" (VRAM " + GraphicsDataSize(adapter.dedicatedVideoMemory) +
+                             L" System " + GraphicsDataSize(adapter.dedicatedSystemMemory) + L" Shared " +
+                             GraphicsDataSize(adapter.sharedSystemMemory) + L")");
+    GraphicsLog(LogInfo, L"デフォルトのグラフィックスアダプターのグラフィックスデバイスを作成します。");
+    m_device.hardware = !adapter.software;
+    if (m_device.hardware) {
+        GraphicsLog(LogInfo, L"Direct3D 11 driver type: Hardware ( feature level " + FeatureLevelName(0xb000) + L" )");
+    } else {
+        GraphicsLog(LogInfo, L"Direct3D 11 driver type: WARP ( feature level " + FeatureLevelName(0xb000) + L" )");
+        if (!warp) {
+            // Only the software rasteriser is available although the hardware was asked for.
+            GraphicsMessageBox(L"GPU が Direct3D 11 に対応していないため、WARP ドライバーでグラフィックスを処理します。"
+                               L"アプリケーションの動作が遅くなる場合があります。",
+                               L"初期化エラー");
+        }
+    }
+    return true;
+}
+
+bool CD3D11Graphics::createSwapChain(std::int32_t width, std::int32_t height, bool windowed) {
+    const GpuAdapterInfo adapter = m_device.platform->adapterInfo();
+    GraphicsLog(LogInfo, L"使用するグラフィックスアダプター: " + adapter.description + L" (VRAM " +
+                             GraphicsDataSize(adapter.dedicatedVideoMemory) + L" System " +
+                             GraphicsDataSize(adapter.dedicatedSystemMemory) + L" Shared " +
+                             GraphicsDataSize(adapter.sharedSystemMemory) + L")");
+    m_swapChain.swapChain =
+        m_device.platform->createSwapChain(width, height, m_sampleCount, m_sampleQuality, windowed);
+    if (!m_swapChain.swapChain) {
+        GraphicsLog(LogFail, L"スワップチェーンの作成に失敗しました。");
+        return false;
+    }
+    m_swapChain.modes = m_swapChain.swapChain->displayModes();
+    if (m_swapChain.modes.empty()) {
+        GraphicsLog(LogFail, L"failed: EnumOutputs");
+    }
+    return true;
+}
+
+bool CD3D11Graphics::createTargets(std::int32_t width, std::int32_t height) {
+    GpuTexture* back = m_swapChain.swapChain ? m_swapChain.swapChain->backBuffer() : nullptr;
+    return m_targets.create(m_device.device, m_device.context, back, width, height, m_sampleCount, m_sampleQuality);
+}
+
+bool CD3D11Graphics::init(void* window, std::int32_t width, std::int32_t height, bool windowed) {
+    if (!createDevice(window)) {
+        GraphicsMessageBox(L"コンピューターが Direct3D 11 に対応していません", L"初期化エラー");
+        return false;
+    }
+    ChooseMultisample(*m_device.device, m_device.hardware ? 4 : 1, m_sampleCount, m_sampleQuality);
+    if (!createSwapChain(width, height, windowed) || !createTargets(width, height)) {
+        m_device.platform->releaseCurrent();
+        return false;
+    }
+    m_blend.init(m_device.device, m_device.context);
+    if (!m_rasterizer.init(m_device.device, m_device.context)) {
+        m_device.platform->releaseCurrent();
+        return false;
+    }
+    m_depthStencil.init(m_device.device, m_device.context);
+    m_samplers.init(m_device.device, m_device.context);
+
+    bool ok = true;
+    IOrbelShader* shaders = ShaderSubsystem();
+    if (!shaders || !shaders->init(m_device.device, m_device.context)) {
+        GraphicsLog(LogFail, L"シェーダマネージャーの初期化に失敗しました。");
+        ok = false;
+    }
+    ok = ok && m_inputLayouts.init(m_device.device, m_device.context, *shaders);
+    if (ok) {
+        m_hookArguments.fill(0);
+        m_device.context->setTriangleListTopology();
+        IOrbelTexture* textures = TextureSubsystem();
+        IOrbelSprite* sprites = SpriteSubsystem();
+        if (!textures || !textures->init(m_device.device, m_device.context)) {
+            GraphicsLog(LogFail, L"テクスチャマネージャーの初期化に失敗しました。");
+            ok = false;
+        } else if (!sprites || !sprites->init(m_device.device, m_device.context)) {
+            GraphicsLog(LogFail, L"スプライトマネージャーの初期化に失敗しました。");
+            ok = false;
+        }
+        // The mesh, renderer and scene subsystems have nothing to set up on this device yet.
+    }
+    // The context was made on the window thread; the main thread takes it at its first use.
+    m_device.platform->releaseCurrent();
+    return ok;
+}
+
+std::vector<Size> CD3D11Graphics::FullscreenResolutions(const std::vector<DisplayMode>& modes) {
+    std::vector<Size> sizes;
+    for (const DisplayMode& mode : modes) {
+        const double rate = mode.refreshDenominator ? static_cast<double>(mode.refreshNumerator) / mode.refreshDenominator
+                                                    : 0.0;
+        if (std::abs(rate - 60.0) >= 2.0) {
+            continue;
+        }
+        const Size size{mode.width, mode.height};
+        if (sizes.empty() || sizes.back() != size) {
+            sizes.push_back(size);
+        }
+    }
+    return sizes;
+}
+
+const DisplayMode* CD3D11Graphics::ChooseDisplayMode(const std::vector<DisplayMode>& modes, std::int32_t width,
+                                                     std::int32_t height) {
+    const DisplayMode* best = nullptr;
+    double bestScore = 0.0;
+    for (const DisplayMode& mode : modes) {
+        if (mode.width != width || mode.height != height) {
+            continue;
+        }
+        const double rate = mode.refreshDenominator ? static_cast<double>(mode.refreshNumerator) / mode.refreshDenominator
+                                                    : 0.0;
+        double score = std::abs(60.0 - rate);
+        if (mode.scaling == DXGI_MODE_SCALING_CENTERED) {
+            score += 0.0002;
+        } else if (mode.scaling == DXGI_MODE_SCALING_UNSPECIFIED) {
+            score += 0.0001;
+        }
+        if (!best || score < bestScore) {
+            best = &mode;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+std::vector<Size> CD3D11Graphics::getFullscreenResolutions() { return FullscreenResolutions(m_swapChain.modes); }
+
+bool CD3D11Graphics::isFullscreen() const {
+    return m_swapChain.swapChain && m_swapChain.swapChain->isFullscreen();
+}
+
+bool CD3D11Graphics::optimizeBuffer(std::int32_t width, std::int32_t height) {
+    if (!m_swapChain.swapChain->resizeBuffers(width, height)) {
+        GraphicsLog(LogFail, L"D3D11SwapChain::optimizeBuffer : failed : m_swapChain->ResizeBuffers");
+        return false;
+    }
+    return true;
+}
+
+bool CD3D11Graphics::changeScreenMode(bool fullscreen, std::int32_t width, std::int32_t height) {
+    const DisplayMode* chosen = ChooseDisplayMode(m_swapChain.modes, width, height);
+    if (!chosen || !m_swapChain.swapChain) {
+        return false;
+    }
+    const DisplayMode mode = *chosen;
+    m_targets.release();
+    if (!optimizeBuffer(width, height)) {
+        return false;
+    }
+    if (!m_swapChain.swapChain->setFullscreenState(fullscreen)) {
+        GraphicsLog(LogFail, L"D3D11SwapChain::changeScreenMode : failed : m_swapChain->SetFullscreenState()");
+        return false;
+    }
+    if (!m_swapChain.swapChain->resizeTarget(mode)) {
+        GraphicsLog(LogFail, L"D3D11SwapChain::changeScreenMode : failed : m_swapChain->ResizeTarget()");
+        return false;
+    }
+    if (!optimizeBuffer(width, height) || !createTargets(width, height)) {
+        return false;
+    }
+    GraphicsLog(LogInfo, L"解像度を " + std::to_wstring(width) + L"x" + std::to_wstring(height) +
+                             (fullscreen ? L"(Fullscreen)" : L"(Windowed)") + L" に変更しました。");
+    return true;
+}
+
+bool CD3D11Graphics::ResizeBuffer(std::int32_t width, std::int32_t height) {
+    if (m_targets.size() == Size{width, height}) {
+        return true;
+    }
+    if (!m_swapChain.swapChain) {
+        return false;
+    }
+    m_targets.release();
+    // The window has its new size already; only the buffers follow it.
+    if (!optimizeBuffer(width, height)) {
+        return false;
+    }
+    return createTargets(width, height);
+}
+
+bool CD3D11Graphics::captureScreen() {
+    GpuTexture* back = m_swapChain.swapChain ? m_swapChain.swapChain->backBuffer() : nullptr;
+    Image& image = m_swapChain.capturedScreen;
+    if (!back) {
+        GraphicsLog(LogFail, L"D3D11SwapChain::captureScreen() : m_swapChain->GetBuffer() Failed");
+        image.fill(Color(0, 0, 0, 255));
+        return false;
+    }
+    std::vector<std::uint8_t> rgba;
+    if (!m_device.context->readPixels(*back, rgba) ||
+        rgba.size() != static_cast<std::size_t>(back->width) * back->height * 4) {
+        GraphicsLog(LogFail, L"GraphicsD3D11Screen::present() : m_context->Map) Failed");
+        return false;
+    }
+    image.resize(static_cast<std::uint32_t>(back->width), static_cast<std::uint32_t>(back->height));
+    std::copy(rgba.begin(), rgba.end(), image.dataAsByte());
+    for (Color& pixel : image) {
+        pixel.a = 255;
+    }
+    return true;
+}
+
+bool CD3D11Graphics::present() {
+    if (!m_swapChain.swapChain) {
+        return false;
+    }
+    const PresentResult result = m_swapChain.swapChain->present(1);
+    if (result == PresentResult::Failed) {
+        GraphicsLog(LogError, L"D3D11SwapChain::present() : m_swapChain->Present() Failed");
+        return false;
+    }
+    if (result == PresentResult::Occluded) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(13));
+    }
+    // The "Main" colour buffer keeps the presented frame until the next clear.
+    if (m_swapChain.screenshotRequest) {
+        const std::wstring path = *m_swapChain.screenshotRequest;
+        m_swapChain.screenshotRequest.reset();
+        // Only a successful capture is saved; a failed one has been logged.
+        if (captureScreen() && !m_swapChain.capturedScreen.isEmpty() && !path.empty()) {
+            m_swapChain.capturedScreen.save(path);
+        }
+    }
+    return true;
+}
+
+void CD3D11Graphics::clear() { m_targets.clear(); }
+
+void CD3D11Graphics::drawGUI() {
+    IOrbelSprite* sprites = SpriteSubsystem();
+    if (!sprites) {
+        return;
+    }
+    sprites->saveState();
+    sprites->setBlendState(BlendState{true, D3D11_BLEND_SRC_ALPHA, D3D11_BLEND_INV_SRC_ALPHA, D3D11_BLEND_OP_ADD});
+    sprites->setSamplerState(0, SamplerState{D3D11_FILTER_MIN_MAG_MIP_LINEAR, D3D11_TEXTURE_ADDRESS_WRAP, 0});
+    sprites->setStencilState(StencilState{false, false, D3D11_STENCIL_OP_KEEP, D3D11_COMPARISON_ALWAYS});
+    // The GUI subsystem records its panels here once it draws any.
+    sprites->restoreState();
+}
+
+bool CD3D11Graphics::renderSpritesToFinalized() {
+    IOrbelSprite* sprites = SpriteSubsystem();
+    if (!sprites) {
+        return true;
+    }
+    if (sprites->hasPendingDraws()) {
+        m_targets.bind(L"Finalized", L"", L"", L"G-Buffer");
+        m_targets.bindTextures(L"", L"");
+    }
+    sprites->draw();
+    return true;
+}
+
+void CD3D11Graphics::runHook(std::uint32_t stage) {
+    if (m_hooks[stage]) {
+        m_hooks[stage](m_hookArguments[stage]);
+    }
+}
+
+bool CD3D11Graphics::render() {
+    // No 3D scene content exists in this build: only hooks ask for the 3D passes.
+    const bool hooked = m_hooks[0] || m_hooks[1] || m_hooks[2] || m_hooks[3];
+    const bool deferred = hooked;
+    const bool forward = hooked;
+    if (deferred) {
+        m_targets.bind(L"G-Buffer.Albedo", L"G-Buffer.Depth", L"G-Buffer.Normal", L"G-Buffer");
+        m_targets.bindTextures(L"", L"");
+    }
+    runHook(0);
+    if (deferred) {
+        const Size light = m_targets.lightAccumulationSize();
+        m_targets.setViewport(light.width, light.height);
+        m_targets.bind(L"LightAccumulation", L"", L"", L"");
+        m_targets.bindTextures(L"G-Buffer.Depth", L"G-Buffer.Normal");
+        m_targets.setFullViewport();
+        m_targets.bind(L"Finalized", L"", L"", L"");
+        m_targets.bindTextures(L"G-Buffer.Albedo", L"LightAccumulation");
+    }
+    if (forward) {
+        m_targets.bind(L"Finalized", L"", L"", L"G-Buffer");
+        m_targets.bindTextures(L"", L"");
+    }
+    runHook(1);
+    if (deferred || forward) {
+        m_targets.bind(L"Main", L"", L"", L"");
+        m_targets.bindTextures(L"Finalized", L"");
+        runHook(2);
+    } else {
+        runHook(2);
+    }
+    m_targets.bind(L"Main", L"", L"", L"Main");
+    m_targets.bindTextures(L"", L"");
+    if (IOrbelSprite* sprites = SpriteSubsystem()) {
+        sprites->draw();
+    }
+    runHook(3);
+    return true;
+}
+
+void CD3D11Graphics::setClearColor(const std::wstring& name, const ColorF& color) { m_targets.setClearColor(name, color); }
+
+const Size& CD3D11Graphics::getRenderTargetSize() const { return m_targets.size(); }
+
+void CD3D11Graphics::requestScreenshot(const std::optional<std::wstring>& path) { m_swapChain.screenshotRequest = path; }
+
+const Image& CD3D11Graphics::getCapturedScreen() const { return m_swapChain.capturedScreen; }
+
+void CD3D11Graphics::setBlendState(const BlendState& state) { m_blend.set(state); }
+
+void CD3D11Graphics::setRasterizerState(std::uint32_t index) { m_rasterizer.set(index); }
+
+void CD3D11Graphics::setDepthState(const DepthState& state) { m_depthStencil.setDepth(state); }
+
+void CD3D11Graphics::setStencilState(const StencilState& state) { m_depthStencil.setStencil(state); }
+
+void CD3D11Graphics::setStencilValue(std::uint8_t value) { m_depthStencil.setStencilValue(value); }
+
+void CD3D11Graphics::setVSSamplerState(std::uint32_t slot, const SamplerState& state) {
+    m_samplers.set(GpuShaderStage::Vertex, slot, state);
+}
+
+void CD3D11Graphics::setPSSamplerState(std::uint32_t slot, const SamplerState& state) {
+    m_samplers.set(GpuShaderStage::Pixel, slot, state);
+}
+
+void CD3D11Graphics::setInputLayout(const std::wstring& name) { m_inputLayouts.set(name); }
+
+bool CD3D11Graphics::setLightAccumulationQuality(std::uint32_t percent) {
+    return m_targets.setLightAccumulationQuality(percent);
+}
+
+void CD3D11Graphics::setRenderHook(RenderHook hook, std::uint32_t stage, std::uintptr_t argument) {
+    if (stage > 3) {
+        return;
+    }
+    m_hooks[stage] = std::move(hook);
+    m_hookArguments[stage] = argument;
+}
+
+GpuContext* CD3D11Graphics::getContext() { return m_device.context; }
+
+}  // namespace orb

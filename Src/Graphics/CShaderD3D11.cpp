@@ -1,0 +1,139 @@
+#include "Graphics/CShaderD3D11.hpp"
+
+#include <fstream>
+#include <iterator>
+
+#include "Graphics/ConstantBuffer.hpp"
+#include "Graphics/GraphicsServices.hpp"
+#include "Graphics/ShaderFiles.hpp"
+
+namespace orb {
+
+CShaderD3D11::CShaderD3D11() = default;
+
+CShaderD3D11::~CShaderD3D11() = default;
+
+bool CShaderD3D11::readList(const std::wstring& path, Map& map, std::vector<std::wstring>& order) {
+    std::vector<std::wstring> lines;
+    if (!ReadShaderList(path, lines)) {
+        return false;
+    }
+    for (const std::wstring& name : lines) {
+        if (name.empty() || map.count(name) != 0) {
+            continue;
+        }
+        auto record = std::make_shared<D3D11Shader>();
+        record->name = name;
+        map.emplace(name, record);
+        order.push_back(name);
+    }
+    return true;
+}
+
+bool CShaderD3D11::loadCode(D3D11Shader& record, GpuShaderStage stage) {
+    const bool vertex = stage == GpuShaderStage::Vertex;
+    const std::wstring path = m_folder + record.name + (vertex ? L".vs" : L".ps");
+    const wchar_t* kind = vertex ? L"頂点シェーダファイル: " : L"ピクセルシェーダファイル: ";
+    if (!ReadShaderCode(path, record.code)) {
+        GraphicsLog(LogFail, kind + path + L" がありません。");
+        return false;
+    }
+    if (record.code.empty()) {
+        GraphicsLog(LogFail, kind + path + L" はサイズが 0 です。");
+        return false;
+    }
+    record.device = m_device;
+    return true;
+}
+
+GpuShader* CShaderD3D11::create(D3D11Shader& record, GpuShaderStage stage) {
+    if (record.shader) {
+        return record.shader.get();
+    }
+    if (record.failed || !m_device) {
+        return nullptr;
+    }
+    record.shader = m_device->createShader(stage, record.code);
+    if (!record.shader) {
+        record.failed = true;
+        const bool vertex = stage == GpuShaderStage::Vertex;
+        GraphicsLogOnce(LogFail,
+                        (vertex ? L"頂点シェーダ: " : L"ピクセルシェーダ: ") + record.name + L" の作成に失敗しました。",
+                        vertex ? 0 : 1);
+        return nullptr;
+    }
+    return record.shader.get();
+}
+
+bool CShaderD3D11::init(GpuDevice* device, GpuContext* context) {
+    m_device = device;
+    m_context = context;
+    if (!readList(m_folder + L"VS.ORBEL", m_vs, m_vsOrder) || !readList(m_folder + L"PS.ORBEL", m_ps, m_psOrder)) {
+        return false;
+    }
+    const bool preload = m_preloadOverride ? *m_preloadOverride : GraphicsConfigBool(L"D3D11.bPreloadShader", false);
+    for (const std::wstring& name : m_vsOrder) {
+        D3D11Shader& record = *m_vs[name];
+        if (!loadCode(record, GpuShaderStage::Vertex) || (preload && !create(record, GpuShaderStage::Vertex))) {
+            return false;
+        }
+    }
+    for (const std::wstring& name : m_psOrder) {
+        D3D11Shader& record = *m_ps[name];
+        if (!loadCode(record, GpuShaderStage::Pixel) || (preload && !create(record, GpuShaderStage::Pixel))) {
+            return false;
+        }
+    }
+    if (m_context) {
+        m_context->setShader(GpuShaderStage::Vertex, nullptr);
+        m_context->setShader(GpuShaderStage::Pixel, nullptr);
+    }
+    return true;
+}
+
+std::vector<std::uint8_t> CShaderD3D11::getVSCode(const std::wstring& name) {
+    const auto it = m_vs.find(name);
+    return it == m_vs.end() ? std::vector<std::uint8_t>{} : it->second->code;
+}
+
+void CShaderD3D11::setVS(const std::wstring& name) {
+    if (name == m_currentVS) {
+        return;
+    }
+    m_currentVS = name;
+    const auto it = m_vs.find(name);
+    GpuShader* shader = it == m_vs.end() ? nullptr : create(*it->second, GpuShaderStage::Vertex);
+    if (m_context) {
+        m_context->setShader(GpuShaderStage::Vertex, shader);
+    }
+}
+
+void CShaderD3D11::setPS(const std::wstring& name) {
+    if (name == m_currentPS) {
+        return;
+    }
+    m_currentPS = name;
+    const auto it = m_ps.find(name);
+    GpuShader* shader = it == m_ps.end() ? nullptr : create(*it->second, GpuShaderStage::Pixel);
+    if (m_context) {
+        m_context->setShader(GpuShaderStage::Pixel, shader);
+    }
+}
+
+void CShaderD3D11::setConstantBuffer(const ConstantBuffer& buffer) {
+    if (m_context) {
+        m_context->setConstantBuffer(buffer.stage(), buffer.slot(), buffer.buffer());
+    }
+}
+
+const D3D11Shader* CShaderD3D11::findVS(const std::wstring& name) const {
+    const auto it = m_vs.find(name);
+    return it == m_vs.end() ? nullptr : it->second.get();
+}
+
+const D3D11Shader* CShaderD3D11::findPS(const std::wstring& name) const {
+    const auto it = m_ps.find(name);
+    return it == m_ps.end() ? nullptr : it->second.get();
+}
+
+}  // namespace orb

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "Platform/Gl/GpuDevice.hpp"
+
+namespace orb {
+
+// A block of shader constants owned by its user and rewritten whole.
+class ConstantBuffer {
+public:
+    ConstantBuffer() = default;
+    // Creates the GPU buffer; false when it cannot be made.
+    bool create(GpuDevice& device, GpuContext& context, std::size_t byteSize, GpuShaderStage stage,
+                std::uint32_t slot);
+    // Replaces the whole contents; false (contents unchanged) when the buffer cannot be mapped.
+    bool update(const void* data);
+
+    GpuBuffer* buffer() const { return m_buffer.get(); }
+    std::size_t size() const { return m_size; }
+    GpuShaderStage stage() const { return m_stage; }
+    std::uint32_t slot() const { return m_slot; }
+
+private:
+    GpuContext* m_context = nullptr;
+    std::unique_ptr<GpuBuffer> m_buffer;
+    std::size_t m_size = 0;
+    GpuShaderStage m_stage = GpuShaderStage::Vertex;
+    std::uint32_t m_slot = 0;
+};
+
+}  // namespace orb

@@ -1,0 +1,22 @@
+#pragma once
+
+// What the graphics subsystems use of the rest of the engine: the log, the configuration,
+// message boxes, data-size text and the profiler's asset counters.
+
+#include <cstdint>
+#include <string>
+
+namespace orb {
+
+enum GraphicsLogLevel : int { LogError = 0, LogFail = 1, LogWarning = 2, LogInfo = 5 };
+
+void GraphicsLog(int level, const std::wstring& text);
+void GraphicsLogOnce(int level, const std::wstring& text, std::uint32_t key);
+std::wstring GraphicsConfigString(const std::wstring& key, const std::wstring& fallback);
+bool GraphicsConfigBool(const std::wstring& key, bool fallback);
+void GraphicsMessageBox(const std::wstring& text, const std::wstring& caption);
+std::wstring GraphicsDataSize(std::uint64_t bytes);
+void NotifyAssetCreated();
+void NotifyAssetReleased();
+
+}  // namespace orb

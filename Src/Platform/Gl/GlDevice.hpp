@@ -1,0 +1,105 @@
+#pragma once
+
+// The OpenGL 3.3 core implementation of the GPU device and context (GL headers stay in the
+// .cpp files of this folder).
+
+#include <map>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "Platform/Gl/GpuDevice.hpp"
+
+namespace orb {
+
+class GlDevice;
+
+// A texture or renderbuffer name and how to attach it.
+class GlTexture final : public GpuTexture {
+public:
+    ~GlTexture() override;
+    GlDevice* owner = nullptr;
+    unsigned name = 0;
+    bool renderbuffer = false;
+    bool depthStencil = false;
+};
+
+class GlDevice final : public GpuDevice, public GpuContext {
+public:
+    // The window (an SDL_Window*) and its GL context (an SDL_GLContext).
+    GlDevice(void* window, void* context);
+    ~GlDevice() override;
+
+    // Makes the context current on the calling thread when it is not.
+    void makeCurrent();
+    void releaseCurrent();
+    void* window() const { return m_window; }
+    void* glContext() const { return m_glContext; }
+
+    std::uint32_t checkMultisampleQualityLevels(DXGI_FORMAT format, std::uint32_t count) override;
+    std::unique_ptr<GpuTexture> createTexture(const GpuTextureDesc& desc, const GpuSubresourceData* initial) override;
+    std::unique_ptr<GpuBuffer> createBuffer(GpuBufferKind kind, std::size_t byteSize) override;
+    std::unique_ptr<GpuBlendState> createBlendState(const BlendState& desc) override;
+    std::unique_ptr<GpuRasterizerState> createRasterizerState(const GpuRasterizerDesc& desc) override;
+    std::unique_ptr<GpuDepthStencilState> createDepthStencilState(const GpuDepthStencilDesc& desc) override;
+    std::unique_ptr<GpuSamplerState> createSamplerState(const GpuSamplerDesc& desc) override;
+    std::unique_ptr<GpuShader> createShader(GpuShaderStage stage, const std::vector<std::uint8_t>& code) override;
+    std::unique_ptr<GpuInputLayout> createInputLayout(const std::vector<GpuInputElement>& elements,
+                                                      std::uint32_t stride,
+                                                      const std::vector<std::uint8_t>& vertexShaderCode) override;
+
+    void setRenderTargets(GpuTexture* const colors[3], GpuTexture* depthStencil) override;
+    void setViewport(float x, float y, float width, float height, float minDepth, float maxDepth) override;
+    void clearRenderTarget(GpuTexture& target, const float rgba[4]) override;
+    void clearDepthStencil(GpuTexture& target, float depth, std::uint8_t stencil) override;
+    void setShaderResources(GpuShaderStage stage, std::uint32_t slot, GpuTexture* texture) override;
+    void setBlendState(GpuBlendState* state) override;
+    void setRasterizerState(GpuRasterizerState* state) override;
+    void setDepthStencilState(GpuDepthStencilState* state, std::uint8_t stencilRef) override;
+    void setSampler(GpuShaderStage stage, std::uint32_t slot, GpuSamplerState* state) override;
+    void setInputLayout(GpuInputLayout* layout) override;
+    void setVertexBuffer(GpuBuffer* buffer, std::uint32_t stride, std::uint32_t offset) override;
+    void setIndexBuffer(GpuBuffer* buffer) override;
+    void setTriangleListTopology() override {}
+    void setShader(GpuShaderStage stage, GpuShader* shader) override;
+    void setConstantBuffer(GpuShaderStage stage, std::uint32_t slot, GpuBuffer* buffer) override;
+    void* map(GpuBuffer& buffer, GpuMap mode, std::size_t byteOffset, std::size_t byteCount) override;
+    void unmap(GpuBuffer& buffer) override;
+    void drawIndexed(std::uint32_t indexCount, std::uint32_t startIndex, std::int32_t baseVertex) override;
+    void updateTexture(GpuTexture& texture, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                       const void* data, std::uint32_t rowPitch) override;
+    bool readPixels(GpuTexture& target, std::vector<std::uint8_t>& rgba) override;
+
+    // Copies a colour target into the window's default framebuffer (for presentation).
+    void blitToWindow(GlTexture& source, std::int32_t windowWidth, std::int32_t windowHeight);
+    void forgetTexture(const GlTexture* texture);
+    void finish();
+
+private:
+    using FramebufferKey = std::tuple<const GlTexture*, const GlTexture*, const GlTexture*, const GlTexture*>;
+    unsigned framebufferFor(const FramebufferKey& key);
+    void bindCurrentFramebuffer();
+    void applyViewport();
+    bool prepareDraw();
+    unsigned programFor(unsigned vertexShader, unsigned pixelShader);
+
+    void* m_window = nullptr;
+    void* m_glContext = nullptr;
+    std::map<FramebufferKey, unsigned> m_framebuffers;
+    FramebufferKey m_currentTargets{};
+    std::int32_t m_targetHeight = 0;
+    float m_viewport[6] = {0, 0, 0, 0, 0, 1};
+    std::map<std::pair<unsigned, unsigned>, unsigned> m_programs;
+    unsigned m_vertexShader = 0;
+    unsigned m_pixelShader = 0;
+    unsigned m_boundProgram = 0;
+    class GlInputLayout* m_layout = nullptr;
+    unsigned m_vertexBuffer = 0;
+    std::uint32_t m_vertexStride = 0;
+    std::uint32_t m_vertexOffset = 0;
+    unsigned m_indexBuffer = 0;
+    class GlDepthStencilState* m_depthState = nullptr;
+    std::uint8_t m_stencilRef = 0;
+};
+
+}  // namespace orb
