@@ -1,6 +1,9 @@
 #include "Runtime/Profiler/CProfiler.hpp"
 
+#include "Orbel/Log.hpp"
+#include "Runtime/Config/IOrbelConfig.hpp"
 #include "Runtime/Core/OrbelEngine.hpp"
+#include "Dialog/IOrbelMessageBox.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -28,6 +31,9 @@ CProfiler::CProfiler() : CProfiler(&MillisecondTicks) {}
 CProfiler::CProfiler(Clock clock) : m_clock(std::move(clock)) {}
 
 void CProfiler::init() {
+    if (auto* config = OrbelEngine::GetConfig()) {
+        m_warningEnabled = config->reader().get(L"Asset.bEnableWarning", true);
+    }
 }
 
 void CProfiler::countFrame() {
@@ -54,8 +60,10 @@ bool CProfiler::checkAssets() {
     const bool churnInEveryFrame = *std::min_element(m_creations.begin(), m_creations.end()) > 0 &&
                                    *std::min_element(m_releases.begin(), m_releases.end()) > 0;
     if (m_warningEnabled && churnInEveryFrame) {
-        (void)kChurnCaption;
-        (void)kChurnText;
+        Log(LogLevel::Error, std::wstring(kChurnText));
+        if (auto* box = OrbelEngine::GetMessageBox()) {
+            box->messageBox(kChurnCaption, kChurnText, 0 /* OK button */);
+        }
         return false;
     }
     std::copy_backward(m_creations.begin(), m_creations.end() - 1, m_creations.end());
