@@ -93,3 +93,20 @@ TEST(ProfilerFrameRate, ChangesAtMostOncePerSecond) {
 }
 
 } // namespace
+
+#include "Orbel/FileSystem.hpp"
+#include "Orbel/Screenshot.hpp"
+
+#include <regex>
+
+namespace {
+
+TEST(Screenshot, AutomaticPathIsTheLocalTimeUnderTheScreenshotFolder) {
+    const std::wstring path = orb::Graphics::AutomaticScreenshotPath();
+    const std::wstring folder = orb::FileSystem::CurrentPath() + L"/Screenshot/";
+    ASSERT_EQ(path.substr(0, folder.size()), folder);
+    const std::wstring name = path.substr(folder.size());
+    EXPECT_TRUE(std::regex_match(name, std::wregex(LR"(20\d{6}-\d{6}-\d{3}\.png)"))) << std::string(name.begin(), name.end());
+}
+
+} // namespace
