@@ -94,7 +94,8 @@ TEST_F(INIFiles, Utf16FilesReadLikeUtf8) {
 
 // Without a byte order mark UTF-16 cannot be told apart: the result is a clear failure.
 TEST_F(INIFiles, Utf16WithoutMarkFailsCleanly) {
-    const std::string bigEndian("\0[\0W\0]\0\n\0i\0 \0=\0 \0\x31\0\n", 22);
+    static const char bytes[] = "\0[\0W\0]\0\n\0i\0 \0=\0 \0\x31\0\n";
+    const std::string bigEndian(bytes, sizeof(bytes) - 1);
     EXPECT_FALSE(openWith(bigEndian));
     EXPECT_EQ(logged, loadFailure());
     EXPECT_FALSE(reader.isOpened());
