@@ -1,6 +1,7 @@
 // Saving and loading whole files: the WAV header bytes, Ogg Vorbis through oggdec and oggenc,
 // MP3 made by sox, recognition by content and extension, and failures.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -9,6 +10,8 @@
 #include "Audio/Wave/CMF.hpp"
 #include "Audio/Wave/CMP3.hpp"
 #include "Audio/Wave/OggVorbisWriter.hpp"
+#include "Orbel/Text.hpp"
+#include "Runtime/Log/LibraryCredits.hpp"
 #include "WaveTestSupport.hpp"
 
 using namespace wavetest;
@@ -387,4 +390,16 @@ TEST(AudioCodecSubsystems, Mp3IsAvailableAndSystemCodecsAreNot) {
     orb::CMF mf;
     EXPECT_TRUE(mp3.init());
     EXPECT_FALSE(mf.init());
+}
+
+TEST(AudioCodecSubsystems, Mp3InitNamesTheAudioLibrariesInTheCredits) {
+    orb::CMP3 mp3;
+    ASSERT_TRUE(mp3.init());
+    const auto credits = orb::LibraryCredits();
+    for (const wchar_t* name : {L"libmpg123", L"libogg", L"libvorbis"}) {
+        const auto found = std::find_if(credits.begin(), credits.end(),
+                                        [&](const orb::LibraryCredit& c) { return c.name == name; });
+        ASSERT_NE(found, credits.end()) << orb::WideToNarrow(name);
+        EXPECT_FALSE(found->version.empty());
+    }
 }
