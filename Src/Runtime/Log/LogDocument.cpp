@@ -36,24 +36,24 @@ struct KnownNotice {
 
 // Attribution lines from the libraries' own licences, for registrations that bring none.
 constexpr KnownNotice KnownNotices[] = {
-    {L"libpng", L"Copyright (c) 1995-2023 The PNG Reference Library Authors."},
+    {L"libpng", L"Copyright (c) 1995-2022 The PNG Reference Library Authors."},
     {L"zlib", L"Copyright (C) 1995-2022 Jean-loup Gailly and Mark Adler"},
     {L"libjpeg-turbo", L"This software is based in part on the work of the Independent JPEG Group."},
-    {L"OpenJPEG", L"Copyright (c) 2002-2014, Universite catholique de Louvain (UCL), Belgium; and other contributors."},
-    {L"libwebp", L"Copyright (c) 2010, Google Inc. All rights reserved."},
-    {L"libmpg123", L"Copyright (c) 1995-2023 by Michael Hipp and others, distributed under the LGPL 2.1."},
-    {L"libogg", L"Copyright (c) 2002, Xiph.org Foundation"},
-    {L"libvorbis", L"Copyright (c) 2002-2020 Xiph.org Foundation"},
-    {L"OpenCV", L"Copyright (C) 2000-2022, Intel Corporation, all rights reserved; and other contributors."},
+    {L"OpenJPEG", L"Copyright (c) 2002-2014, Universite catholique de Louvain (UCL), Belgium, and the OpenJPEG contributors"},
+    {L"libwebp", L"Copyright (C) 2010, Google Inc. All rights reserved."},
+    {L"libmpg123", L"Copyright (c) 1995-2020 by the mpg123 project, distributed under the LGPL 2.1"},
+    {L"libogg", L"Copyright (c) 1994-2020, the Xiph.Org Foundation"},
+    {L"libvorbis", L"Copyright (c) 2002-2020, Xiph.org Foundation"},
+    {L"OpenCV", L"Copyright (C) 2000-2022, Intel Corporation, all rights reserved."},
     {L"Boost", L"Distributed under the Boost Software License, Version 1.0."},
     {L"giflib", L"Copyright (c) 1997 Eric S. Raymond"},
     {L"libtiff", L"Copyright (c) 1988-1997 Sam Leffler, Copyright (c) 1991-1997 Silicon Graphics, Inc."},
     {L"FreeType", L"Portions of this software are copyright (C) The FreeType Project (www.freetype.org). All rights reserved."},
     {L"SDL", L"Copyright (C) 1997-2023 Sam Lantinga"},
-    {L"FluidSynth", L"Copyright (C) 2003-2023 Peter Hanappe and others, distributed under the LGPL 2.1."},
-    {L"GTK", L"Copyright (C) The GTK Team, distributed under the LGPL 2.1."},
-    {L"fontconfig", L"Copyright (C) 2000-2007 Keith Packard and others"},
-    {L"libimagequant", L"Copyright (C) 2009-2018 by Kornel Lesiński, distributed under the GPL 3."},
+    {L"FluidSynth", L"Copyright (C) 2003 Peter Hanappe and others, distributed under the LGPL 2.1"},
+    {L"GTK", L"Copyright (C) the GTK Team, distributed under the LGPL 2.1"},
+    {L"fontconfig", L"Copyright (C) 2001, 2003 Keith Packard"},
+    {L"libimagequant", L"Copyright (C) 2009-2018 by Kornel Lesiński, distributed under the GPL 3"},
 };
 
 void AppendParagraph(std::wstring& out, std::wstring_view cssClass, std::wstring_view text) {
