@@ -154,6 +154,7 @@ void CMidi::stop() {
         m_position = 0.0;
         m_wait.wake();
         waitUntilSuspended();
+        m_position = 0.0; // again: a wait cut short may have set where it stopped
     }
 }
 

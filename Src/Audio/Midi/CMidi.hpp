@@ -61,7 +61,7 @@ private:
 
     // The playback thread and its steps.
     void playbackThread();
-    void suspendUntilResumed();
+    void suspendUntilResumed(bool pauseHere);
     void restartForSeek(PlaybackState& state);
     void applyVolumeChange(PlaybackState& state);
     void dispatch(PlaybackState& state, const MidiEvent& event);

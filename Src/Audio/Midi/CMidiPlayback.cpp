@@ -10,10 +10,14 @@ void CMidi::sendShort(std::uint8_t status, std::uint8_t data1, std::uint8_t data
     m_output->sendShort(status | static_cast<std::uint32_t>(data1) << 8 | static_cast<std::uint32_t>(data2) << 16);
 }
 
-// Sounds nothing and parks the thread until it is resumed or playback ends.
-void CMidi::suspendUntilResumed() {
+// Sounds nothing and parks the thread until it is resumed or playback ends. At the end of a
+// play-once pass the thread pauses itself, once everything is silent.
+void CMidi::suspendUntilResumed(bool pauseHere) {
     silence();
     m_suspended = true;
+    if (pauseHere) {
+        m_paused = true;
+    }
     m_wait.wake();
     m_wait.block([this] { return !m_paused.load() || !m_playing.load(); });
     m_suspended = false;
@@ -90,8 +94,7 @@ void CMidi::playbackThread() {
             if (m_playMode == PassFinished) {
                 // The end of a play-once pass: pause here; the next play starts from the top.
                 m_position = 0.0;
-                m_paused = true;
-                suspendUntilResumed();
+                suspendUntilResumed(true);
                 if (!m_playing) {
                     break;
                 }
@@ -109,21 +112,36 @@ void CMidi::playbackThread() {
             }
         }
         if (m_paused) {
-            suspendUntilResumed();
+            suspendUntilResumed(false);
             if (!m_playing) {
                 break;
             }
             restartForSeek(state);
+            // Resumed to play once: this pass is that once, not one more before it.
+            if (m_playMode == PlayOnce) {
+                m_playMode = PassFinished;
+            }
         }
         if (!state.current) {
             continue; // nothing loaded to play
         }
         const MidiEvent& event = *state.current;
         if (event.delta != 0) {
-            const double ms = ticksToMilliseconds(event.delta);
+            double ms = ticksToMilliseconds(event.delta);
             if (state.seeking) {
-                state.elapsed += ms;
-            } else {
+                const double target = m_position;
+                if (state.elapsed + ms <= target) {
+                    state.elapsed += ms;
+                    ms = 0.0;
+                } else {
+                    // This event lies beyond the position: sound what plays there, then wait
+                    // only the part of the delta after it.
+                    ms = state.elapsed + ms - target;
+                    state.elapsed = target;
+                    finishSeek(state);
+                }
+            }
+            if (!state.seeking && ms > 0.0) {
                 m_position = m_position + ms;
                 double left = 0.0;
                 if (!m_wait.wait(ms, interrupted, &left)) {
