@@ -5,6 +5,8 @@
 namespace orb {
 
 class CKinect final : public IOrbelKinect {
+public:
+    void update() override {}
 };
 
 } // namespace orb

@@ -2,7 +2,7 @@
 
 namespace orb {
 
-// Placeholder until the subsystem's own operations are written.
+// AR marker detection on camera pictures (no camera, so nothing to detect).
 class IOrbelARMarker {
 public:
     virtual ~IOrbelARMarker() = default;

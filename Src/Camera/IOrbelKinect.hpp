@@ -2,10 +2,12 @@
 
 namespace orb {
 
-// Placeholder until the subsystem's own operations are written.
+// The depth sensor.
 class IOrbelKinect {
 public:
     virtual ~IOrbelKinect() = default;
+    // Per-frame step; there is no sensor to read on this platform.
+    virtual void update() = 0;
 };
 
 } // namespace orb

@@ -5,6 +5,8 @@
 namespace orb {
 
 class CInternet final : public IOrbelInternet {
+public:
+    void update() override {}
 };
 
 } // namespace orb

@@ -5,6 +5,8 @@
 namespace orb {
 
 class CGUI final : public IOrbelGUI {
+public:
+    bool init() override { return true; }
 };
 
 } // namespace orb

@@ -2,10 +2,11 @@
 
 namespace orb {
 
-// Placeholder until the subsystem's own operations are written.
+// Immediate GUI panels. The engine has no panels to build, so nothing is drawn.
 class IOrbelGUI {
 public:
     virtual ~IOrbelGUI() = default;
+    virtual bool init() = 0;
 };
 
 } // namespace orb

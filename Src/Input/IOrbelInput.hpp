@@ -1,11 +1,32 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Input/InputRecords.hpp"
+
 namespace orb {
 
-// Placeholder until the subsystem's own operations are written.
+// Keyboard, mouse, touch and the other input devices, as per-frame snapshots.
 class IOrbelInput {
 public:
     virtual ~IOrbelInput() = default;
+    virtual void init(void* window) = 0;
+    virtual void update() = 0;
+    virtual const KeyboardRecord& keyboard() = 0;
+    virtual void addChar(char32_t character) = 0;
+    virtual const std::wstring& text() = 0;
+    virtual void addWheel(std::int32_t step) = 0;
+    virtual void addHorizontalWheel(std::int32_t step) = 0;
+    virtual void devicesChanged() = 0;
+    virtual const MouseRecord& mouse() = 0;
+    virtual const PenTabletRecord& penTablet() = 0;
+    virtual const ControllerRecord& controllers() = 0;
+    virtual void setVibration(std::int32_t index, std::uint16_t left, std::uint16_t right) = 0;
+    virtual const JoystickRecord& joysticks() = 0;
+    virtual void addTouches(const RawTouchPoint* points, std::int32_t count) = 0;
+    virtual const std::vector<TouchEntry>& touches() = 0;
 };
 
 } // namespace orb

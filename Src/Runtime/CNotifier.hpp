@@ -5,6 +5,23 @@
 namespace orb {
 
 class CNotifier final : public IOrbelNotifier {
+public:
+    CNotifier() = default;
+    ~CNotifier() override = default;
+    void request(std::int32_t code) override;
+    std::int32_t pendingRequest() override;
+    void complete(std::int32_t result) override;
+    std::optional<std::int32_t> result() override;
+
+    // Posts a request and polls for its result every 25 ms (main thread).
+    std::int32_t requestAndWait(std::int32_t code);
 };
+
+// Posts a request through the engine's channel and waits for its result; without an engine
+// object or a window thread the request is run here at once.
+std::int32_t RequestOnWindowThread(std::int32_t code);
+
+// Runs the waiting request, if any, and completes it (window thread, once per loop turn).
+void DispatchPendingRequest();
 
 } // namespace orb

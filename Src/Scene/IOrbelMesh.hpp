@@ -2,10 +2,15 @@
 
 namespace orb {
 
-// Placeholder until the subsystem's own operations are written.
+class GpuDevice;
+class GpuContext;
+
+// Meshes. The engine draws no 3D content; init only keeps the device it is handed.
 class IOrbelMesh {
 public:
     virtual ~IOrbelMesh() = default;
+    // Called by the graphics subsystem's start-up with its device and context.
+    virtual bool init(GpuDevice* device, GpuContext* context) = 0;
 };
 
 } // namespace orb

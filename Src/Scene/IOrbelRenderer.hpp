@@ -2,10 +2,15 @@
 
 namespace orb {
 
-// Placeholder until the subsystem's own operations are written.
+class GpuDevice;
+class GpuContext;
+
+// 3D renderers. The engine draws no 3D content; init only keeps the device it is handed.
 class IOrbelRenderer {
 public:
     virtual ~IOrbelRenderer() = default;
+    // Called by the graphics subsystem's start-up with its device and context.
+    virtual bool init(GpuDevice* device, GpuContext* context) = 0;
 };
 
 } // namespace orb

@@ -2,10 +2,15 @@
 
 namespace orb {
 
-// Placeholder until the subsystem's own operations are written.
+class GpuDevice;
+class GpuContext;
+
+// The 3D scene. The engine draws no 3D content; init only keeps the device it is handed.
 class IOrbelScene {
 public:
     virtual ~IOrbelScene() = default;
+    // Called by the graphics subsystem's start-up with its device and context.
+    virtual bool init(GpuDevice* device, GpuContext* context) = 0;
 };
 
 } // namespace orb

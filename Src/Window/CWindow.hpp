@@ -1,10 +1,71 @@
 #pragma once
 
+#include <atomic>
+#include <string>
+
 #include "Window/IOrbelWindow.hpp"
 
 namespace orb {
 
+namespace platform {
+struct WindowEvent;
+}
+
 class CWindow final : public IOrbelWindow {
+public:
+    CWindow() = default;
+    ~CWindow() override;
+    bool init() override;
+    void show() override;
+    const WindowState& getState() override { return m_state; }
+    void setTitle(const std::wstring& text) override;
+    bool setIcon(const Image& image) override;
+    void setCursorPos(const Point& clientPos) override;
+    void showCursor(bool shown) override;
+    void setPos(const Point& pos) override;
+    bool update() override;
+    std::int32_t updateTaskbar() override;
+    void destroyWindow() override;
+    void* getHandle() override { return m_window; }
+    void requestResize() override;
+    void minimize() override;
+    void restore() override;
+    void maximize() override;
+    void setStyle(WindowType type) override;
+    bool resize(std::int32_t width, std::int32_t height) override;
+    bool changeScreenMode(bool fullScreen, std::int32_t width, std::int32_t height) override;
+
+    // Moves the window to the middle of the area beside the panels (not in full screen).
+    void centering();
+
+    // The window procedure: one platform event mapped to exit events, input and resizes.
+    static void WindowProcedure(const platform::WindowEvent& event);
+
+private:
+    void readBorders();
+    bool readMaximized();
+
+    WindowState m_state;
+    void* m_window = nullptr;
+    bool m_everCreated = false;
+    std::wstring m_className;
+    std::uint32_t m_style = 0;
+    std::atomic<bool> m_resizePending{false};
 };
+
+// Outer window position that centres a window of the given outer size in the area the
+// panel leaves free (taskbar side 0 bottom, 1 left, 2 top, 3 right); negative results become 0.
+Point CenteredWindowPosition(const WindowState& state);
+
+// Taskbar rectangle and side from the screen size and the usable area.
+struct TaskbarGeometry {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t side = 0;
+};
+TaskbarGeometry TaskbarFromUsableArea(std::int32_t screenWidth, std::int32_t screenHeight, std::int32_t usableX,
+                                      std::int32_t usableY, std::int32_t usableWidth, std::int32_t usableHeight);
 
 } // namespace orb

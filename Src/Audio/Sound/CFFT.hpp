@@ -5,6 +5,8 @@
 namespace orb {
 
 class CFFT final : public IOrbelFFT {
+public:
+    void init() override {}
 };
 
 } // namespace orb

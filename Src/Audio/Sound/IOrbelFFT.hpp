@@ -2,10 +2,11 @@
 
 namespace orb {
 
-// Placeholder until the subsystem's own operations are written.
+// Spectra by fast Fourier transform.
 class IOrbelFFT {
 public:
     virtual ~IOrbelFFT() = default;
+    virtual void init() = 0;
 };
 
 } // namespace orb

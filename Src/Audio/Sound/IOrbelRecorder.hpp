@@ -2,7 +2,7 @@
 
 namespace orb {
 
-// Placeholder until the subsystem's own operations are written.
+// Microphone recording (not started by the engine).
 class IOrbelRecorder {
 public:
     virtual ~IOrbelRecorder() = default;

@@ -2,10 +2,12 @@
 
 namespace orb {
 
-// Placeholder until the subsystem's own operations are written.
+// Sound playback.
 class IOrbelSound {
 public:
     virtual ~IOrbelSound() = default;
+    // False when playback cannot be prepared (start-up then fails).
+    virtual bool init() = 0;
 };
 
 } // namespace orb

@@ -2,10 +2,12 @@
 
 namespace orb {
 
-// Placeholder until the subsystem's own operations are written.
+// Waveform editing (tempo and pitch changes).
 class IOrbelWave {
 public:
     virtual ~IOrbelWave() = default;
+    // False when editing cannot be prepared (start-up then fails).
+    virtual bool init() = 0;
 };
 
 } // namespace orb

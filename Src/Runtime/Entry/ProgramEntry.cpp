@@ -1,9 +1,8 @@
 #include "Orbel.hpp"
-#include "Runtime/Core/OrbelEngine.hpp"
+#include "Runtime/EngineMain.hpp"
 
-// Minimal entry until start-up is written: builds the engine object and runs Main.
-int main() {
-    orb::OrbelEngine engine;
-    Main();
-    return 0;
+// The program entry: the first thread becomes the window thread, Main runs on a second one.
+int main()
+{
+    return orb::RunEngine(&Main);
 }

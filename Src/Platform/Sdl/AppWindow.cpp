@@ -1,0 +1,284 @@
+#include "Platform/Sdl/AppWindow.hpp"
+
+#include "Platform/Sdl/SdlState.hpp"
+#include "Platform/Sdl/WindowEvents.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace orb::platform {
+
+namespace {
+
+SDL_Window* Sdl(void* window) { return static_cast<SDL_Window*>(window); }
+
+void ApplyType(SDL_Window* w, std::int32_t windowType)
+{
+    const bool framed = (windowType & 2) != 0;
+    const bool resizable = (windowType & 4) != 0;
+    SDL_SetWindowBordered(w, framed ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowResizable(w, resizable ? SDL_TRUE : SDL_FALSE);
+}
+
+} // namespace
+
+bool InitVideo()
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        return true;
+    }
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_PING, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    RegisterEngineEvents();
+    return true;
+}
+
+void QuitVideo()
+{
+    if (SDL_WasInit(0) != 0) {
+        SDL_Quit();
+    }
+}
+
+std::string LastError() { return SDL_GetError(); }
+
+DisplayInfo QueryDisplay()
+{
+    DisplayInfo info;
+    SDL_DisplayMode mode{};
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+        info.width = mode.w;
+        info.height = mode.h;
+    }
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        info.usableX = usable.x;
+        info.usableY = usable.y;
+        info.usableWidth = usable.w;
+        info.usableHeight = usable.h;
+    } else {
+        info.usableWidth = info.width;
+        info.usableHeight = info.height;
+    }
+    return info;
+}
+
+std::vector<DisplayMode> ListDisplayModes()
+{
+    std::vector<DisplayMode> modes;
+    const int count = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < count; ++i) {
+        SDL_DisplayMode mode{};
+        if (SDL_GetDisplayMode(0, i, &mode) != 0) {
+            continue;
+        }
+        const DisplayMode size{mode.w, mode.h};
+        if (std::find(modes.begin(), modes.end(), size) == modes.end()) {
+            modes.push_back(size);
+        }
+    }
+    return modes;
+}
+
+void* CreateAppWindow(const std::string& titleUtf8, std::int32_t x, std::int32_t y, std::int32_t clientWidth,
+                      std::int32_t clientHeight, std::int32_t windowType)
+{
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
+    if ((windowType & 2) == 0) {
+        flags |= SDL_WINDOW_BORDERLESS;
+    }
+    if ((windowType & 4) != 0) {
+        flags |= SDL_WINDOW_RESIZABLE;
+    }
+    SDL_Window* w = SDL_CreateWindow(titleUtf8.c_str(), x, y, std::max(1, clientWidth),
+                                     std::max(1, clientHeight), flags);
+    if (w == nullptr) {
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(w, MinimumTrackWidth, MinimumTrackHeight);
+    SetAppWindowId(SDL_GetWindowID(w));
+    SDL_StartTextInput();
+    SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
+    return w;
+}
+
+bool DestroyAppWindow(void* window)
+{
+    if (window == nullptr) {
+        return false;
+    }
+    SDL_CaptureMouse(SDL_FALSE);
+    SDL_StopTextInput();
+    SDL_DestroyWindow(Sdl(window));
+    SetAppWindowId(0);
+    PostQuitEvent();
+    return true;
+}
+
+WindowGeometry QueryWindow(void* window)
+{
+    WindowGeometry g;
+    if (window == nullptr) {
+        return g;
+    }
+    SDL_Window* w = Sdl(window);
+    SDL_GetWindowPosition(w, &g.clientX, &g.clientY);
+    SDL_GetWindowSize(w, &g.clientWidth, &g.clientHeight);
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(w, &top, &left, &bottom, &right) == 0) {
+        g.borderTop = top;
+        g.borderLeft = left;
+        g.borderBottom = bottom;
+        g.borderRight = right;
+    }
+    const Uint32 flags = SDL_GetWindowFlags(w);
+    g.minimized = (flags & SDL_WINDOW_MINIMIZED) != 0;
+    g.maximized = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+    g.shown = (flags & SDL_WINDOW_SHOWN) != 0 && (flags & SDL_WINDOW_HIDDEN) == 0;
+    g.inputFocus = (flags & SDL_WINDOW_INPUT_FOCUS) != 0;
+    g.fullScreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+    return g;
+}
+
+void ShowAppWindow(void* window)
+{
+    if (window == nullptr) {
+        return;
+    }
+    SDL_ShowWindow(Sdl(window));
+    SDL_RaiseWindow(Sdl(window));
+    SDL_SetWindowInputFocus(Sdl(window));
+}
+
+void SetWindowTitle(void* window, const std::string& titleUtf8)
+{
+    if (window != nullptr) {
+        SDL_SetWindowTitle(Sdl(window), titleUtf8.c_str());
+    }
+}
+
+bool SetWindowIcon(void* window, const std::uint8_t* rgba32x32)
+{
+    if (window == nullptr || rgba32x32 == nullptr) {
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba32x32), 32, 32, 32,
+                                                              32 * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) {
+        return false;
+    }
+    SDL_SetWindowIcon(Sdl(window), surface);
+    SDL_FreeSurface(surface);
+    return true;
+}
+
+void SetWindowOuterPosition(void* window, std::int32_t x, std::int32_t y)
+{
+    if (window == nullptr) {
+        return;
+    }
+    int top = 0, left = 0, bottom = 0, right = 0;
+    SDL_GetWindowBordersSize(Sdl(window), &top, &left, &bottom, &right);
+    SDL_SetWindowPosition(Sdl(window), x + left, y + top);
+}
+
+void SetWindowClientSize(void* window, std::int32_t width, std::int32_t height)
+{
+    if (window != nullptr) {
+        SDL_SetWindowSize(Sdl(window), std::max(1, width), std::max(1, height));
+    }
+}
+
+void SetWindowType(void* window, std::int32_t windowType)
+{
+    if (window != nullptr) {
+        ApplyType(Sdl(window), windowType);
+    }
+}
+
+void MaximizeWindow(void* window)
+{
+    if (window != nullptr) {
+        SDL_MaximizeWindow(Sdl(window));
+    }
+}
+
+void MinimizeWindow(void* window)
+{
+    if (window != nullptr) {
+        SDL_MinimizeWindow(Sdl(window));
+    }
+}
+
+void RestoreWindow(void* window)
+{
+    if (window != nullptr) {
+        SDL_RestoreWindow(Sdl(window));
+    }
+}
+
+bool SetWindowFullScreen(void* window, bool fullScreen, std::int32_t width, std::int32_t height)
+{
+    if (window == nullptr) {
+        return false;
+    }
+    SDL_Window* w = Sdl(window);
+    if (!fullScreen) {
+        if (SDL_SetWindowFullscreen(w, 0) != 0) {
+            return false;
+        }
+        SDL_SetWindowSize(w, width, height);
+        return true;
+    }
+    SDL_DisplayMode wanted{};
+    wanted.w = width;
+    wanted.h = height;
+    SDL_DisplayMode closest{};
+    if (SDL_GetClosestDisplayMode(0, &wanted, &closest) == nullptr) {
+        return false;
+    }
+    if (SDL_SetWindowDisplayMode(w, &closest) != 0) {
+        return false;
+    }
+    return SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN) == 0;
+}
+
+void ShowCursor(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
+
+void WarpCursor(void* window, std::int32_t clientX, std::int32_t clientY)
+{
+    if (window != nullptr) {
+        SDL_WarpMouseInWindow(Sdl(window), clientX, clientY);
+    }
+}
+
+bool ConfineCursor(void* window, bool confine, std::int32_t width, std::int32_t height)
+{
+    if (window == nullptr) {
+        return false;
+    }
+    if (!confine) {
+        return SDL_SetWindowMouseRect(Sdl(window), nullptr) == 0;
+    }
+    const SDL_Rect rect{0, 0, width, height};
+    return SDL_SetWindowMouseRect(Sdl(window), &rect) == 0;
+}
+
+} // namespace orb::platform

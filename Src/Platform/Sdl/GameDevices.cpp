@@ -1,0 +1,172 @@
+#include "Platform/Sdl/GameDevices.hpp"
+
+#include "Platform/Sdl/WindowThread.hpp"
+
+#include <SDL.h>
+
+#include <mutex>
+
+namespace orb::platform {
+
+namespace {
+
+std::mutex g_mutex;
+std::array<SDL_GameController*, 4> g_pads{};
+std::array<SDL_Joystick*, 4> g_sticks{};
+
+} // namespace
+
+bool InitGameControllers() { return SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0; }
+
+bool InitJoysticks() { return SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0; }
+
+void QuitGameDevices()
+{
+    RunOnWindowThread([] {
+        std::lock_guard lock(g_mutex);
+        for (auto*& pad : g_pads) {
+            if (pad != nullptr) {
+                SDL_GameControllerClose(pad);
+                pad = nullptr;
+            }
+        }
+        for (auto*& stick : g_sticks) {
+            if (stick != nullptr) {
+                SDL_JoystickClose(stick);
+                stick = nullptr;
+            }
+        }
+    });
+}
+
+void RefreshControllers()
+{
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) {
+        return;
+    }
+    RunOnWindowThread([] {
+        std::lock_guard lock(g_mutex);
+        for (auto*& pad : g_pads) {
+            if (pad != nullptr) {
+                SDL_GameControllerClose(pad);
+                pad = nullptr;
+            }
+        }
+        std::size_t slot = 0;
+        const int count = SDL_NumJoysticks();
+        for (int i = 0; i < count && slot < g_pads.size(); ++i) {
+            if (SDL_IsGameController(i)) {
+                g_pads[slot] = SDL_GameControllerOpen(i);
+                if (g_pads[slot] != nullptr) {
+                    ++slot;
+                }
+            }
+        }
+    });
+}
+
+PadState ReadController(int index)
+{
+    PadState state;
+    std::lock_guard lock(g_mutex);
+    if (index < 0 || index >= 4 || g_pads[index] == nullptr) {
+        return state;
+    }
+    SDL_GameController* pad = g_pads[index];
+    state.connected = SDL_GameControllerGetAttached(pad) == SDL_TRUE;
+    if (!state.connected) {
+        return state;
+    }
+    // Buttons in the classic pad order: up, down, left, right, start, back, left stick,
+    // right stick, left shoulder, right shoulder, -, -, A, B, X, Y.
+    static constexpr SDL_GameControllerButton order[16] = {
+        SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+        SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_BACK,
+        SDL_CONTROLLER_BUTTON_LEFTSTICK, SDL_CONTROLLER_BUTTON_RIGHTSTICK, SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+        SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_CONTROLLER_BUTTON_INVALID, SDL_CONTROLLER_BUTTON_INVALID,
+        SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_Y};
+    for (int bit = 0; bit < 16; ++bit) {
+        if (order[bit] != SDL_CONTROLLER_BUTTON_INVALID && SDL_GameControllerGetButton(pad, order[bit]) != 0) {
+            state.buttons = static_cast<std::uint16_t>(state.buttons | (1u << bit));
+        }
+    }
+    auto trigger = [&](SDL_GameControllerAxis axis) {
+        const int v = SDL_GameControllerGetAxis(pad, axis);  // 0..32767
+        return static_cast<std::uint8_t>(v <= 0 ? 0 : v * 255 / 32767);
+    };
+    state.leftTrigger = trigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
+    state.rightTrigger = trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+    auto invert = [](Sint16 v) { return static_cast<std::int16_t>(v == -32768 ? 32767 : -v); };
+    state.thumbLX = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX);
+    state.thumbLY = invert(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY));
+    state.thumbRX = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_RIGHTX);
+    state.thumbRY = invert(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_RIGHTY));
+    return state;
+}
+
+bool SetControllerRumble(int index, std::uint16_t left, std::uint16_t right)
+{
+    std::lock_guard lock(g_mutex);
+    if (index < 0 || index >= 4 || g_pads[index] == nullptr) {
+        return false;
+    }
+    return SDL_GameControllerRumble(g_pads[index], left, right, 0) == 0;
+}
+
+void RefreshJoysticks()
+{
+    if (SDL_WasInit(SDL_INIT_JOYSTICK) == 0) {
+        return;
+    }
+    RunOnWindowThread([] {
+        std::lock_guard lock(g_mutex);
+        for (auto*& stick : g_sticks) {
+            if (stick != nullptr) {
+                SDL_JoystickClose(stick);
+                stick = nullptr;
+            }
+        }
+        std::size_t slot = 0;
+        const int count = SDL_NumJoysticks();
+        for (int i = 0; i < count && slot < g_sticks.size(); ++i) {
+            if (!SDL_IsGameController(i)) {
+                g_sticks[slot] = SDL_JoystickOpen(i);
+                if (g_sticks[slot] != nullptr) {
+                    ++slot;
+                }
+            }
+        }
+    });
+}
+
+StickState ReadJoystick(int index)
+{
+    StickState state;
+    std::lock_guard lock(g_mutex);
+    if (index < 0 || index >= 4 || g_sticks[index] == nullptr) {
+        return state;
+    }
+    SDL_Joystick* stick = g_sticks[index];
+    state.connected = SDL_JoystickGetAttached(stick) == SDL_TRUE;
+    if (!state.connected) {
+        return state;
+    }
+    state.buttonCount = SDL_JoystickNumButtons(stick);
+    for (int b = 0; b < state.buttonCount && b < 32; ++b) {
+        if (SDL_JoystickGetButton(stick, b) != 0) {
+            state.buttons |= 1u << b;
+        }
+    }
+    const int axes = SDL_JoystickNumAxes(stick);
+    for (int a = 0; a < axes && a < 6; ++a) {
+        state.axes[static_cast<std::size_t>(a)] = SDL_JoystickGetAxis(stick, a);
+    }
+    if (SDL_JoystickNumHats(stick) > 0) {
+        state.hat = SDL_JoystickGetHat(stick, 0);
+    }
+    return state;
+}
+
+int TouchDeviceCount() { return SDL_GetNumTouchDevices(); }
+
+} // namespace orb::platform

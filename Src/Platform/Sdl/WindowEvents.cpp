@@ -1,0 +1,381 @@
+#include "Platform/Sdl/WindowEvents.hpp"
+
+#include "Platform/Sdl/KeyMapping.hpp"
+#include "Platform/Sdl/KeyboardState.hpp"
+#include "Platform/Sdl/SdlState.hpp"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+
+namespace orb::platform {
+
+namespace {
+
+std::atomic<WindowProcedure> g_procedure{nullptr};
+std::atomic<std::uint32_t> g_appWindowId{0};
+std::atomic<std::uint32_t> g_quitEventType{0};
+
+// Pointer positions, written by the window thread.
+std::mutex g_pointerMutex;
+PointerState g_pointer;
+
+// Fingers currently down, by SDL finger id (window thread only).
+struct Finger {
+    std::int32_t id = 0;
+    float x = 0;
+    float y = 0;
+};
+std::map<SDL_FingerID, Finger> g_fingers;
+std::int32_t g_nextFingerId = 1;
+
+void Dispatch(const WindowEvent& event)
+{
+    if (WindowProcedure procedure = g_procedure.load()) {
+        procedure(event);
+    }
+}
+
+bool IsAppWindow(Uint32 windowId) { return windowId != 0 && windowId == g_appWindowId.load(); }
+
+void RecordMotion(std::int32_t screenX, std::int32_t screenY)
+{
+    std::lock_guard lock(g_pointerMutex);
+    if (screenX == g_pointer.screenX && screenY == g_pointer.screenY) {
+        return;
+    }
+    g_pointer.hasPrevious = true;
+    g_pointer.previousX = g_pointer.screenX;
+    g_pointer.previousY = g_pointer.screenY;
+    g_pointer.screenX = screenX;
+    g_pointer.screenY = screenY;
+}
+
+void DispatchChar(char32_t c)
+{
+    WindowEvent e;
+    e.type = WindowEvent::Type::Char;
+    e.character = c;
+    Dispatch(e);
+}
+
+// Characters that text input does not deliver but a key press types.
+char32_t ControlCharacter(std::uint8_t vk, std::uint16_t mods)
+{
+    if ((mods & KMOD_CTRL) != 0 && (mods & KMOD_ALT) == 0 && vk >= 'A' && vk <= 'Z') {
+        return static_cast<char32_t>(vk - 'A' + 1);
+    }
+    switch (vk) {
+    case 0x08: return 0x08;
+    case 0x09: return 0x09;
+    case 0x0D: return 0x0D;
+    case 0x1B: return 0x1B;
+    default: return 0;
+    }
+}
+
+void DecodeText(const char* text)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p != 0) {
+        char32_t c = 0;
+        int extra = 0;
+        if (*p < 0x80) {
+            c = *p;
+        } else if ((*p & 0xE0) == 0xC0) {
+            c = *p & 0x1F;
+            extra = 1;
+        } else if ((*p & 0xF0) == 0xE0) {
+            c = *p & 0x0F;
+            extra = 2;
+        } else if ((*p & 0xF8) == 0xF0) {
+            c = *p & 0x07;
+            extra = 3;
+        } else {
+            ++p;
+            continue;
+        }
+        ++p;
+        bool valid = true;
+        for (int i = 0; i < extra; ++i) {
+            if ((*p & 0xC0) != 0x80) {
+                valid = false;
+                break;
+            }
+            c = (c << 6) | (*p & 0x3F);
+            ++p;
+        }
+        if (valid) {
+            DispatchChar(c);
+        }
+    }
+}
+
+void HandleKey(const SDL_KeyboardEvent& key, bool down)
+{
+    const std::uint8_t vk = VirtualKeyFromSdl(key.keysym.sym, key.keysym.scancode, key.keysym.mod);
+    if (vk == 0) {
+        return;
+    }
+    SetKeyState(vk, down);
+    WindowEvent e;
+    e.type = down ? WindowEvent::Type::KeyDown : WindowEvent::Type::KeyUp;
+    // Sided modifiers reach the window procedure as their generic codes.
+    e.virtualKey = vk;
+    if (vk == 0xA0 || vk == 0xA1) {
+        e.virtualKey = 0x10;
+    } else if (vk == 0xA2 || vk == 0xA3) {
+        e.virtualKey = 0x11;
+    } else if (vk == 0xA4 || vk == 0xA5) {
+        e.virtualKey = 0x12;
+    }
+    e.systemKey = IsSystemKey(e.virtualKey, key.keysym.mod);
+    e.repeat = key.repeat != 0;
+    Dispatch(e);
+    if (down && !e.systemKey) {
+        if (const char32_t c = ControlCharacter(vk, key.keysym.mod)) {
+            DispatchChar(c);
+        }
+    }
+}
+
+void HandleButton(const SDL_MouseButtonEvent& button, bool down)
+{
+    const std::uint8_t vk = VirtualKeyFromMouseButton(button.button);
+    if (vk == 0) {
+        return;
+    }
+    SetKeyState(vk, down);
+    if (down) {
+        SDL_CaptureMouse(SDL_TRUE);
+    } else if ((SDL_GetMouseState(nullptr, nullptr) & ~SDL_BUTTON(button.button)) == 0) {
+        SDL_CaptureMouse(SDL_FALSE);
+    }
+    WindowEvent e;
+    e.type = down ? WindowEvent::Type::ButtonDown : WindowEvent::Type::ButtonUp;
+    e.virtualKey = vk;
+    Dispatch(e);
+}
+
+void HandleWheel(const SDL_MouseWheelEvent& wheel)
+{
+    int y = wheel.y;
+    int x = wheel.x;
+    if (wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+        y = -y;
+        x = -x;
+    }
+    if (y != 0) {
+        WindowEvent e;
+        e.type = WindowEvent::Type::Wheel;
+        e.step = y < 0 ? +1 : -1;  // +1 per step toward the user
+        Dispatch(e);
+    }
+    if (x != 0) {
+        WindowEvent e;
+        e.type = WindowEvent::Type::HorizontalWheel;
+        e.step = x < 0 ? -1 : +1;
+        Dispatch(e);
+    }
+}
+
+void HandleFinger(const SDL_TouchFingerEvent& finger)
+{
+    SDL_Window* window = SDL_GetWindowFromID(g_appWindowId.load());
+    if (window == nullptr) {
+        return;
+    }
+    const bool up = finger.type == SDL_FINGERUP;
+    auto it = g_fingers.find(finger.fingerId);
+    if (it == g_fingers.end()) {
+        if (up) {
+            return;
+        }
+        it = g_fingers.emplace(finger.fingerId, Finger{g_nextFingerId++, 0, 0}).first;
+    }
+    it->second.x = finger.x;
+    it->second.y = finger.y;
+
+    int wx = 0, wy = 0, ww = 0, wh = 0;
+    SDL_GetWindowPosition(window, &wx, &wy);
+    SDL_GetWindowSize(window, &ww, &wh);
+    auto toPoint = [&](const Finger& f, bool isUp) {
+        TouchPoint p;
+        p.clientX = static_cast<std::int32_t>(f.x * static_cast<float>(ww));
+        p.clientY = static_cast<std::int32_t>(f.y * static_cast<float>(wh));
+        p.screenX = p.clientX + wx;
+        p.screenY = p.clientY + wy;
+        p.id = f.id;
+        p.up = isUp;
+        return p;
+    };
+    WindowEvent e;
+    e.type = WindowEvent::Type::Touch;
+    // The finger that changed comes first, the others follow.
+    e.touches.push_back(toPoint(it->second, up));
+    for (const auto& [sdlId, f] : g_fingers) {
+        if (sdlId != finger.fingerId) {
+            e.touches.push_back(toPoint(f, false));
+        }
+    }
+    if (up) {
+        g_fingers.erase(it);
+    }
+    Dispatch(e);
+}
+
+void HandleWindowEvent(const SDL_WindowEvent& w)
+{
+    if (!IsAppWindow(w.windowID)) {
+        return;
+    }
+    WindowEvent e;
+    switch (w.event) {
+    case SDL_WINDOWEVENT_CLOSE: e.type = WindowEvent::Type::Close; break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED: e.type = WindowEvent::Type::Resized; break;
+    case SDL_WINDOWEVENT_MINIMIZED: e.type = WindowEvent::Type::Minimized; break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: e.type = WindowEvent::Type::FocusGained; break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        ClearKeyboardState();
+        e.type = WindowEvent::Type::FocusLost;
+        break;
+    default: return;
+    }
+    Dispatch(e);
+}
+
+} // namespace
+
+void RegisterEngineEvents()
+{
+    if (g_quitEventType.load() == 0) {
+        const Uint32 type = SDL_RegisterEvents(1);
+        if (type != static_cast<Uint32>(-1)) {
+            g_quitEventType.store(type);
+        }
+    }
+}
+
+void SetAppWindowId(std::uint32_t id) { g_appWindowId.store(id); }
+std::uint32_t AppWindowId() { return g_appWindowId.load(); }
+
+void SetWindowProcedure(WindowProcedure procedure) { g_procedure.store(procedure); }
+
+void PostQuitEvent()
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || g_quitEventType.load() == 0) {
+        return;
+    }
+    SDL_Event event{};
+    event.type = g_quitEventType.load();
+    SDL_PushEvent(&event);
+}
+
+PumpResult PumpOneEvent()
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        return PumpResult::Empty;
+    }
+    SDL_Event event;
+    if (SDL_PollEvent(&event) == 0) {
+        return PumpResult::Empty;
+    }
+    if (event.type != 0 && event.type == g_quitEventType.load()) {
+        return PumpResult::Quit;
+    }
+    switch (event.type) {
+    case SDL_QUIT: {
+        WindowEvent e;
+        e.type = WindowEvent::Type::Close;
+        Dispatch(e);
+        break;
+    }
+    case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
+    case SDL_KEYDOWN:
+        if (IsAppWindow(event.key.windowID)) {
+            HandleKey(event.key, true);
+        }
+        break;
+    case SDL_KEYUP:
+        if (IsAppWindow(event.key.windowID)) {
+            HandleKey(event.key, false);
+        }
+        break;
+    case SDL_TEXTINPUT:
+        if (IsAppWindow(event.text.windowID)) {
+            DecodeText(event.text.text);
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (IsAppWindow(event.button.windowID)) {
+            HandleButton(event.button, true);
+        }
+        break;
+    case SDL_MOUSEBUTTONUP: HandleButton(event.button, false); break;
+    case SDL_MOUSEWHEEL:
+        if (IsAppWindow(event.wheel.windowID)) {
+            HandleWheel(event.wheel);
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (SDL_Window* w = SDL_GetWindowFromID(event.motion.windowID); w != nullptr && IsAppWindow(event.motion.windowID)) {
+            int wx = 0, wy = 0;
+            SDL_GetWindowPosition(w, &wx, &wy);
+            RecordMotion(wx + event.motion.x, wy + event.motion.y);
+        }
+        break;
+    case SDL_DROPFILE:
+        if (event.drop.file != nullptr) {
+            WindowEvent e;
+            e.type = WindowEvent::Type::DropFile;
+            e.path = event.drop.file;
+            SDL_free(event.drop.file);
+            Dispatch(e);
+        }
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: HandleFinger(event.tfinger); break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_JOYDEVICEADDED:
+    case SDL_JOYDEVICEREMOVED: {
+        WindowEvent e;
+        e.type = WindowEvent::Type::DeviceChange;
+        Dispatch(e);
+        break;
+    }
+    default: break;
+    }
+    return PumpResult::Handled;
+}
+
+PointerState ReadPointerState()
+{
+    std::lock_guard lock(g_pointerMutex);
+    return g_pointer;
+}
+
+void SamplePointer()
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        return;
+    }
+    int x = 0, y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    RecordMotion(x, y);
+    if (SDL_Window* w = SDL_GetWindowFromID(g_appWindowId.load())) {
+        int ox = 0, oy = 0;
+        SDL_GetWindowPosition(w, &ox, &oy);
+        std::lock_guard lock(g_pointerMutex);
+        g_pointer.clientOriginX = ox;
+        g_pointer.clientOriginY = oy;
+    }
+}
+
+} // namespace orb::platform

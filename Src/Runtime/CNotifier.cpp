@@ -1,0 +1,82 @@
+#include "Runtime/CNotifier.hpp"
+
+#include "Runtime/Core/OrbelEngine.hpp"
+#include "Runtime/RequestDispatch.hpp"
+#include "Platform/Sdl/WindowThread.hpp"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace orb {
+
+namespace {
+
+// Process-wide, shared by both threads.
+std::atomic<std::int32_t> g_pending{0};
+std::atomic<std::int32_t> g_code{0};
+std::atomic<std::int32_t> g_result{1};
+
+} // namespace
+
+void CNotifier::request(std::int32_t code)
+{
+    g_code.store(code);
+    g_pending.store(1);
+}
+
+std::int32_t CNotifier::pendingRequest()
+{
+    return g_pending.load() == 1 ? g_code.load() : 0;
+}
+
+void CNotifier::complete(std::int32_t result)
+{
+    g_code.store(0);
+    g_result.store(result);
+    g_pending.store(0);
+}
+
+std::optional<std::int32_t> CNotifier::result()
+{
+    if (g_pending.load() == 1) {
+        return std::nullopt;
+    }
+    return g_result.load();
+}
+
+std::int32_t CNotifier::requestAndWait(std::int32_t code)
+{
+    request(code);
+    for (;;) {
+        if (const auto r = result()) {
+            return *r;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+}
+
+std::int32_t RequestOnWindowThread(std::int32_t code)
+{
+    auto* notifier = dynamic_cast<CNotifier*>(OrbelEngine::GetNotifier());
+    if (notifier == nullptr || !platform::HasWindowThread() || platform::IsWindowThread()) {
+        // On the window thread itself (or without the channel) the operation runs here.
+        return RunRequest(code);
+    }
+    return notifier->requestAndWait(code);
+}
+
+void DispatchPendingRequest()
+{
+    IOrbelNotifier* notifier = OrbelEngine::GetNotifier();
+    if (notifier == nullptr) {
+        return;
+    }
+    const std::int32_t code = notifier->pendingRequest();
+    if (code == 0) {
+        return;
+    }
+    notifier->complete(RunRequest(code));
+}
+
+} // namespace orb

@@ -1,0 +1,143 @@
+#include "Runtime/CSystem.hpp"
+
+#include "Asset/IOrbelAddon.hpp"
+#include "Asset/IOrbelAsset.hpp"
+#include "Camera/IOrbelKinect.hpp"
+#include "Desktop/IOrbelInternet.hpp"
+#include "GUI/IOrbelScreen.hpp"
+#include "Graphics/IOrbelGraphics.hpp"
+#include "Input/IOrbelInput.hpp"
+#include "Orbel/Log.hpp"
+#include "Orbel/Text.hpp"
+#include "Platform/Sdl/AppWindow.hpp"
+#include "Platform/Sdl/WindowThread.hpp"
+#include "Runtime/Core/OrbelEngine.hpp"
+#include "Runtime/ExitEvents.hpp"
+#include "Runtime/IOrbelNotifier.hpp"
+#include "Runtime/IOrbelSplash.hpp"
+#include "Runtime/Profiler/IOrbelProfiler.hpp"
+#include "Window/IOrbelWindow.hpp"
+
+namespace orb {
+
+CSystem::~CSystem()
+{
+    // Nothing to uninitialise for COM on this platform.
+    Log(LogLevel::Info, L"エンジンを終了しました。");
+    Log(LogLevel::Info, DateTime::Now());
+}
+
+void CSystem::exit() { PendingExitEvents().requestExit(); }
+
+void CSystem::raiseEvent(std::int32_t flags) { PendingExitEvents().raise(flags); }
+
+void CSystem::setExitEvent(std::int32_t flags) { m_exitEventMask = flags; }
+
+void CSystem::endWindow()
+{
+    if (IOrbelSplash* splash = OrbelEngine::GetSplash()) {
+        splash->close();
+    }
+    if (IOrbelWindow* window = OrbelEngine::GetWindow()) {
+        window->destroyWindow();
+    }
+}
+
+bool CSystem::checkExit()
+{
+    const ExitEventWord::Check check = PendingExitEvents().check(m_exitEventMask);
+    m_previousEvent = check.seen;
+    if (check.exit == 0) {
+        return false;
+    }
+    if (const wchar_t* text = ExitEventLogText(check.exit)) {
+        Log(LogLevel::Info, text);
+    }
+    return true;
+}
+
+bool CSystem::update(bool waitKeyMode)
+{
+    if ((m_state == 2 && waitKeyMode) || (m_state == 3 && !waitKeyMode)) {
+        Log(LogLevel::Error, L"WaitKey() と System::Update() は同時に使えません。");
+        return false;
+    }
+
+    IOrbelGraphics* graphics = OrbelEngine::GetGraphics();
+    IOrbelWindow* window = OrbelEngine::GetWindow();
+    IOrbelProfiler* profiler = OrbelEngine::GetProfiler();
+
+    if (m_state == 1) {
+        if (window != nullptr && !window->getState().fullScreen) {
+            if (IOrbelNotifier* notifier = OrbelEngine::GetNotifier()) {
+                notifier->request(NotifierRequest::CloseSplash);
+            }
+            window->show();
+        }
+        m_state = waitKeyMode ? 3 : 2;
+        if (waitKeyMode && graphics != nullptr) {
+            graphics->clear();
+        }
+    } else {
+        if (graphics != nullptr) {
+            graphics->drawGUI();
+        }
+        if (IOrbelScreen* screen = OrbelEngine::GetScreen()) {
+            screen->draw(!waitKeyMode);
+        }
+        if (graphics != nullptr) {
+            if (!graphics->render()) {
+                return false;
+            }
+            if (!graphics->present()) {
+                return false;
+            }
+        }
+    }
+
+    if (window != nullptr && window->getState().fullScreen) {
+        const WindowState& s = window->getState();
+        void* handle = window->getHandle();
+        const std::int32_t w = s.clientWidth;
+        const std::int32_t h = s.clientHeight;
+        platform::RunOnWindowThread([handle, w, h] { platform::ConfineCursor(handle, true, w, h); });
+    }
+
+    if (profiler != nullptr) {
+        profiler->countFrame();
+    }
+    ++m_frameCount;
+
+    if (checkExit()) {
+        return false;
+    }
+    if (IOrbelInternet* internet = OrbelEngine::GetInternet()) {
+        internet->update();
+    }
+    if (IOrbelAsset* asset = OrbelEngine::GetAsset()) {
+        asset->update();
+    }
+    if (window != nullptr && !window->update()) {
+        return false;
+    }
+    if (profiler != nullptr && !profiler->checkAssets()) {
+        return false;
+    }
+    if (!waitKeyMode && graphics != nullptr) {
+        graphics->clear();
+    }
+    if (IOrbelAddon* addon = OrbelEngine::GetAddon()) {
+        if (!addon->update()) {
+            return false;
+        }
+    }
+    if (IOrbelKinect* kinect = OrbelEngine::GetKinect()) {
+        kinect->update();
+    }
+    if (IOrbelInput* input = OrbelEngine::GetInput()) {
+        input->update();
+    }
+    return true;
+}
+
+} // namespace orb

@@ -1,0 +1,129 @@
+#include "Runtime/EngineMain.hpp"
+
+#include "Orbel/Log.hpp"
+#include "Platform/MessageBox/PlatformMessageBox.hpp"
+#include "Platform/Sdl/AppWindow.hpp"
+#include "Platform/Sdl/WindowEvents.hpp"
+#include "Platform/Sdl/WindowThread.hpp"
+#include "Runtime/CNotifier.hpp"
+#include "Runtime/Core/OrbelEngine.hpp"
+#include "Runtime/IOrbelSplash.hpp"
+#include "Runtime/IOrbelSystem.hpp"
+#include "Runtime/Log/IOrbelLogger.hpp"
+#include "Runtime/MainThread.hpp"
+#include "Runtime/WindowThreadHooks.hpp"
+
+#include <chrono>
+#include <clocale>
+#include <locale>
+#include <memory>
+#include <thread>
+
+namespace orb {
+
+namespace {
+
+const wchar_t* const Separator = L"<hr width=\"76%\">";
+
+void SetProcessLocale()
+{
+    // Japanese where installed, else a UTF-8 locale; numbers keep "." as decimal point.
+    const char* names[] = {"ja_JP.UTF-8", "C.UTF-8", ""};
+    for (const char* name : names) {
+        if (std::setlocale(LC_ALL, name) != nullptr) {
+            break;
+        }
+    }
+    std::setlocale(LC_NUMERIC, "C");
+    try {
+        std::locale::global(std::locale(std::locale(""), "C", std::locale::numeric));
+    } catch (const std::exception&) {
+        // The C library's locale is set; the C++ global locale stays as it was.
+    }
+}
+
+void ShowStartupFailure(const wchar_t* text)
+{
+    if (IOrbelSplash* splash = OrbelEngine::GetSplash()) {
+        splash->close();  // it stays on top of everything, the box included
+    }
+    ShowPlatformMessageBox(text, L"Orbel 初期化エラー", MB_OK);
+}
+
+// One turn's worth of window work: the request, the event, the idle hooks.
+void ServeWindowThread()
+{
+    platform::RunWindowThreadTasks();
+    WindowThreadHooks::runAll();
+}
+
+} // namespace
+
+int RunEngine(void (*appMain)())
+{
+    SetProcessLocale();
+    platform::MarkWindowThread();
+
+    auto engine = std::make_unique<OrbelEngine>();
+    if (IOrbelLogger* logger = OrbelEngine::GetLogger()) {
+        logger->init();
+    }
+
+    IOrbelSystem* system = OrbelEngine::GetSystem();
+    if (system == nullptr || !system->init()) {
+        Log(LogLevel::Error, L"エンジンの初期化に失敗したため、アプリケーションを終了します。");
+        ShowStartupFailure(L"エンジンの初期化に失敗しました。詳細は生成されたログファイルを確認してください。");
+        engine.reset();
+        platform::UnmarkWindowThread();
+        platform::QuitVideo();
+        return -1;
+    }
+
+    MainThread mainThread;
+    if (!mainThread.start(appMain)) {
+        Log(LogLevel::Error, L"メインスレッドの作成に失敗したため、アプリケーションを終了します。");
+        ShowStartupFailure(L"メインスレッドの作成に失敗したため、アプリケーションを終了します。");
+        engine.reset();
+        platform::UnmarkWindowThread();
+        platform::QuitVideo();
+        return -1;
+    }
+
+    for (;;) {
+        DispatchPendingRequest();
+        const bool mainFinished = mainThread.finished();
+        if (platform::PumpOneEvent() == platform::PumpResult::Quit) {
+            break;
+        }
+        platform::SamplePointer();
+        ServeWindowThread();
+        if (mainFinished) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+    LogRaw(Separator);
+    Log(LogLevel::Info, L"メインスレッドを終了しました");
+
+    // Exit drain.
+    system->endWindow();
+    Log(LogLevel::Info, L"ウィンドウメッセージの終了を待機中です。");
+    for (int dots = 0; dots < 16;) {
+        platform::RunWindowThreadTasks();
+        if (platform::PumpOneEvent() == platform::PumpResult::Quit) {
+            break;
+        }
+        Log(LogLevel::Info, L".");
+        ++dots;
+    }
+    Log(LogLevel::Info, L"ウィンドウ表示を終了しました。");
+
+    mainThread.join();
+    engine.reset();
+    platform::UnmarkWindowThread();
+    platform::QuitVideo();
+    return 0;
+}
+
+} // namespace orb

@@ -1,0 +1,157 @@
+// The engine's start-up sequence (CSystem::init), run on the window thread.
+#include "Runtime/CSystem.hpp"
+
+#include "Asset/IOrbelAsset.hpp"
+#include "Audio/Sound/IOrbelFFT.hpp"
+#include "Audio/Sound/IOrbelSound.hpp"
+#include "Audio/Sound/IOrbelWave.hpp"
+#include "Audio/Wave/IOrbelMF.hpp"
+#include "Audio/Wave/IOrbelMP3.hpp"
+#include "Desktop/IOrbelClipboard.hpp"
+#include "Desktop/IOrbelDragdrop.hpp"
+#include "GUI/IOrbelGUI.hpp"
+#include "GUI/IOrbelScreen.hpp"
+#include "Graphics/Font/IOrbelFont.hpp"
+#include "Graphics/IOrbelGraphics.hpp"
+#include "Input/IOrbelInput.hpp"
+#include "Orbel/FileSystem.hpp"
+#include "Orbel/Log.hpp"
+#include "Orbel/Text.hpp"
+#include "Platform/MessageBox/PlatformMessageBox.hpp"
+#include "Runtime/Config/IOrbelConfig.hpp"
+#include "Runtime/Core/OrbelEngine.hpp"
+#include "Runtime/IOrbelSplash.hpp"
+#include "Runtime/Profiler/IOrbelProfiler.hpp"
+#include "Runtime/ValidateEngineFolder.hpp"
+#include "Window/IOrbelWindow.hpp"
+
+namespace orb {
+
+namespace {
+
+void SplashOpacity(std::int32_t opacity)
+{
+    if (IOrbelSplash* splash = OrbelEngine::GetSplash()) {
+        splash->setOpacity(0, opacity);
+    }
+}
+
+} // namespace
+
+bool CSystem::init()
+{
+    Log(LogLevel::Info, L"アプリケーションを開始します。");
+    Log(LogLevel::Info, DateTime::Now());
+    Log(LogLevel::Info, L"エンジンを初期化します。");
+    Log(LogLevel::Info, L"Orbel Engine version May 2014 v2");
+
+    if (!FileSystem::Exists(L"engine")) {
+        Log(LogLevel::Error, L"engine フォルダがありません。");
+        ShowPlatformMessageBox(L"engine フォルダがありません。", L"Orbel エラー", MB_OK);
+        return false;
+    }
+    if (!ValidateEngineFolder()) {
+        return false;
+    }
+    // Step 7 (COM) has nothing to do on this platform.
+
+    IOrbelConfig* config = OrbelEngine::GetConfig();
+    if (config == nullptr || !config->init()) {
+        return false;
+    }
+
+    bool splashRequested = config->reader().get(L"Window.bDisplaySplash", true);
+    bool splashShown = false;
+    if (splashRequested) {
+        if (IOrbelSplash* splash = OrbelEngine::GetSplash()) {
+            splashShown = splash->show();
+        }
+    }
+
+    IOrbelWindow* window = OrbelEngine::GetWindow();
+    // TODO: select the software rasteriser from "D3D11.eDriverType" here, before the window
+    // exists, once the graphics platform layer provides its switch.
+    if (window == nullptr || !window->init()) {
+        Log(LogLevel::Error, L"ウィンドウの初期化でエラーが発生しました。");
+        return false;
+    }
+
+    SplashOpacity(40);
+    if (splashRequested && !splashShown) {
+        window->show();
+    }
+
+    SplashOpacity(70);
+    // TODO: GDI+ codec initialisation once its subsystem has an init; failure logs
+    // "GDI+ の初期化でエラーが発生しました。" and ends start-up.
+
+    SplashOpacity(100);
+    if (IOrbelWave* wave = OrbelEngine::GetWave(); wave != nullptr && !wave->init()) {
+        Log(LogLevel::Error, L"波形編集の初期化でエラーが発生しました。");
+        Log(LogLevel::Error, L"PC を再起動すれば解決する可能性があります。");
+        return false;
+    }
+    if (IOrbelMP3* mp3 = OrbelEngine::GetMP3(); mp3 != nullptr && !mp3->init()) {
+        Log(LogLevel::Error, L"MP3 デコーダの初期化でエラーが発生しました。");
+        Log(LogLevel::Error, L"PC を再起動すれば解決する可能性があります。");
+        return false;
+    }
+
+    SplashOpacity(130);
+    if (IOrbelMF* mf = OrbelEngine::GetMF(); mf == nullptr || !mf->init()) {
+        Log(LogLevel::Warning,
+            L"Media Foundation に対応していないため AAC / WMA オーディオファイルを読み込めません。");
+    }
+
+    SplashOpacity(160);
+    if (IOrbelFFT* fft = OrbelEngine::GetFFT()) {
+        fft->init();
+    }
+
+    SplashOpacity(190);
+    void* handle = window->getHandle();
+    if (IOrbelClipboard* clipboard = OrbelEngine::GetClipboard()) {
+        clipboard->setWindow(handle);
+    }
+    if (IOrbelDragdrop* dragdrop = OrbelEngine::GetDragdrop()) {
+        dragdrop->setWindow(handle);
+    }
+    // TODO: hand the window to the dialog subsystem once its init is published.
+    if (IOrbelProfiler* profiler = OrbelEngine::GetProfiler()) {
+        profiler->init();
+    }
+
+    SplashOpacity(220);
+    if (IOrbelInput* input = OrbelEngine::GetInput()) {
+        input->init(handle);
+    }
+    if (IOrbelSound* sound = OrbelEngine::GetSound(); sound != nullptr && !sound->init()) {
+        return false;
+    }
+
+    SplashOpacity(255);
+    if (IOrbelGraphics* graphics = OrbelEngine::GetGraphics()) {
+        const WindowState& state = window->getState();
+        if (!graphics->init(handle, state.clientWidth, state.clientHeight, !state.fullScreen)) {
+            return false;
+        }
+    }
+    if (IOrbelFont* font = OrbelEngine::GetFont(); font != nullptr && !font->init()) {
+        return false;
+    }
+    if (IOrbelScreen* screen = OrbelEngine::GetScreen(); screen != nullptr && !screen->init()) {
+        return false;
+    }
+    if (IOrbelGUI* gui = OrbelEngine::GetGUI(); gui != nullptr && !gui->init()) {
+        return false;
+    }
+    if (IOrbelAsset* asset = OrbelEngine::GetAsset()) {
+        asset->init();
+    }
+
+    setState(1);
+    Log(LogLevel::Info, L"エンジンの初期化が完了しました。");
+    return true;
+}
+
+} // namespace orb

@@ -1,0 +1,40 @@
+#include "Runtime/MainThread.hpp"
+
+#include "Orbel/Log.hpp"
+
+#include <system_error>
+
+namespace orb {
+
+int MainThreadRoutine(void (*appMain)())
+{
+    Log(LogLevel::Info, L"メインスレッドを開始しました");
+    LogRaw(L"<hr width=\"76%\">");
+    if (appMain != nullptr) {
+        appMain();
+    }
+    // TODO: release the GL context on this thread once the graphics layer publishes it.
+    return 0;
+}
+
+bool MainThread::start(void (*appMain)())
+{
+    try {
+        m_thread = std::thread([this, appMain] {
+            MainThreadRoutine(appMain);
+            m_finished.store(true);
+        });
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return true;
+}
+
+void MainThread::join()
+{
+    if (m_thread.joinable()) {
+        m_thread.join();
+    }
+}
+
+} // namespace orb

@@ -1,0 +1,474 @@
+#include "Window/CWindow.hpp"
+
+#include "Desktop/IOrbelDragdrop.hpp"
+#include "Graphics/IOrbelGraphics.hpp"
+#include "Input/IOrbelInput.hpp"
+#include "Orbel/Image.hpp"
+#include "Orbel/Log.hpp"
+#include "Orbel/System.hpp"
+#include "Orbel/Text.hpp"
+#include "Platform/Sdl/AppWindow.hpp"
+#include "Platform/Sdl/InstanceLock.hpp"
+#include "Platform/Sdl/WindowEvents.hpp"
+#include "Platform/Sdl/WindowThread.hpp"
+#include "Runtime/Config/IOrbelConfig.hpp"
+#include "Runtime/Core/OrbelEngine.hpp"
+#include "Runtime/IOrbelNotifier.hpp"
+#include "Runtime/IOrbelSystem.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace orb {
+
+namespace {
+
+// Style words of the window types, kept for the record.
+constexpr std::uint32_t StyleNoFrame = 0x96020000;
+constexpr std::uint32_t StyleFixed = 0x16CA0000;
+constexpr std::uint32_t StyleSizeable = 0x16CF0000;
+constexpr std::uint32_t StyleHiddenFixed = 0x06CA0000;
+
+std::string ToUtf8(const std::wstring& text) { return WideToNarrow(text); }
+
+void Raise(std::int32_t flags)
+{
+    if (IOrbelSystem* system = OrbelEngine::GetSystem()) {
+        system->raiseEvent(flags);
+    }
+}
+
+void Sleep(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+} // namespace
+
+CWindow::~CWindow()
+{
+    if (m_window != nullptr) {
+        void* window = m_window;
+        platform::RunOnWindowThread([window] { platform::ConfineCursor(window, false, 0, 0); });
+    }
+    if (m_everCreated) {
+        Log(LogLevel::Info, L"ウィンドウクラスの登録を解除しました。");
+    }
+}
+
+bool CWindow::init()
+{
+    std::int32_t width = 640;
+    std::int32_t height = 480;
+    bool fullScreen = false;
+    if (IOrbelConfig* config = OrbelEngine::GetConfig()) {
+        width = config->reader().get(L"Window.iWidth", std::int32_t{640});
+        height = config->reader().get(L"Window.iHeight", std::int32_t{480});
+        fullScreen = config->reader().get(L"Window.bFullscreen", false);
+    }
+
+    const std::string programPath = platform::ProgramPath();
+    m_className = NarrowToWide(programPath);
+    if (!platform::AcquireInstanceLock(programPath)) {
+        Log(LogLevel::Warning, L"アプリケーションを同時起動しています。");
+    }
+
+    // SDL's video stands in for the class registration.
+    if (!platform::InitVideo()) {
+        Log(LogLevel::Error, L"ウィンドウクラスの登録に失敗しました。");
+        return false;
+    }
+    Log(LogLevel::Info, L"ウィンドウクラスを登録しました。");
+
+    const platform::DisplayInfo display = platform::QueryDisplay();
+    m_state = WindowState{};
+    m_state.clientWidth = width;
+    m_state.clientHeight = height;
+    m_state.screenWidth = display.width;
+    m_state.screenHeight = display.height;
+    m_state.fullScreen = fullScreen;
+    m_state.windowType = fullScreen ? 1 : 3;
+    m_state.cursorShown = true;
+    m_state.title = L"Orbel App";
+    m_style = fullScreen ? StyleNoFrame : StyleHiddenFixed;
+
+    // The frame is unknown until the window manager has framed the window.
+    m_state.windowWidth = width;
+    m_state.windowHeight = height;
+    m_state.windowX = (display.width - width) / 2;
+    m_state.windowY = (display.height - height) / 2;
+
+    m_window = platform::CreateAppWindow(ToUtf8(m_state.title), m_state.windowX, m_state.windowY, width, height,
+                                         m_state.windowType);
+    if (m_window == nullptr) {
+        Log(LogLevel::Error, L"ウィンドウの作成時にエラーが発生しました。");
+        return false;
+    }
+    m_everCreated = true;
+    platform::SetWindowProcedure(&CWindow::WindowProcedure);
+    readBorders();
+
+    updateTaskbar();
+    centering();
+    return true;
+}
+
+void CWindow::readBorders()
+{
+    void* window = m_window;
+    platform::WindowGeometry g;
+    platform::RunOnWindowThread([&] { g = platform::QueryWindow(window); });
+    m_state.borderWidth = g.borderLeft;
+    m_state.borderHeight = g.borderBottom;
+    m_state.titleBarHeight = g.borderTop;
+    if (!m_state.fullScreen) {
+        m_state.windowWidth = m_state.clientWidth + g.borderLeft + g.borderRight;
+        m_state.windowHeight = m_state.clientHeight + g.borderTop + g.borderBottom;
+    }
+}
+
+void CWindow::show()
+{
+    void* window = m_window;
+    platform::RunOnWindowThread([window] { platform::ShowAppWindow(window); });
+}
+
+void CWindow::setTitle(const std::wstring& text)
+{
+    if (text == m_state.title) {
+        return;
+    }
+    m_state.title = text;
+    void* window = m_window;
+    const std::string utf8 = ToUtf8(text);
+    platform::RunOnWindowThread([window, &utf8] { platform::SetWindowTitle(window, utf8); });
+}
+
+bool CWindow::setIcon(const Image& image)
+{
+    if (image.isEmpty()) {
+        return false;
+    }
+    const Image icon = image.resized(32, 32, Interpolation::Auto);
+    if (icon.width() != 32 || icon.height() != 32) {
+        Log(LogLevel::Error, L"アイコンの作成に失敗しました。");
+        return false;
+    }
+    bool ok = false;
+    void* window = m_window;
+    platform::RunOnWindowThread([&] { ok = platform::SetWindowIcon(window, icon.dataAsByte()); });
+    if (!ok) {
+        Log(LogLevel::Error, L"アイコンの作成に失敗しました。");
+    }
+    return ok;
+}
+
+void CWindow::setCursorPos(const Point& clientPos)
+{
+    void* window = m_window;
+    platform::RunOnWindowThread([window, clientPos] { platform::WarpCursor(window, clientPos.x, clientPos.y); });
+}
+
+void CWindow::showCursor(bool shown)
+{
+    m_state.cursorShown = shown;
+    platform::RunOnWindowThread([shown] { platform::ShowCursor(shown); });
+}
+
+void CWindow::setPos(const Point& pos)
+{
+    if (m_state.fullScreen) {
+        return;
+    }
+    if (pos.x == m_state.windowX && pos.y == m_state.windowY) {
+        return;
+    }
+    m_state.windowX = pos.x;
+    m_state.windowY = pos.y;
+    void* window = m_window;
+    platform::RunOnWindowThread([window, pos] { platform::SetWindowOuterPosition(window, pos.x, pos.y); });
+}
+
+bool CWindow::update()
+{
+    void* window = m_window;
+    platform::WindowGeometry g;
+    platform::RunOnWindowThread([&] { g = platform::QueryWindow(window); });
+
+    m_state.minimized = g.minimized;
+    m_state.maximized = g.maximized;
+    m_state.focused = g.inputFocus;
+    m_state.windowX = g.clientX - g.borderLeft;
+    m_state.windowY = g.clientY - g.borderTop;
+
+    const platform::PointerState pointer = platform::ReadPointerState();
+    const std::int64_t px = pointer.screenX;
+    const std::int64_t py = pointer.screenY;
+    m_state.cursorInWindow = px >= m_state.windowX && px < std::int64_t{m_state.windowX} + m_state.windowWidth &&
+                             py >= m_state.windowY && py < std::int64_t{m_state.windowY} + m_state.windowHeight;
+    const std::int64_t cx = px - g.clientX;
+    const std::int64_t cy = py - g.clientY;
+    m_state.cursorInClient = cx >= 0 && cx < m_state.clientWidth && cy >= 0 && cy < m_state.clientHeight;
+
+    const bool pending = m_resizePending.exchange(false);
+    m_state.resizePending = false;
+    if (pending && !m_state.fullScreen) {
+        m_state.borderWidth = g.borderLeft;
+        m_state.borderHeight = g.borderBottom;
+        m_state.titleBarHeight = g.borderTop;
+        m_state.clientWidth = g.clientWidth;
+        m_state.clientHeight = g.clientHeight;
+        m_state.windowWidth = g.clientWidth + g.borderLeft + g.borderRight;
+        m_state.windowHeight = g.clientHeight + g.borderTop + g.borderBottom;
+        if (IOrbelGraphics* graphics = OrbelEngine::GetGraphics()) {
+            if (!graphics->ResizeBuffer(m_state.clientWidth, m_state.clientHeight)) {
+                Log(LogLevel::Error, L"Engine::GetGraphics()->ResizeBuffer");
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+std::int32_t CWindow::updateTaskbar()
+{
+    platform::DisplayInfo d;
+    platform::RunOnWindowThread([&] { d = platform::QueryDisplay(); });
+    const TaskbarGeometry bar =
+        TaskbarFromUsableArea(d.width, d.height, d.usableX, d.usableY, d.usableWidth, d.usableHeight);
+    m_state.taskbarX = bar.x;
+    m_state.taskbarY = bar.y;
+    m_state.taskbarWidth = bar.width;
+    m_state.taskbarHeight = bar.height;
+    m_state.taskbarSide = bar.side;
+    return bar.side;
+}
+
+void CWindow::centering()
+{
+    if (m_state.fullScreen) {
+        return;
+    }
+    setPos(CenteredWindowPosition(m_state));
+}
+
+void CWindow::destroyWindow()
+{
+    void* window = m_window;
+    bool ok = false;
+    platform::RunOnWindowThread([&] { ok = platform::DestroyAppWindow(window); });
+    m_window = nullptr;
+    if (!ok) {
+        Log(LogLevel::Fail, L"ウィンドウの破棄に失敗しました。");
+    }
+}
+
+void CWindow::requestResize()
+{
+    m_resizePending.store(true);
+}
+
+void CWindow::minimize()
+{
+    if (m_state.fullScreen) {
+        return;
+    }
+    void* window = m_window;
+    platform::RunOnWindowThread([window] { platform::MinimizeWindow(window); });
+}
+
+void CWindow::restore()
+{
+    if (m_state.fullScreen) {
+        return;
+    }
+    void* window = m_window;
+    platform::RunOnWindowThread([window] { platform::RestoreWindow(window); });
+}
+
+void CWindow::maximize()
+{
+    if (m_state.fullScreen || m_state.windowType != static_cast<std::int32_t>(WindowType::Sizeable)) {
+        LogOnce(LogLevel::Fail, 0,
+                L"ウィンドウを最大化するには、ウィドウタイプが WindowType::Sizeable でなければいけません。");
+        return;
+    }
+    void* window = m_window;
+    platform::RunOnWindowThread([window] { platform::MaximizeWindow(window); });
+}
+
+bool CWindow::readMaximized()
+{
+    void* window = m_window;
+    platform::WindowGeometry g;
+    platform::RunOnWindowThread([&] { g = platform::QueryWindow(window); });
+    return g.maximized;
+}
+
+void CWindow::setStyle(WindowType type)
+{
+    const auto value = static_cast<std::int32_t>(type);
+    if (value == m_state.windowType || m_state.fullScreen) {
+        return;
+    }
+    update();
+    updateTaskbar();
+    if (m_state.maximized) {
+        restore();
+        for (int i = 0; i < 20 && readMaximized(); ++i) {
+            Sleep(40);
+        }
+    }
+    switch (type) {
+    case WindowType::NoFrame: m_style = StyleNoFrame; break;
+    case WindowType::Fixed: m_style = StyleFixed; break;
+    case WindowType::Sizeable: m_style = StyleSizeable; break;
+    default: break;
+    }
+    m_state.windowType = value;
+    void* window = m_window;
+    const Point previous{m_state.windowX, m_state.windowY};
+    platform::RunOnWindowThread([window, value] { platform::SetWindowType(window, value); });
+    readBorders();
+    // The stored position is the screen-centred one for the new size; the window itself stays
+    // where its top-left corner was.
+    m_state.windowX = (m_state.screenWidth - m_state.windowWidth) / 2;
+    m_state.windowY = (m_state.screenHeight - m_state.windowHeight) / 2;
+    platform::RunOnWindowThread([window, previous] { platform::SetWindowOuterPosition(window, previous.x, previous.y); });
+    Sleep(250);
+    update();
+}
+
+bool CWindow::resize(std::int32_t width, std::int32_t height)
+{
+    if (m_state.fullScreen) {
+        Log(LogLevel::Fail, L"フルスクリーンモードでは解像度を変更できません。");
+        return false;
+    }
+    if (width == m_state.clientWidth && height == m_state.clientHeight) {
+        return true;
+    }
+    m_state.clientWidth = width;
+    m_state.clientHeight = height;
+    void* window = m_window;
+    platform::RunOnWindowThread([window, width, height] { platform::SetWindowClientSize(window, width, height); });
+    readBorders();
+    centering();
+    return true;
+}
+
+bool CWindow::changeScreenMode(bool fullScreen, std::int32_t width, std::int32_t height)
+{
+    if (fullScreen == m_state.fullScreen && width == m_state.clientWidth && height == m_state.clientHeight) {
+        return true;
+    }
+    IOrbelGraphics* graphics = OrbelEngine::GetGraphics();
+    if (graphics != nullptr) {
+        const std::vector<Size> modes = graphics->getFullscreenResolutions();
+        if (std::find(modes.begin(), modes.end(), Size{width, height}) == modes.end()) {
+            Log(LogLevel::Fail, L"スクリーンモードの切り替えに対応していない解像度です。: ", width, L'x', height);
+            return false;
+        }
+    }
+    if (IOrbelNotifier* notifier = OrbelEngine::GetNotifier()) {
+        notifier->request(NotifierRequest::CloseSplash);
+    }
+    void* window = m_window;
+    platform::RunOnWindowThread([window] {
+        platform::RestoreWindow(window);
+        platform::ShowAppWindow(window);
+    });
+    Sleep(150);
+    if (graphics != nullptr && !graphics->changeScreenMode(fullScreen, width, height)) {
+        Log(LogLevel::Error, L"OrbelEngine::GetGraphics()->changeScreenMode()");
+        return false;
+    }
+    const bool wasFullScreen = m_state.fullScreen;
+    m_state.fullScreen = fullScreen;
+    m_state.clientWidth = width;
+    m_state.clientHeight = height;
+    if (fullScreen) {
+        bool ok = false;
+        platform::RunOnWindowThread([&] { ok = platform::ConfineCursor(window, true, width, height); });
+        if (!ok) {
+            Log(LogLevel::Fail, L"ClipCursor failed");
+        }
+    } else if (wasFullScreen) {
+        platform::RunOnWindowThread([window] { platform::ConfineCursor(window, false, 0, 0); });
+        setStyle(WindowType::Fixed);
+        update();
+        centering();
+    } else {
+        update();
+        centering();
+    }
+    return true;
+}
+
+void CWindow::WindowProcedure(const platform::WindowEvent& event)
+{
+    using Type = platform::WindowEvent::Type;
+    IOrbelInput* input = OrbelEngine::GetInput();
+    switch (event.type) {
+    case Type::Close: Raise(ExitEvent::CloseButton); break;
+    case Type::KeyDown:
+        // System keys (Alt, F10, keys with Alt held) neither open a menu nor count as key presses.
+        if (!event.systemKey) {
+            if (event.virtualKey == 0x1B) {
+                Raise(ExitEvent::EscapeKey | ExitEvent::AnyKey);
+            } else if (event.virtualKey >= 8) {
+                Raise(ExitEvent::AnyKey);
+            }
+        }
+        break;
+    case Type::Char:
+        if (input != nullptr) {
+            input->addChar(event.character);
+        }
+        break;
+    case Type::ButtonDown:
+        if (event.virtualKey == 0x01) {
+            Raise(ExitEvent::LeftClick);
+        } else if (event.virtualKey == 0x02) {
+            Raise(ExitEvent::RightClick);
+        }
+        break;
+    case Type::Wheel:
+        if (input != nullptr) {
+            input->addWheel(event.step);
+        }
+        break;
+    case Type::HorizontalWheel:
+        if (input != nullptr) {
+            input->addHorizontalWheel(event.step);
+        }
+        break;
+    case Type::Resized:
+        if (IOrbelWindow* window = OrbelEngine::GetWindow()) {
+            window->requestResize();
+        }
+        break;
+    case Type::FocusLost: Raise(ExitEvent::Unfocus); break;
+    case Type::DropFile:
+        if (IOrbelDragdrop* dragdrop = OrbelEngine::GetDragdrop()) {
+            dragdrop->addDroppedFile(NarrowToWide(event.path));
+        }
+        break;
+    case Type::Touch:
+        if (input != nullptr && !event.touches.empty()) {
+            std::vector<RawTouchPoint> points;
+            points.reserve(event.touches.size());
+            for (const auto& t : event.touches) {
+                points.push_back({t.clientX, t.clientY, t.screenX, t.screenY, t.id, t.up});
+            }
+            input->addTouches(points.data(), static_cast<std::int32_t>(points.size()));
+        }
+        break;
+    case Type::DeviceChange:
+        if (input != nullptr) {
+            input->devicesChanged();
+        }
+        break;
+    default: break;
+    }
+}
+
+} // namespace orb

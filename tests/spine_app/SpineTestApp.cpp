@@ -1,0 +1,85 @@
+// A small application on the engine for the black-box tests: it runs frames until the engine
+// ends the loop and records what it saw, one line per event, in "spine_app_trace.txt".
+//
+// Environment:
+//   SPINE_APP_FRAMES=n      call System::Exit() after n frames (default: run until an exit event)
+//   SPINE_APP_STYLE=n       set the window style (1, 3, 7) before the first frame
+//   SPINE_APP_MAXIMIZE=n    maximize at frame n
+//   SPINE_APP_TRACE_KEYS=1  trace the key, mouse and wheel states of every frame
+#include "Orbel.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace {
+
+int EnvInt(const char* name, int fallback)
+{
+    const char* v = std::getenv(name);
+    return v != nullptr && *v != '\0' ? std::atoi(v) : fallback;
+}
+
+} // namespace
+
+void Main()
+{
+    std::ofstream trace("spine_app_trace.txt", std::ios::trunc);
+    auto line = [&](const std::string& text) {
+        trace << text << '\n';
+        trace.flush();
+    };
+
+    const int frames = EnvInt("SPINE_APP_FRAMES", -1);
+    const int style = EnvInt("SPINE_APP_STYLE", 0);
+    const int maximizeAt = EnvInt("SPINE_APP_MAXIMIZE", -1);
+    const bool traceKeys = EnvInt("SPINE_APP_TRACE_KEYS", 0) != 0;
+
+    if (style != 0) {
+        orb::Window::SetStyle(static_cast<orb::WindowType>(style));
+    }
+    line("main started");
+    int frame = 0;
+    while (orb::System::Update()) {
+        ++frame;
+        const orb::WindowState& s = orb::Window::GetState();
+        char buf[512];
+        std::snprintf(buf, sizeof buf, "frame %d client %dx%d max %d min %d focus %d type %d", frame, s.clientWidth,
+                      s.clientHeight, s.maximized ? 1 : 0, s.minimized ? 1 : 0, s.focused ? 1 : 0, s.windowType);
+        line(buf);
+        if (traceKeys) {
+            std::string keys;
+            for (int code = 1; code < 256; ++code) {
+                const orb::Key key{code};
+                if (key.clicked()) keys += " C" + std::to_string(code);
+                if (key.pressed()) keys += " P" + std::to_string(code);
+                if (key.released()) keys += " R" + std::to_string(code);
+            }
+            if (orb::KeyCombination(orb::Input::KeyControl, orb::Key('c')).clicked()) {
+                keys += " CtrlC";
+            }
+            const orb::Point pos = orb::Mouse::Pos();
+            std::snprintf(buf, sizeof buf, "input %d wheel %d hwheel %d pos %d,%d delta %d,%d%s", frame,
+                          orb::Mouse::Wheel(), orb::Mouse::HorizontalWheel(), pos.x, pos.y, orb::Mouse::Delta().x,
+                          orb::Mouse::Delta().y, keys.c_str());
+            line(buf);
+            const std::wstring typed = orb::TypedText();
+            if (!typed.empty()) {
+                std::string hex;
+                for (wchar_t c : typed) {
+                    hex += " " + std::to_string(static_cast<unsigned>(c));
+                }
+                line("text " + std::to_string(frame) + hex);
+            }
+        }
+        if (frame == maximizeAt) {
+            orb::Window::Maximize();
+            line("maximize requested");
+        }
+        if (frames >= 0 && frame >= frames) {
+            orb::System::Exit();
+        }
+    }
+    line("main ended");
+}
