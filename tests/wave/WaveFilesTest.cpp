@@ -10,6 +10,7 @@
 #include "Audio/Wave/CMF.hpp"
 #include "Audio/Wave/CMP3.hpp"
 #include "Audio/Wave/OggVorbisWriter.hpp"
+#include "Audio/Wave/WavWriter.hpp"
 #include "Orbel/Text.hpp"
 #include "Runtime/Log/LibraryCredits.hpp"
 #include "WaveTestSupport.hpp"
@@ -402,4 +403,14 @@ TEST(AudioCodecSubsystems, Mp3InitNamesTheAudioLibrariesInTheCredits) {
         ASSERT_NE(found, credits.end()) << orb::WideToNarrow(name);
         EXPECT_FALSE(found->version.empty());
     }
+}
+
+TEST(WavHeader, RefusesWavesTooLongForTheThirtyTwoBitSizes) {
+    // The largest data size with RIFF size = data + 36 still within 32 bits: 4 294 967 256 bytes.
+    const auto largest = orb::MakeWavHeader(44100, 1073741814);
+    ASSERT_TRUE(largest.has_value());
+    EXPECT_EQ(U32At(Bytes(largest->begin(), largest->end()), 40), 4294967256u);
+    EXPECT_EQ(U32At(Bytes(largest->begin(), largest->end()), 4), 4294967292u);
+    EXPECT_FALSE(orb::MakeWavHeader(44100, 1073741815).has_value());
+    EXPECT_FALSE(orb::MakeWavHeader(44100, std::size_t{1} << 40).has_value());
 }
