@@ -1,0 +1,131 @@
+#pragma once
+
+// A GPU stand-in that records what the graphics code asks of it.
+
+#include <cstring>
+#include <vector>
+
+#include "Platform/Gl/GpuDevice.hpp"
+
+namespace orb::test {
+
+struct MapCall {
+    GpuBuffer* buffer;
+    GpuMap mode;
+    std::size_t offset;
+    std::size_t count;
+};
+
+struct DrawCall {
+    std::uint32_t indexCount;
+    std::uint32_t startIndex;
+    std::int32_t baseVertex;
+};
+
+class FakeGpu final : public GpuDevice, public GpuContext {
+public:
+    std::uint32_t checkMultisampleQualityLevels(DXGI_FORMAT, std::uint32_t count) override {
+        return count <= maxSamples && (count & (count - 1)) == 0 ? 1 : 0;
+    }
+    std::unique_ptr<GpuTexture> createTexture(const GpuTextureDesc& desc, const GpuSubresourceData*) override {
+        ++texturesCreated;
+        auto t = std::make_unique<GpuTexture>();
+        t->width = desc.width;
+        t->height = desc.height;
+        t->format = desc.format;
+        t->levels = desc.levels;
+        lastLevels = desc.levels;
+        return t;
+    }
+    std::unique_ptr<GpuBuffer> createBuffer(GpuBufferKind, std::size_t size) override {
+        auto b = std::make_unique<GpuBuffer>();
+        b->byteSize = size;
+        storage.emplace_back(size);
+        buffers.push_back(b.get());
+        return b;
+    }
+    std::unique_ptr<GpuBlendState> createBlendState(const BlendState&) override {
+        ++blendStatesCreated;
+        return std::make_unique<GpuBlendState>();
+    }
+    std::unique_ptr<GpuRasterizerState> createRasterizerState(const GpuRasterizerDesc&) override {
+        return std::make_unique<GpuRasterizerState>();
+    }
+    std::unique_ptr<GpuDepthStencilState> createDepthStencilState(const GpuDepthStencilDesc&) override {
+        return std::make_unique<GpuDepthStencilState>();
+    }
+    std::unique_ptr<GpuSamplerState> createSamplerState(const GpuSamplerDesc& desc) override {
+        lastSampler = desc;
+        return std::make_unique<GpuSamplerState>();
+    }
+    std::unique_ptr<GpuShader> createShader(GpuShaderStage, const std::vector<std::uint8_t>&) override {
+        ++shadersCreated;
+        return std::make_unique<GpuShader>();
+    }
+    std::unique_ptr<GpuInputLayout> createInputLayout(const std::vector<GpuInputElement>&, std::uint32_t,
+                                                      const std::vector<std::uint8_t>&) override {
+        return std::make_unique<GpuInputLayout>();
+    }
+
+    void setRenderTargets(GpuTexture* const[3], GpuTexture*) override {}
+    void setViewport(float, float, float w, float h, float, float) override {
+        viewportW = w;
+        viewportH = h;
+    }
+    void clearRenderTarget(GpuTexture&, const float[4]) override {}
+    void clearDepthStencil(GpuTexture&, float, std::uint8_t) override {}
+    void setShaderResources(GpuShaderStage, std::uint32_t, GpuTexture*) override { ++textureBinds; }
+    void setBlendState(GpuBlendState*) override { ++blendBinds; }
+    void setRasterizerState(GpuRasterizerState*) override {}
+    void setDepthStencilState(GpuDepthStencilState*, std::uint8_t) override { ++depthStencilBinds; }
+    void setSampler(GpuShaderStage, std::uint32_t, GpuSamplerState*) override { ++samplerBinds; }
+    void setInputLayout(GpuInputLayout*) override {}
+    void setVertexBuffer(GpuBuffer*, std::uint32_t, std::uint32_t) override {}
+    void setIndexBuffer(GpuBuffer*) override {}
+    void setTriangleListTopology() override {}
+    void setShader(GpuShaderStage, GpuShader*) override { ++shaderBinds; }
+    void setConstantBuffer(GpuShaderStage, std::uint32_t, GpuBuffer*) override {}
+    void* map(GpuBuffer& buffer, GpuMap mode, std::size_t offset, std::size_t count) override {
+        maps.push_back({&buffer, mode, offset, count});
+        if (failMaps) {
+            return nullptr;
+        }
+        for (std::size_t i = 0; i < buffers.size(); ++i) {
+            if (buffers[i] == &buffer) {
+                return storage[i].data() + offset;
+            }
+        }
+        return nullptr;
+    }
+    void unmap(GpuBuffer&) override {}
+    void drawIndexed(std::uint32_t count, std::uint32_t start, std::int32_t base) override {
+        draws.push_back({count, start, base});
+    }
+    void updateTexture(GpuTexture&, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, const void*,
+                       std::uint32_t) override {
+        updates.push_back(Rect{x, y, w, h});
+    }
+    bool readPixels(GpuTexture&, std::vector<std::uint8_t>&) override { return false; }
+
+    std::uint32_t maxSamples = 4;
+    int texturesCreated = 0;
+    std::uint32_t lastLevels = 0;
+    int blendStatesCreated = 0;
+    int shadersCreated = 0;
+    int blendBinds = 0;
+    int samplerBinds = 0;
+    int depthStencilBinds = 0;
+    int shaderBinds = 0;
+    int textureBinds = 0;
+    float viewportW = 0;
+    float viewportH = 0;
+    bool failMaps = false;
+    GpuSamplerDesc lastSampler;
+    std::vector<MapCall> maps;
+    std::vector<DrawCall> draws;
+    std::vector<Rect> updates;
+    std::vector<GpuBuffer*> buffers;
+    std::vector<std::vector<std::uint8_t>> storage;
+};
+
+}  // namespace orb::test
