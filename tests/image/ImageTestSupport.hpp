@@ -68,10 +68,39 @@ inline std::string ScratchDir() {
     return dir.string();
 }
 
-// ImageMagick's decoding of a file (first frame) as an Image; empty when it fails.
-inline Image ReferenceDecode(const std::string& path) {
+// Python Imaging Library's decoding (RGBA) of a file: the reference for TGA and DDS, whose row
+// order and channel masks ImageMagick keeps as metadata or ignores.
+inline Image ReferenceDecodePIL(const std::string& path) {
+    const std::string raw = path + ".pil.rgba";
+    const std::string script = "import sys; from PIL import Image; im = Image.open(sys.argv[1]); "
+                               "d = im.convert('RGBA'); open(sys.argv[2], 'wb').write(d.tobytes()); "
+                               "print(d.size[0], d.size[1])";
+    const std::string sizeFile = path + ".pil.size.txt";
+    if (Run("/usr/bin/python3 -c \"" + script + "\" '" + path + "' '" + raw + "' > '" + sizeFile + "' 2>/dev/null") != 0) {
+        return {};
+    }
+    std::ifstream sizeIn(sizeFile);
+    std::uint32_t w = 0;
+    std::uint32_t h = 0;
+    sizeIn >> w >> h;
+    const std::vector<std::uint8_t> bytes = ReadBytes(raw);
+    Image image(w, h);
+    if (image.isEmpty() || bytes.size() != image.memorySize()) {
+        return {};
+    }
+    std::memcpy(image.data(), bytes.data(), bytes.size());
+    return image;
+}
+
+// An independent decoding of a file (first frame unless given): ImageMagick, or the Python
+// Imaging Library for TGA and DDS.
+inline Image ReferenceDecode(const std::string& path, int frame = 0) {
+    const std::string ext = path.substr(path.size() >= 4 ? path.size() - 4 : 0);
+    if (ext == ".tga" || ext == ".dds") {
+        return ReferenceDecodePIL(path);
+    }
     const std::string sizeFile = path + ".size.txt";
-    if (Run("identify -format '%w %h' '" + path + "[0]' > '" + sizeFile + "' 2>/dev/null") != 0) {
+    if (Run("identify -format '%w %h' '" + path + "[" + std::to_string(frame) + "]' > '" + sizeFile + "' 2>/dev/null") != 0) {
         return {};
     }
     std::ifstream sizeIn(sizeFile);
@@ -79,7 +108,7 @@ inline Image ReferenceDecode(const std::string& path) {
     std::uint32_t h = 0;
     sizeIn >> w >> h;
     const std::string raw = path + ".ref.rgba";
-    if (Run("convert '" + path + "[0]' -depth 8 'rgba:" + raw + "' 2>/dev/null") != 0) {
+    if (Run("convert '" + path + "[" + std::to_string(frame) + "]' -depth 8 'rgba:" + raw + "' 2>/dev/null") != 0) {
         return {};
     }
     const std::vector<std::uint8_t> bytes = ReadBytes(raw);
@@ -145,6 +174,22 @@ inline Image Pattern(std::uint32_t w, std::uint32_t h, bool alpha) {
         for (std::uint32_t x = 0; x < w; ++x) {
             image[y][x] = Color(static_cast<std::uint8_t>(x * 37 + y * 11), static_cast<std::uint8_t>(y * 53 + 7),
                                 static_cast<std::uint8_t>((x ^ y) * 29), alpha ? static_cast<std::uint8_t>((x + y) * 40) : 255);
+        }
+    }
+    return image;
+}
+
+} // namespace orb::test
+
+namespace orb::test {
+
+// A smooth picture (gradients), as lossy coders are meant for.
+inline Image Smooth(std::uint32_t w, std::uint32_t h, bool alpha) {
+    Image image(w, h);
+    for (std::uint32_t y = 0; y < h; ++y) {
+        for (std::uint32_t x = 0; x < w; ++x) {
+            image[y][x] = Color(static_cast<std::uint8_t>(x * 255 / w), static_cast<std::uint8_t>(y * 255 / h),
+                                static_cast<std::uint8_t>(128 + (x + y) % 64), alpha ? static_cast<std::uint8_t>(255 - x * 100 / w) : 255);
         }
     }
     return image;

@@ -179,6 +179,14 @@ Bytes EncodeJPEG2000(const Image& image, double rate) {
     parameters.tcp_rates[0] = rate > 0.0 ? static_cast<float>(rate) : 0.0f;
     parameters.cod_format = 1; // JP2
     parameters.tcp_mct = 1;
+    // Small pictures get fewer resolution levels: each level halves the side, and the library
+    // refuses a level count the picture cannot hold.
+    const std::uint32_t shortSide = std::min(image.width(), image.height());
+    int levels = 1;
+    while (levels < parameters.numresolution && (shortSide >> levels) > 0) {
+        ++levels;
+    }
+    parameters.numresolution = levels;
 
     opj_image_cmptparm_t components[4];
     std::memset(components, 0, sizeof components);
