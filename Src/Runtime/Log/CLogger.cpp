@@ -42,11 +42,15 @@ void CLogger::init() { initFor(ExecutablePath()); }
 
 void CLogger::initFor(const std::wstring& executablePath) {
     const std::wstring baseName = FileSystem::BaseName(executablePath);
-    std::lock_guard lock(m_mutex);
-    // A log that cannot be created still lets entries reach the debugger output.
-    if (m_writer.open(baseName + L"_log.html", OpenMode::Trunc, TextEncoding::UTF8)) {
-        m_writer.write(LogHeader(XMLEscape(baseName)));
+    // Opened without the lock: a writer that fails logs its failure, which comes back here
+    // (and is dropped, the log not being open yet).
+    TextWriter writer;
+    if (writer.open(baseName + L"_log.html", OpenMode::Trunc, TextEncoding::UTF8)) {
+        writer.write(LogHeader(XMLEscape(baseName)));
     }
+    // A log that cannot be created still lets entries reach the debugger output.
+    std::lock_guard lock(m_mutex);
+    m_writer = writer;
     m_open = true;
 }
 
