@@ -626,9 +626,9 @@ TEST(LibraryCodecs, JpegQualityIsClampedAndAlphaDropped) {
 
 TEST(LibraryCodecs, Jpeg2000WrittenByTheEngineReadsBackOpaque) {
     const std::string dir = ScratchDir();
-    const Image image = Smooth(24, 12, true);
+    const Image image = Smooth(64, 48, true);
     const Image back = Image::load(Wide(Save(image, dir, "a.jp2")));
-    ASSERT_EQ(back.width(), 24u);
+    ASSERT_EQ(back.width(), 64u);
     for (const Color& c : back) {
         ASSERT_EQ(c.a, 255);
     }
