@@ -14,6 +14,7 @@
 #include "Orbel/Graphics.hpp"
 #include "Orbel/Handle.hpp"
 #include "Orbel/Texture.hpp"
+#include "Orbel/Font.hpp"
 #include "Orbel/Screenshot.hpp"
 
 // The application's entry function, run on the main thread once the engine has started.
