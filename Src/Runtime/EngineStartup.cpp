@@ -9,15 +9,19 @@
 #include "Audio/Wave/IOrbelMP3.hpp"
 #include "Desktop/IOrbelClipboard.hpp"
 #include "Desktop/IOrbelDragdrop.hpp"
+#include "Dialog/IOrbelDialog.hpp"
 #include "GUI/IOrbelGUI.hpp"
 #include "GUI/IOrbelScreen.hpp"
 #include "Graphics/Font/IOrbelFont.hpp"
 #include "Graphics/IOrbelGraphics.hpp"
+#include "Image/IOrbelGDIPlus.hpp"
 #include "Input/IOrbelInput.hpp"
 #include "Orbel/FileSystem.hpp"
 #include "Orbel/Log.hpp"
 #include "Orbel/Text.hpp"
+#include "Platform/Gl/GlContext.hpp"
 #include "Platform/MessageBox/PlatformMessageBox.hpp"
+#include "Platform/Sdl/WindowThread.hpp"
 #include "Runtime/Config/IOrbelConfig.hpp"
 #include "Runtime/Core/OrbelEngine.hpp"
 #include "Runtime/IOrbelSplash.hpp"
@@ -69,8 +73,10 @@ bool CSystem::init()
     }
 
     IOrbelWindow* window = OrbelEngine::GetWindow();
-    // TODO: select the software rasteriser from "D3D11.eDriverType" here, before the window
-    // exists, once the graphics platform layer provides its switch.
+    // The software rasteriser must be chosen before the window (and with it GL) exists; window
+    // calls the graphics layer makes from the main thread come here to the window thread.
+    SelectSoftwareRasterizer(config->reader().get(L"D3D11.eDriverType", L"Hardware") == L"WARP");
+    SetGlWindowThreadRunner([](const std::function<void()>& task) { platform::RunOnWindowThread(task); });
     if (window == nullptr || !window->init()) {
         Log(LogLevel::Error, L"ウィンドウの初期化でエラーが発生しました。");
         return false;
@@ -82,8 +88,10 @@ bool CSystem::init()
     }
 
     SplashOpacity(70);
-    // TODO: GDI+ codec initialisation once its subsystem has an init; failure logs
-    // "GDI+ の初期化でエラーが発生しました。" and ends start-up.
+    if (IOrbelGDIPlus* gdiPlus = OrbelEngine::GetGDIPlus(); gdiPlus != nullptr && !gdiPlus->init()) {
+        Log(LogLevel::Error, L"GDI+ の初期化でエラーが発生しました。");
+        return false;
+    }
 
     SplashOpacity(100);
     if (IOrbelWave* wave = OrbelEngine::GetWave(); wave != nullptr && !wave->init()) {
@@ -116,7 +124,9 @@ bool CSystem::init()
     if (IOrbelDragdrop* dragdrop = OrbelEngine::GetDragdrop()) {
         dragdrop->setWindow(handle);
     }
-    // TODO: hand the window to the dialog subsystem once its init is published.
+    if (IOrbelDialog* dialog = OrbelEngine::GetDialog()) {
+        dialog->init(handle);
+    }
     if (IOrbelProfiler* profiler = OrbelEngine::GetProfiler()) {
         profiler->init();
     }

@@ -1,6 +1,7 @@
 #include "Runtime/MainThread.hpp"
 
 #include "Orbel/Log.hpp"
+#include "Platform/Gl/GlContext.hpp"
 
 #include <system_error>
 
@@ -13,7 +14,8 @@ int MainThreadRoutine(void (*appMain)())
     if (appMain != nullptr) {
         appMain();
     }
-    // TODO: release the GL context on this thread once the graphics layer publishes it.
+    // The GL context was current here for every frame; let go of it before shutdown.
+    ReleaseCurrentGLContext();
     return 0;
 }
 

@@ -1,6 +1,8 @@
 #include "Runtime/RequestDispatch.hpp"
 
 #include "Camera/IOrbelWebcam.hpp"
+#include "Dialog/IOrbelDialog.hpp"
+#include "Dialog/IOrbelMessageBox.hpp"
 #include "Runtime/Core/OrbelEngine.hpp"
 #include "Runtime/IOrbelNotifier.hpp"
 #include "Runtime/IOrbelSplash.hpp"
@@ -20,7 +22,15 @@ std::int32_t RunRequest(std::int32_t code)
     case NotifierRequest::ColorDialog:
     case NotifierRequest::FolderDialog:
     case NotifierRequest::FontDialog:
-        // TODO: run the dialog subsystem's window-thread half once it exists.
+        if (IOrbelDialog* dialog = OrbelEngine::GetDialog()) {
+            switch (code) {
+            case NotifierRequest::OpenFileDialog: dialog->showOpenFile(); break;
+            case NotifierRequest::SaveFileDialog: dialog->showSaveFile(); break;
+            case NotifierRequest::ColorDialog: dialog->showColor(); break;
+            case NotifierRequest::FolderDialog: dialog->showFolder(); break;
+            default: dialog->showFont(); break;
+            }
+        }
         return 0;
     case NotifierRequest::CameraInit:
         if (IOrbelWebcam* webcam = OrbelEngine::GetWebcam()) {
@@ -28,7 +38,9 @@ std::int32_t RunRequest(std::int32_t code)
         }
         return 0;
     case NotifierRequest::MessageBox:
-        // TODO: run the message-box subsystem's box once it exists.
+        if (IOrbelMessageBox* box = OrbelEngine::GetMessageBox()) {
+            return box->showMessageBox();
+        }
         return 0;
     default: return 0;
     }
