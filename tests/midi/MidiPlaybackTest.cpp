@@ -178,19 +178,20 @@ TEST_F(MidiPlayback, SpeedScalesTheWaits) {
     m_midi.setSpeed(2.0);
     ASSERT_TRUE(m_midi.play(false));
     ASSERT_TRUE(playedOncePass());
-    std::vector<double> gaps;
+    const auto start = find(Short(0x90, 60, 1))->time;
+    std::vector<double> since;
     for (int note = 61; note <= 63; ++note) {
-        const RecordedMidiMessage* before = find(Short(0x90, note - 1, 1));
-        const auto beforeTime = before->time;
-        const RecordedMidiMessage* after = find(Short(0x90, note, 1));
-        ASSERT_NE(after, nullptr);
-        gaps.push_back(Milliseconds(after->time - beforeTime));
+        const RecordedMidiMessage* message = find(Short(0x90, note, 1));
+        ASSERT_NE(message, nullptr);
+        since.push_back(Milliseconds(message->time - start));
     }
-    std::sort(gaps.begin(), gaps.end());
-    // A wait never ends early; at speed 2 it lasts half of the written 300 ms, well short of
-    // the whole.
-    EXPECT_GE(gaps.front(), 150.0 - 0.01);
-    EXPECT_LT(gaps[1], 225.0);
+    // No event is sent before its time, which at speed 2 is half of the written 300 ms per
+    // gap (less the moment the first note took to go out); all of them come well before the
+    // written times.
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_GE(since[k - 1], 150.0 * k - 1.0) << "note " << 60 + k;
+    }
+    EXPECT_LT(since[2], 675.0);
 }
 
 TEST_F(MidiPlayback, SpeedIsClampedAndVolumeToo) {

@@ -53,6 +53,7 @@ private:
         bool seeking = false;
         double elapsed = 0.0;
         std::array<std::array<std::uint8_t, 128>, 16> notes{};
+        PreciseWait::Clock::time_point due; // when the last event waited for was due
     };
 
     void stopAndRelease();

@@ -2,7 +2,13 @@
 
 #include "Audio/Midi/SmfReader.hpp"
 
+#include <algorithm>
+#include <chrono>
 #include <span>
+
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 namespace orb {
 
@@ -24,6 +30,11 @@ void CMidi::suspendUntilResumed(bool pauseHere) {
     m_wait.wake();
 }
 
+namespace {
+constexpr double kLongestWaitMs = 86400000.0; // a day
+constexpr auto kCatchUpLimit = std::chrono::seconds(1);
+} // namespace
+
 // After a pause the list is replayed from its head without waiting up to the position,
 // sending controllers and programs and collecting the notes that sound there.
 void CMidi::restartForSeek(PlaybackState& state) {
@@ -31,6 +42,7 @@ void CMidi::restartForSeek(PlaybackState& state) {
     state.elapsed = 0.0;
     state.notes = {};
     state.current = m_head;
+    state.due = PreciseWait::Clock::now();
     m_tempo = 500000;
 }
 
@@ -82,10 +94,15 @@ void CMidi::finishSeek(PlaybackState& state) {
         }
     }
     state.seeking = false;
+    state.due = PreciseWait::Clock::now(); // the rest of the song is timed from here
 }
 
 void CMidi::playbackThread() {
+#ifdef __linux__
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL); // wake from sleeps as exactly as the kernel can
+#endif
     PlaybackState state;
+    state.due = PreciseWait::Clock::now();
     state.channelVolume.fill(100);
     const auto interrupted = [this] { return m_paused.load() || !m_playing.load(); };
 
@@ -143,8 +160,16 @@ void CMidi::playbackThread() {
             }
             if (!state.seeking && ms > 0.0) {
                 m_position = m_position + ms;
+                // Each event is due a delta after the previous one was due, not after it was
+                // sent, so that late wake-ups do not add up over a song.
+                const auto now = PreciseWait::Clock::now();
+                state.due += std::chrono::duration_cast<PreciseWait::Clock::duration>(
+                    std::chrono::duration<double, std::milli>(std::min(ms, kLongestWaitMs)));
+                if (state.due + kCatchUpLimit < now) {
+                    state.due = now; // far behind (a stalled machine): do not rush to catch up
+                }
                 double left = 0.0;
-                if (!m_wait.wait(ms, interrupted, &left)) {
+                if (!m_wait.waitUntil(state.due, interrupted, &left)) {
                     // Cut short: the position is where the wait stopped, the event unsent.
                     m_position = m_position - left;
                     continue;

@@ -61,7 +61,9 @@ bool PreciseWait::waitUntil(Clock::time_point target, const std::function<bool()
         for (int i = 0; i < m_tuning.spinPauses; ++i) {
             CpuRelax();
         }
-        std::this_thread::yield();
+        if (m_tuning.yieldWhileSpinning) {
+            std::this_thread::yield();
+        }
     }
 }
 

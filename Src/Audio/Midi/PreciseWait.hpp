@@ -15,6 +15,8 @@ struct PreciseWaitTuning {
     double spinMarginMs = 1.0;
     // Pause instructions per turn of the spin, between two looks at the clock.
     int spinPauses = 64;
+    // Whether every turn of the spin also offers the processor to other threads.
+    bool yieldWhileSpinning = false;
 };
 
 // A wait that sleeps most of the time and spins the last part for precision, and that any

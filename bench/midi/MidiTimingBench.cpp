@@ -1,0 +1,161 @@
+// How punctually the playback thread sends: a few seconds of notes played into the recording
+// output, each message's send time compared with its time in the file. Reports the median,
+// 99th percentile and largest delay, and the processor time the playback thread used, for
+// several ways of dividing a wait between sleeping and spinning.
+
+#include "Audio/Midi/CMidi.hpp"
+#include "Platform/MidiOut/RecordingMidiOutput.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <dirent.h>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void BigEndian(Bytes& out, std::uint32_t value, int count) {
+    for (int i = count - 1; i >= 0; --i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+void Vlq(Bytes& out, std::uint32_t value) {
+    Bytes groups{static_cast<std::uint8_t>(value & 0x7F)};
+    while (value >>= 7) groups.insert(groups.begin(), static_cast<std::uint8_t>(0x80 | (value & 0x7F)));
+    out.insert(out.end(), groups.begin(), groups.end());
+}
+
+struct Song {
+    std::filesystem::path path;
+    std::vector<double> times;          // written time of each note-on, ms
+    std::vector<std::uint32_t> messages; // the note-on of each
+};
+
+// About `seconds` of unique note-ons, 1 tick = 1 ms, gaps from 1 to 55 ms.
+Song MakeSong(double seconds) {
+    static const int gaps[] = {1, 2, 3, 5, 8, 13, 21, 34, 55};
+    Song song;
+    Bytes body;
+    std::uint32_t seed = 12345;
+    double now = 0;
+    for (int i = 0; now < seconds * 1000 && i < 16 * 128; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const int gap = i == 0 ? 0 : gaps[(seed >> 16) % 9];
+        now += gap;
+        const std::uint8_t status = static_cast<std::uint8_t>(0x90 | (i % 16));
+        const std::uint8_t note = static_cast<std::uint8_t>(i / 16);
+        Vlq(body, static_cast<std::uint32_t>(gap));
+        body.insert(body.end(), {status, note, 1});
+        song.times.push_back(now);
+        song.messages.push_back(status | std::uint32_t{note} << 8 | 1u << 16);
+    }
+    body.insert(body.end(), {0x00, 0xFF, 0x2F, 0x00});
+    Bytes file{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1};
+    BigEndian(file, 500, 2);
+    file.insert(file.end(), {'M', 'T', 'r', 'k'});
+    BigEndian(file, static_cast<std::uint32_t>(body.size()), 4);
+    file.insert(file.end(), body.begin(), body.end());
+    song.path = std::filesystem::temp_directory_path() / ("orb_midi_bench_" + std::to_string(::getpid()) + ".mid");
+    std::ofstream(song.path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
+                                                      static_cast<std::streamsize>(file.size()));
+    return song;
+}
+
+std::set<pid_t> Threads() {
+    std::set<pid_t> out;
+    if (DIR* dir = opendir("/proc/self/task")) {
+        while (dirent* entry = readdir(dir)) {
+            if (entry->d_name[0] != '.') out.insert(static_cast<pid_t>(std::atoi(entry->d_name)));
+        }
+        closedir(dir);
+    }
+    return out;
+}
+
+// Processor time of another thread of this process, as the C library builds its clock.
+double ThreadCpuSeconds(pid_t tid) {
+    const clockid_t clock = static_cast<clockid_t>((~static_cast<unsigned>(tid) << 3) | 6);
+    timespec ts{};
+    if (clock_gettime(clock, &ts) != 0) return -1;
+    return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
+}
+
+double Percentile(std::vector<double> values, double p) {
+    std::sort(values.begin(), values.end());
+    const std::size_t index = std::min(values.size() - 1, static_cast<std::size_t>(p * (values.size() - 1) + 0.5));
+    return values[index];
+}
+
+void PlaybackTiming(benchmark::State& state, orb::PreciseWaitTuning tuning) {
+    const Song song = MakeSong(5.0);
+    for (auto _ : state) {
+        auto recording = std::make_shared<orb::MidiRecording>();
+        orb::CMidi midi(orb::RecordingMidiOutputOpener(recording), tuning);
+        if (!midi.open(song.path.wstring())) {
+            state.SkipWithError("cannot open the song");
+            return;
+        }
+        const std::set<pid_t> before = Threads();
+        midi.play(false);
+        pid_t playback = 0;
+        for (pid_t tid : Threads()) {
+            if (!before.count(tid)) playback = tid;
+        }
+        const double cpuStart = playback ? ThreadCpuSeconds(playback) : -1;
+        const auto wallStart = std::chrono::steady_clock::now();
+        while (!midi.isPaused()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const double cpu = playback ? ThreadCpuSeconds(playback) - cpuStart : -1;
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+
+        const auto messages = recording->messages();
+        std::vector<std::chrono::steady_clock::time_point> sent(song.messages.size());
+        std::size_t found = 0;
+        for (std::size_t i = 0, j = 0; i < messages.size() && j < song.messages.size(); ++i) {
+            if (!messages[i].isLong && messages[i].shortMessage == song.messages[j]) {
+                sent[j++] = messages[i].time;
+                found = j;
+            }
+        }
+        if (found != song.messages.size()) {
+            state.SkipWithError("messages missing");
+            return;
+        }
+        std::vector<double> delays;
+        for (std::size_t j = 1; j < sent.size(); ++j) {
+            const double actual = std::chrono::duration<double, std::milli>(sent[j] - sent[0]).count();
+            delays.push_back((actual - song.times[j]) * 1000.0); // microseconds
+        }
+        state.counters["events"] = static_cast<double>(song.messages.size());
+        state.counters["median_us"] = Percentile(delays, 0.5);
+        state.counters["p99_us"] = Percentile(delays, 0.99);
+        state.counters["max_us"] = Percentile(delays, 1.0);
+        state.counters["min_us"] = Percentile(delays, 0.0);
+        state.counters["thread_cpu_pct"] = cpu >= 0 ? 100.0 * cpu / wall : -1;
+    }
+    std::filesystem::remove(song.path);
+}
+
+// The engine's tuning: sleep, then spin the last millisecond.
+BENCHMARK_CAPTURE(PlaybackTiming, sleep_then_spin_1ms, orb::PreciseWaitTuning{2.0, 1.0, 64})
+    ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// A shorter spin.
+BENCHMARK_CAPTURE(PlaybackTiming, sleep_then_spin_0_3ms, orb::PreciseWaitTuning{0.5, 0.3, 64})
+    ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// A coarse system timer's margins: sleep only waits of 20 ms or more, and spin the last 16 ms.
+BENCHMARK_CAPTURE(PlaybackTiming, coarse_timer_margins, orb::PreciseWaitTuning{20.0, 16.0, 64})
+    ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Sleep only, no spin.
+BENCHMARK_CAPTURE(PlaybackTiming, sleep_only, orb::PreciseWaitTuning{0.0, 0.0, 64})
+    ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();
