@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Orbel/Types.hpp"
+
+#include <cstdint>
+
+namespace tessel {
+
+// Zoom, pen size and where the canvas sits in the window.
+struct CanvasView {
+    static constexpr std::int32_t CanvasSize = 128;
+    static constexpr double MinZoom = 0.5;
+    static constexpr double MaxZoom = 20.0;
+    static constexpr double ZoomStep = 0.5;
+    static constexpr std::int32_t MinPen = 1;
+    static constexpr std::int32_t MaxPen = 100;
+
+    double zoom = 1.0;
+    std::int32_t displayedWidth = CanvasSize;
+    std::int32_t displayedHeight = CanvasSize;
+    orb::Point centre;
+    std::int32_t penSize = 1;
+
+    // Zoom in/out by whole steps (both in one frame cancel out), clamped, then the displayed
+    // size follows (truncated toward zero).
+    void changeZoom(int stepsIn, int stepsOut);
+    // Pen size by whole steps, clamped to 1..100.
+    void changePen(int smaller, int larger);
+
+    // The canvas rectangle in client pixels, centred on the view centre.
+    orb::Rect canvasRect() const;
+    // A client position mapped into canvas pixels (doubles).
+    orb::Vec2 toCanvas(const orb::Point& client) const;
+};
+
+// Half of the client size, each half an integer division.
+orb::Point WindowCentre(std::int32_t clientWidth, std::int32_t clientHeight);
+
+// x ≥ left, x < left + width, y ≥ top, y < top + height.
+bool Contains(const orb::Rect& rect, const orb::Point& p);
+
+} // namespace tessel
