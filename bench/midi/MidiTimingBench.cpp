@@ -143,17 +143,23 @@ void PlaybackTiming(benchmark::State& state, orb::PreciseWaitTuning tuning) {
     std::filesystem::remove(song.path);
 }
 
-// The engine's tuning: sleep, then spin the last millisecond.
-BENCHMARK_CAPTURE(PlaybackTiming, sleep_then_spin_1ms, orb::PreciseWaitTuning{2.0, 1.0, 64})
+// The engine's tuning: a real-time thread that sleeps, then spins the last 0.3 ms.
+BENCHMARK_CAPTURE(PlaybackTiming, engine_default, orb::PreciseWaitTuning{})
     ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-// A shorter spin.
-BENCHMARK_CAPTURE(PlaybackTiming, sleep_then_spin_0_3ms, orb::PreciseWaitTuning{0.5, 0.3, 64})
+BENCHMARK_CAPTURE(PlaybackTiming, realtime_sleep_then_spin_1ms, orb::PreciseWaitTuning{2.0, 1.0, 64, false, true})
     ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-// A coarse system timer's margins: sleep only waits of 20 ms or more, and spin the last 16 ms.
-BENCHMARK_CAPTURE(PlaybackTiming, coarse_timer_margins, orb::PreciseWaitTuning{20.0, 16.0, 64})
+BENCHMARK_CAPTURE(PlaybackTiming, realtime_sleep_only, orb::PreciseWaitTuning{0.0, 0.0, 64, false, true})
     ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-// Sleep only, no spin.
-BENCHMARK_CAPTURE(PlaybackTiming, sleep_only, orb::PreciseWaitTuning{0.0, 0.0, 64})
+// The same at ordinary priority.
+BENCHMARK_CAPTURE(PlaybackTiming, sleep_then_spin_1ms, orb::PreciseWaitTuning{2.0, 1.0, 64, false, false})
+    ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(PlaybackTiming, sleep_then_spin_0_3ms, orb::PreciseWaitTuning{0.5, 0.3, 64, false, false})
+    ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(PlaybackTiming, sleep_only, orb::PreciseWaitTuning{0.0, 0.0, 64, false, false})
+    ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// A coarse system timer's margins: sleep only waits of 20 ms or more, spin the last 16 ms
+// and offer the processor at every turn of the spin.
+BENCHMARK_CAPTURE(PlaybackTiming, coarse_timer_margins_yielding, orb::PreciseWaitTuning{20.0, 16.0, 5000, true, false})
     ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -6,9 +6,6 @@
 #include <chrono>
 #include <span>
 
-#ifdef __linux__
-#include <sys/prctl.h>
-#endif
 
 namespace orb {
 
@@ -98,9 +95,7 @@ void CMidi::finishSeek(PlaybackState& state) {
 }
 
 void CMidi::playbackThread() {
-#ifdef __linux__
-    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL); // wake from sleeps as exactly as the kernel can
-#endif
+    m_wait.prepareCurrentThread();
     PlaybackState state;
     state.due = PreciseWait::Clock::now();
     state.channelVolume.fill(100);

@@ -1,10 +1,17 @@
 #include "Audio/Midi/PreciseWait.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <thread>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
+#endif
+
+#ifdef __linux__
+#include <pthread.h>
+#include <sched.h>
+#include <sys/prctl.h>
 #endif
 
 namespace orb {
@@ -65,6 +72,18 @@ bool PreciseWait::waitUntil(Clock::time_point target, const std::function<bool()
             std::this_thread::yield();
         }
     }
+}
+
+void PreciseWait::prepareCurrentThread() const {
+#ifdef __linux__
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL); // wake from sleeps as exactly as the kernel can
+    if (m_tuning.realtimeThread) {
+        // A low real-time priority: above every ordinary thread, below the system's own.
+        sched_param param{};
+        param.sched_priority = std::max(sched_get_priority_min(SCHED_FIFO), 10);
+        pthread_setschedparam(pthread_self(), SCHED_FIFO, &param); // refused without the right: fine
+    }
+#endif
 }
 
 void PreciseWait::block(const std::function<bool()>& ready) {

@@ -10,13 +10,16 @@ namespace orb {
 // How a precise wait divides its time between sleeping and spinning.
 struct PreciseWaitTuning {
     // Waits at least this long sleep first; shorter ones only spin.
-    double sleepThresholdMs = 2.0;
+    double sleepThresholdMs = 0.5;
     // The sleep ends this long before the target; the rest is spun.
-    double spinMarginMs = 1.0;
+    double spinMarginMs = 0.3;
     // Pause instructions per turn of the spin, between two looks at the clock.
     int spinPauses = 64;
     // Whether every turn of the spin also offers the processor to other threads.
     bool yieldWhileSpinning = false;
+    // Whether the waiting thread asks to be scheduled before ordinary threads (granted only
+    // where the process may do so; otherwise it keeps its priority).
+    bool realtimeThread = true;
 };
 
 // A wait that sleeps most of the time and spins the last part for precision, and that any
@@ -35,6 +38,10 @@ public:
 
     // Waits until the moment given; the same rules as above.
     bool waitUntil(Clock::time_point target, const std::function<bool()>& stop, double* left = nullptr);
+
+    // Prepares the calling thread for precise waits: the finest timer slack and, when the
+    // tuning asks for it and the system allows it, a real-time priority.
+    void prepareCurrentThread() const;
 
     // Blocks until `ready` holds.
     void block(const std::function<bool()>& ready);
