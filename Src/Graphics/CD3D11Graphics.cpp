@@ -84,18 +84,11 @@ bool CD3D11Graphics::createDevice(void* window) {
                              L" System " + GraphicsDataSize(adapter.dedicatedSystemMemory) + L" Shared " +
                              GraphicsDataSize(adapter.sharedSystemMemory) + L")");
     GraphicsLog(LogInfo, L"デフォルトのグラフィックスアダプターのグラフィックスデバイスを作成します。");
-    m_device.hardware = !adapter.software;
-    if (m_device.hardware) {
-        GraphicsLog(LogInfo, L"Direct3D 11 driver type: Hardware ( feature level " + FeatureLevelName(0xb000) + L" )");
-    } else {
-        GraphicsLog(LogInfo, L"Direct3D 11 driver type: WARP ( feature level " + FeatureLevelName(0xb000) + L" )");
-        if (!warp) {
-            // Only the software rasteriser is available although the hardware was asked for.
-            GraphicsMessageBox(L"GPU が Direct3D 11 に対応していないため、WARP ドライバーでグラフィックスを処理します。"
-                               L"アプリケーションの動作が遅くなる場合があります。",
-                               L"初期化エラー");
-        }
-    }
+    // The software rasteriser is chosen only by configuration (before the window exists); any
+    // context made otherwise counts as the hardware driver.
+    m_device.hardware = !warp;
+    GraphicsLog(LogInfo, std::wstring(L"Direct3D 11 driver type: ") + (warp ? L"WARP" : L"Hardware") +
+                             L" ( feature level " + FeatureLevelName(0xb000) + L" )");
     return true;
 }
 
