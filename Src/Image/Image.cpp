@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 namespace orb {
 
@@ -108,14 +109,14 @@ void Image::flip() {
     if (isEmpty() || m_height < 2) {
         return;
     }
-    std::vector<Color> row(m_width);
+    std::unique_ptr<Color[]> row(new Color[m_width]);
     const std::size_t rowBytes = stride();
     for (std::uint32_t i = 0; i < m_height / 2; ++i) {
         Color* top = (*this)[i];
         Color* bottom = (*this)[m_height - 1 - i];
-        std::memcpy(row.data(), top, rowBytes);
+        std::memcpy(row.get(), top, rowBytes);
         std::memcpy(top, bottom, rowBytes);
-        std::memcpy(bottom, row.data(), rowBytes);
+        std::memcpy(bottom, row.get(), rowBytes);
     }
 }
 
@@ -123,10 +124,10 @@ void Image::mirror() {
     if (isEmpty() || m_width < 2) {
         return;
     }
-    std::vector<Color> row(m_width);
+    std::unique_ptr<Color[]> row(new Color[m_width]);
     for (std::uint32_t y = 0; y < m_height; ++y) {
         Color* line = (*this)[y];
-        std::memcpy(row.data(), line, stride());
+        std::memcpy(row.get(), line, stride());
         for (std::uint32_t x = 0; x < m_width; ++x) {
             line[x] = row[m_width - 1 - x];
         }
@@ -134,8 +135,12 @@ void Image::mirror() {
 }
 
 void Image::swapRB() {
+    // Word-wise on the pixel memory (little-endian: red is the low byte, blue the third).
     for (Color& c : m_pixels) {
-        std::swap(c.r, c.b);
+        std::uint32_t v;
+        std::memcpy(&v, &c, 4);
+        v = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
+        std::memcpy(&c, &v, 4);
     }
 }
 

@@ -5,7 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -70,6 +73,32 @@ enum class ImageFormat : std::int32_t {
     PPM = 10,
 };
 
+namespace detail {
+
+// Leaves new elements default-initialised (for pixels: unspecified, not cleared), so sizing an
+// image costs no pass over its memory.
+template <class T>
+struct DefaultInitAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = DefaultInitAllocator<U>;
+    };
+    DefaultInitAllocator() = default;
+    template <class U>
+    DefaultInitAllocator(const DefaultInitAllocator<U>&) noexcept {}
+
+    template <class U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+} // namespace detail
+
 class Image {
 public:
     Image() = default;
@@ -133,7 +162,7 @@ public:
     }
 
 private:
-    std::vector<Color> m_pixels;
+    std::vector<Color, detail::DefaultInitAllocator<Color>> m_pixels;
     std::uint32_t m_width = 0;
     std::uint32_t m_height = 0;
 };

@@ -114,8 +114,12 @@ Image DecodeTGA(ByteView bytes) {
                 dst[x] = Color(src[2], src[1], src[0], 255);
             }
         } else {
-            for (std::uint32_t x = 0; x < n; ++x, src += 4) {
-                dst[x] = Color(src[2], src[1], src[0], src[3]);
+            // Blue-green-red-alpha words: red and blue exchanged in one pass.
+            auto* words = reinterpret_cast<std::uint32_t*>(dst);
+            for (std::uint32_t x = 0; x < n; ++x) {
+                std::uint32_t v;
+                std::memcpy(&v, src + 4 * static_cast<std::size_t>(x), 4);
+                words[x] = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
             }
         }
     }
