@@ -71,6 +71,8 @@ bool GtkChooseColor(PlatformColorRequest& request)
     const GdkRGBA initial = ToRgba(request.color);
     gtk_color_chooser_set_rgba(chooser, &initial);
 
+    RelabelButton(dialog, GTK_RESPONSE_OK, "OK");
+    RelabelButton(dialog, GTK_RESPONSE_CANCEL, "キャンセル(_C)");
     const int response = RunModal(dialog, request.owner, nullptr);
     GdkRGBA chosen{};
     gtk_color_chooser_get_rgba(chooser, &chosen);

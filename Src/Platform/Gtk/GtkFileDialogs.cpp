@@ -53,14 +53,14 @@ void OnFilterChanged(GObject*, GParamSpec*, gpointer data)
     }
 }
 
-bool AskReplace(GtkWindow* parent, const std::wstring& path, const std::wstring& caption)
+bool AskReplace(GtkWindow* parent, const std::wstring& path)
 {
     const size_t slash = path.find_last_of(L'/');
     const std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
     const std::string text = ToUtf8(name + L" は既に存在します。\n上書きしますか?");
     GtkWidget* ask = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, GTK_MESSAGE_WARNING, GTK_BUTTONS_NONE, "%s",
                                             text.c_str());
-    gtk_window_set_title(GTK_WINDOW(ask), ToUtf8(caption).c_str());
+    gtk_window_set_title(GTK_WINDOW(ask), "上書きの確認");
     gtk_dialog_add_button(GTK_DIALOG(ask), "はい(_Y)", GTK_RESPONSE_YES);
     gtk_dialog_add_button(GTK_DIALOG(ask), "いいえ(_N)", GTK_RESPONSE_NO);
     gtk_dialog_set_default_response(GTK_DIALOG(ask), GTK_RESPONSE_NO);
@@ -135,7 +135,7 @@ bool RunFileDialog(PlatformFileRequest& request, bool save)
             return false;
         }
         if (save && exists && (request.flags & OFN_OVERWRITEPROMPT) != 0 &&
-            !AskReplace(GTK_WINDOW(dialog), path, caption)) {
+            !AskReplace(GTK_WINDOW(dialog), path)) {
             return false;
         }
         chosen = path;

@@ -64,6 +64,8 @@ bool GtkChooseFont(PlatformFontRequest& request)
         pango_font_description_free(initial);
     }
 
+    RelabelButton(dialog, GTK_RESPONSE_OK, "OK");
+    RelabelButton(dialog, GTK_RESPONSE_CANCEL, "キャンセル(_C)");
     const int response = RunModal(dialog, request.owner, nullptr);
     PangoFontDescription* chosen = gtk_font_chooser_get_font_desc(chooser);
     DestroyDialog(dialog);

@@ -18,6 +18,9 @@ namespace orb::gtkui {
 int RunModal(GtkWidget* dialog, void* sdlOwner, GtkWindow* gtkParent,
              const std::function<bool(int)>& accept = {});
 
+// Gives the dialog's button for a response another label ("_" marks the mnemonic).
+void RelabelButton(GtkWidget* dialog, int response, const char* label);
+
 // Destroys a dialog and handles the events its destruction raised.
 void DestroyDialog(GtkWidget* dialog);
 

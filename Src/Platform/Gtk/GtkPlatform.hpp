@@ -16,7 +16,7 @@ bool EnsureGtk();
 // turn of the window thread's loop, so nothing piles up between dialogs.
 void ProcessPendingEvents();
 
-enum class MessageIcon { None, Error, Question, Warning, Information };
+enum class MessageIcon { Plain, Error, Question, Warning, Information };
 
 struct MessageButton {
     int result;        // returned when the button is chosen

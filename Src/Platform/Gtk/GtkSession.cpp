@@ -160,6 +160,13 @@ void OnResponse(GtkDialog*, gint response, gpointer data)
     loop->response = response;
 }
 
+// Closing the dialog (its close button, Escape) gives a response; the dialog itself stays
+// until its owner has read it.
+gboolean KeepOnDelete(GtkWidget*, GdkEvent*, gpointer)
+{
+    return TRUE;
+}
+
 } // namespace
 
 bool EnsureGtk()
@@ -202,6 +209,7 @@ int RunModal(GtkWidget* dialog, void* sdlOwner, GtkWindow* gtkParent, const std:
 
     ModalLoop loop;
     const gulong handler = g_signal_connect(dialog, "response", G_CALLBACK(OnResponse), &loop);
+    const gulong keep = g_signal_connect(dialog, "delete-event", G_CALLBACK(KeepOnDelete), nullptr);
     gtk_window_present(window);
     for (;;) {
         HandleGtkEvents();
@@ -216,6 +224,7 @@ int RunModal(GtkWidget* dialog, void* sdlOwner, GtkWindow* gtkParent, const std:
         Pause();
     }
     g_signal_handler_disconnect(dialog, handler);
+    g_signal_handler_disconnect(dialog, keep);
     gtk_widget_hide(dialog);
     HandleGtkEvents();
 
@@ -228,6 +237,15 @@ int RunModal(GtkWidget* dialog, void* sdlOwner, GtkWindow* gtkParent, const std:
         g_object_unref(owner);
     }
     return loop.response;
+}
+
+void RelabelButton(GtkWidget* dialog, int response, const char* label)
+{
+    GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), response);
+    if (button != nullptr && GTK_IS_BUTTON(button)) {
+        gtk_button_set_use_underline(GTK_BUTTON(button), TRUE);
+        gtk_button_set_label(GTK_BUTTON(button), label);
+    }
 }
 
 void DestroyDialog(GtkWidget* dialog)
