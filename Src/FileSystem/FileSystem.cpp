@@ -44,9 +44,7 @@ bool Exists(const std::wstring& path) {
     const std::string native = NativePath(path);
     if (native.empty()) return false;
     struct stat info {};
-    if (::lstat(native.c_str(), &info) == 0) return true;
-    // Present but not examinable (no permission to look at it): it still exists.
-    return errno == EACCES && ::access(native.c_str(), F_OK) == 0;
+    return ::lstat(native.c_str(), &info) == 0;
 }
 
 std::wstring FullPath(const std::wstring& path) {
