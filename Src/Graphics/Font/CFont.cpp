@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Graphics/Font/Typefaces.hpp"
+#include "Graphics/GraphicsAccess.hpp"
 #include "Graphics/IOrbelSprite.hpp"
 #include "Graphics/IOrbelTexture.hpp"
 #include "Orbel/FileSystem.hpp"
@@ -142,7 +143,7 @@ std::uint8_t* CFont::glyphBuffer(std::size_t size) {
 
 bool CFont::createAtlas(FontData& font) {
     font.atlas = Texture();
-    IOrbelTexture* textures = OrbelEngine::GetTexture();
+    IOrbelTexture* textures = TextureSubsystem();
     if (textures == nullptr) {
         // No graphics (tools and tests): glyphs are still laid out.
         return true;
@@ -183,7 +184,7 @@ CFont::CacheResult CFont::cacheGlyph(FontData& font, char32_t c) {
     info.atlasY = placement.y;
     info.byteSize = static_cast<std::uint32_t>(size);
     if (!font.atlas.isEmpty()) {
-        if (IOrbelTexture* textures = OrbelEngine::GetTexture()) {
+        if (IOrbelTexture* textures = TextureSubsystem()) {
             const Rect rect{placement.x, placement.y, static_cast<std::int32_t>(gm.blackBoxX),
                             static_cast<std::int32_t>(gm.blackBoxY)};
             const std::uint32_t padding = (4u - gm.blackBoxX % 4u) % 4u;
@@ -253,7 +254,7 @@ RectF CFont::draw(std::uint32_t id, const std::wstring& text, const Vec2& pos, d
         return RectF{pos.x, pos.y, 0.0, 0.0};
     }
     cacheText(*font, text);
-    IOrbelSprite* sprite = OrbelEngine::GetSprite();
+    IOrbelSprite* sprite = SpriteSubsystem();
     const bool canDraw = sprite != nullptr && !font->atlas.isEmpty();
     const auto atlasWidth = static_cast<float>(font->layout.width());
     const auto atlasHeight = static_cast<float>(font->layout.height());
