@@ -109,8 +109,12 @@ void FormatOne(Formatter& formatter, const T& value) {
         formatter.put(static_cast<double>(value));
     } else if constexpr (std::is_same_v<U, DecimalPlace>) {
         formatter.put(value);
+    } else if constexpr (std::is_pointer_v<U> && std::is_convertible_v<const T&, std::wstring_view>) {
+        if (value) formatter.put(std::wstring_view(value));   // a null pointer writes nothing
     } else if constexpr (std::is_convertible_v<const T&, std::wstring_view>) {
         formatter.put(std::wstring_view(value));
+    } else if constexpr (std::is_pointer_v<U> && std::is_convertible_v<const T&, std::string_view>) {
+        if (value) formatter.put(std::string_view(value));
     } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
         formatter.put(std::string_view(value));
     } else {

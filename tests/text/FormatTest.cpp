@@ -75,6 +75,8 @@ TEST(Format, BooleansCharactersAndStrings) {
     EXPECT_EQ(Format(array, L'!', std::wstring_view(L"view")), L"array!view");
     EXPECT_EQ(Format("utf-8 \xE6\x97\xA5"), L"utf-8 日");
     EXPECT_EQ(Format(), L"");
+    const wchar_t* none = nullptr;
+    EXPECT_EQ(Format(L"[", none, L"]"), L"[]");
 }
 
 struct SizeCase {
