@@ -41,6 +41,25 @@ TEST(FluidSynthOutput, WithoutAudioDriverThereIsNoPort) {
     EXPECT_EQ(opening.output, nullptr);
 }
 
+TEST(FluidSynthOutput, SystemExclusiveLosesItsFrame) {
+    struct Case {
+        Bytes message;
+        Bytes body;
+    };
+    const Case cases[] = {
+        {{0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7}, {0x7E, 0x7F, 0x09, 0x01}},
+        {{0xF0, 0x43, 0x10}, {0x43, 0x10}},       // no closing byte
+        {{0x41, 0x10, 0xF7}, {0x41, 0x10}},       // a continuation without its leading byte
+        {{0xF0, 0xF7}, {}},
+        {{0xF0}, {}},
+        {{}, {}},
+    };
+    for (const Case& c : cases) {
+        const std::span<const std::uint8_t> body = orb::SysExBody(c.message);
+        EXPECT_EQ(Bytes(body.begin(), body.end()), c.body);
+    }
+}
+
 // The samples of a 16-bit WAV file after its 44-byte header, read by Python's wave module.
 std::string PeakOfWave(const std::filesystem::path& wav) {
     const std::string command =

@@ -273,6 +273,23 @@ TEST_F(MidiPlayback, PauseThenPositionResumesThereWithTheSoundingNotes) {
     EXPECT_EQ(countShort(Short(0x80, 64, 0)), 2u);
 }
 
+TEST_F(MidiPlayback, ResumingTimesTheSongFromItsOwnStartingTempo) {
+    // 1 tick = 1 ms until the tempo doubles at 100 ms; then 1 tick = 0.5 ms. Note 60 sounds
+    // from 100 ms to 200 ms, note 62 starts at 220 ms.
+    ASSERT_TRUE(open(Concat({Event(100, 0x90, 60, 90), Bytes{0x00, 0xFF, 0x51, 0x03, 0x03, 0xD0, 0x90},
+                             Event(200, 0x80, 60, 64), Event(40, 0x90, 62, 91), EndAfter(2000)})));
+    ASSERT_TRUE(m_midi.play(false));
+    ASSERT_TRUE(eventually([&] { return countShort(Short(0x90, 62, 91)) == 1; }));
+    m_midi.pause();
+    m_recording->clear();
+    // At 150 ms note 60 is sounding, whatever tempo the song had reached when paused.
+    m_midi.setPosition(150.0);
+    ASSERT_TRUE(m_midi.play(false));
+    ASSERT_TRUE(eventually([&] { return countShort(Short(0x90, 62, 91)) == 1; }));
+    m_midi.stop();
+    EXPECT_EQ(musical(), (std::vector<std::uint32_t>{Short(0x90, 60, 90), Short(0x80, 60, 64), Short(0x90, 62, 91)}));
+}
+
 TEST_F(MidiPlayback, StopGoesBackToTheStart) {
     ASSERT_TRUE(open(Concat({Event(0, 0x90, 60, 100), Event(60000, 0x80, 60, 0), EndAfter(0)})));
     ASSERT_TRUE(m_midi.play(false));

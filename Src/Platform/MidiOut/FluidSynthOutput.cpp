@@ -58,13 +58,7 @@ public:
     }
 
     void sendLong(std::span<const std::uint8_t> bytes) override {
-        // The synthesiser takes the message body alone, without its 0xF0 and 0xF7 frame.
-        if (!bytes.empty() && bytes.front() == 0xF0) {
-            bytes = bytes.subspan(1);
-        }
-        if (!bytes.empty() && bytes.back() == 0xF7) {
-            bytes = bytes.first(bytes.size() - 1);
-        }
+        bytes = SysExBody(bytes);
         if (bytes.empty()) {
             return;
         }
@@ -172,6 +166,16 @@ MidiOutOpening OpenFluidSynthOutput(const FluidSynthOptions& options) {
     delete_fluid_synth(synth);
     delete_fluid_settings(settings);
     return opening;
+}
+
+std::span<const std::uint8_t> SysExBody(std::span<const std::uint8_t> message) {
+    if (!message.empty() && message.front() == 0xF0) {
+        message = message.subspan(1);
+    }
+    if (!message.empty() && message.back() == 0xF7) {
+        message = message.first(message.size() - 1);
+    }
+    return message;
 }
 
 std::string FluidSynthVersion() {

@@ -29,4 +29,8 @@ MidiOutOpening OpenFluidSynthOutput(const FluidSynthOptions& options);
 // FluidSynth's run-time version, such as "2.3.1".
 std::string FluidSynthVersion();
 
+// The body of a system-exclusive message, as the synthesiser takes it: without the leading
+// 0xF0 and the closing 0xF7.
+std::span<const std::uint8_t> SysExBody(std::span<const std::uint8_t> message);
+
 } // namespace orb
