@@ -1,9 +1,13 @@
 #include "Platform/MidiOut/FluidSynthOutput.hpp"
 
+#include "Orbel/Log.hpp"
+#include "Orbel/Text.hpp"
+
 #include <fluidsynth.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
 
 namespace orb {
 
@@ -73,6 +77,21 @@ private:
     fluid_midi_event_t* m_event;
 };
 
+// FluidSynth's own messages (why a driver or SoundFont failed) go to the log as debug
+// entries instead of standard error.
+void ForwardFluidSynthMessage(int, const char* message, void*) {
+    Log(LogLevel::Debug, L"FluidSynth: ", NarrowToWide(message ? message : ""));
+}
+
+void ForwardFluidSynthLog() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN}) {
+            fluid_set_log_function(level, &ForwardFluidSynthMessage, nullptr);
+        }
+    });
+}
+
 void AddUnique(std::vector<std::string>& list, const std::string& value) {
     if (!value.empty() && std::find(list.begin(), list.end(), value) == list.end()) {
         list.push_back(value);
@@ -139,6 +158,7 @@ FluidSynthOptions DefaultFluidSynthOptions() {
 }
 
 MidiOutOpening OpenFluidSynthOutput(const FluidSynthOptions& options) {
+    ForwardFluidSynthLog();
     MidiOutOpening opening;
     fluid_settings_t* settings = new_fluid_settings();
     fluid_synth_t* synth = settings ? new_fluid_synth(settings) : nullptr;
