@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -300,7 +301,14 @@ bool RegisterFontFile(const std::wstring& path) {
     if (file.empty() || !IsRegularFile(file) || !IsScalableFont(file) || !InitFontconfig()) {
         return false;
     }
-    return FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(file.c_str())) == FcTrue;
+    // fontconfig keeps the path: make it absolute so a later change of directory does not lose it.
+    char* absolute = ::realpath(file.c_str(), nullptr);
+    if (absolute == nullptr) {
+        return false;
+    }
+    const bool added = FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(absolute)) == FcTrue;
+    std::free(absolute);
+    return added;
 }
 
 std::unique_ptr<GlyphFace> GlyphFace::open(const std::wstring& familyName, std::int32_t cellHeight,
