@@ -11,6 +11,10 @@
 #include "Graphics/IOrbelSprite.hpp"
 #include "Graphics/IOrbelTexture.hpp"
 #include "Platform/Gl/GlContext.hpp"
+#include "Runtime/Core/OrbelEngine.hpp"
+#include "Scene/IOrbelMesh.hpp"
+#include "Scene/IOrbelRenderer.hpp"
+#include "Scene/IOrbelScene.hpp"
 
 namespace orb {
 
@@ -61,14 +65,13 @@ void CD3D11Graphics::ChooseMultisample(GpuDevice& device, std::uint32_t maxCount
     }
 }
 
-bool CD3D11Graphics::createDevice(void* window) {
+bool CD3D11Graphics::createDevice(std::unique_ptr<GlPlatform> platform, const std::wstring& error) {
     const std::wstring driverType = GraphicsConfigString(L"D3D11.eDriverType", L"");
     const bool warp = driverType == L"WARP";
     if (warp) {
         GraphicsLog(LogInfo, L"D3D_DRIVER_TYPE_WARP デバイスの作成を試みます。");
     }
-    std::wstring error;
-    m_device.platform = GlPlatform::Create(window, error);
+    m_device.platform = std::move(platform);
     if (!m_device.platform) {
         GraphicsLog(LogFail, L"D3D11 デバイスの作成に失敗しました。");
         if (!error.empty()) {
@@ -117,7 +120,14 @@ bool CD3D11Graphics::createTargets(std::int32_t width, std::int32_t height) {
 }
 
 bool CD3D11Graphics::init(void* window, std::int32_t width, std::int32_t height, bool windowed) {
-    if (!createDevice(window)) {
+    std::wstring error;
+    std::unique_ptr<GlPlatform> platform = GlPlatform::Create(window, error);
+    return initOn(std::move(platform), error, width, height, windowed);
+}
+
+bool CD3D11Graphics::initOn(std::unique_ptr<GlPlatform> platform, const std::wstring& error, std::int32_t width,
+                            std::int32_t height, bool windowed) {
+    if (!createDevice(std::move(platform), error)) {
         GraphicsMessageBox(L"コンピューターが Direct3D 11 に対応していません", L"初期化エラー");
         return false;
     }
@@ -153,11 +163,29 @@ bool CD3D11Graphics::init(void* window, std::int32_t width, std::int32_t height,
             GraphicsLog(LogFail, L"スプライトマネージャーの初期化に失敗しました。");
             ok = false;
         }
-        // The mesh, renderer and scene subsystems have nothing to set up on this device yet.
     }
+    ok = ok && initSceneSubsystems();
     // The context was made on the window thread; the main thread takes it at its first use.
     m_device.platform->releaseCurrent();
     return ok;
+}
+
+bool CD3D11Graphics::initSceneSubsystems() {
+    // Absent only where no engine object exists (tests and benchmarks).
+    if (IOrbelMesh* meshes = OrbelEngine::GetMesh(); meshes && !meshes->init(m_device.device, m_device.context)) {
+        GraphicsLog(LogFail, L"メッシュマネージャーの初期化に失敗しました。");
+        return false;
+    }
+    if (IOrbelRenderer* renderers = OrbelEngine::GetRenderer();
+        renderers && !renderers->init(m_device.device, m_device.context)) {
+        GraphicsLog(LogFail, L"レンダラーマネージャーの初期化に失敗しました。");
+        return false;
+    }
+    if (IOrbelScene* scene = OrbelEngine::GetScene(); scene && !scene->init(m_device.device, m_device.context)) {
+        GraphicsLog(LogFail, L"シーンマネージャーの初期化に失敗しました。");
+        return false;
+    }
+    return true;
 }
 
 std::vector<Size> CD3D11Graphics::FullscreenResolutions(const std::vector<DisplayMode>& modes) {

@@ -65,12 +65,18 @@ public:
     void setRenderHook(RenderHook hook, std::uint32_t stage, std::uintptr_t argument) override;
     GpuContext* getContext() override;
 
+    // init on a platform made elsewhere (null with its reason when that failed); tests use it
+    // to put a stand-in under the device.
+    bool initOn(std::unique_ptr<GlPlatform> platform, const std::wstring& error, std::int32_t width,
+                std::int32_t height, bool windowed);
+
     // Inspection for tests.
     const RenderTargetManager& renderTargets() const { return m_targets; }
     std::uint32_t sampleCount() const { return m_sampleCount; }
     std::uint32_t sampleQuality() const { return m_sampleQuality; }
     bool isHardware() const { return m_device.hardware; }
     bool isFullscreen() const;
+    GpuSwapChain* swapChain() { return m_swapChain.swapChain.get(); }
     const std::vector<DisplayMode>& displayModes() const { return m_swapChain.modes; }
     void setDisplayModesForTesting(std::vector<DisplayMode> modes) { m_swapChain.modes = std::move(modes); }
 
@@ -84,7 +90,8 @@ public:
     static std::wstring FeatureLevelName(std::uint32_t level);
 
 private:
-    bool createDevice(void* window);
+    bool createDevice(std::unique_ptr<GlPlatform> platform, const std::wstring& error);
+    bool initSceneSubsystems();
     bool createSwapChain(std::int32_t width, std::int32_t height, bool windowed);
     bool createTargets(std::int32_t width, std::int32_t height);
     bool optimizeBuffer(std::int32_t width, std::int32_t height);

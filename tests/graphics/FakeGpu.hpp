@@ -2,7 +2,9 @@
 
 // A GPU stand-in that records what the graphics code asks of it.
 
+#include <array>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "Platform/Gl/GpuDevice.hpp"
@@ -105,7 +107,18 @@ public:
                        std::uint32_t) override {
         updates.push_back(Rect{x, y, w, h});
     }
-    bool readPixels(GpuTexture&, std::vector<std::uint8_t>&) override { return false; }
+    // Reads back a frame of readBackPixel everywhere, or fails when none is set.
+    bool readPixels(GpuTexture& texture, std::vector<std::uint8_t>& rgba) override {
+        ++readBacks;
+        if (!readBackPixel) {
+            return false;
+        }
+        rgba.clear();
+        for (std::int32_t i = 0; i < texture.width * texture.height; ++i) {
+            rgba.insert(rgba.end(), readBackPixel->begin(), readBackPixel->end());
+        }
+        return true;
+    }
 
     std::uint32_t maxSamples = 4;
     int texturesCreated = 0;
@@ -120,6 +133,8 @@ public:
     float viewportW = 0;
     float viewportH = 0;
     bool failMaps = false;
+    std::optional<std::array<std::uint8_t, 4>> readBackPixel;
+    int readBacks = 0;
     GpuSamplerDesc lastSampler;
     std::vector<MapCall> maps;
     std::vector<DrawCall> draws;

@@ -4,7 +4,11 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "Graphics/CD3D11Graphics.hpp"
 #include "Graphics/CD3D11Sprite.hpp"
@@ -135,6 +139,73 @@ TEST_F(PixelTest, ResizeRebuildsTargetsAndKeepsColours) {
     ASSERT_EQ(image.height(), 80u);
     EXPECT_EQ(image[0][0], Color(10, 200, 30, 255));
     EXPECT_EQ(image[79][99], Color(255, 255, 255, 255));  // the viewport spans the new size
+}
+
+// Size and first pixel of a picture file as Pillow decodes it, e.g. "4x3 10,20,30,255".
+std::string DecodeWithPillow(const std::filesystem::path& file) {
+    const std::string command =
+        "/usr/bin/python3 -c \"import sys; from PIL import Image; im = Image.open(sys.argv[1]).convert('RGBA'); "
+        "print('%dx%d %s' % (im.size[0], im.size[1], ','.join(map(str, im.getpixel((0, 0))))))\" '" +
+        file.string() + "'";
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe)) {
+            out += buffer;
+        }
+        pclose(pipe);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) {
+        out.pop_back();
+    }
+    return out;
+}
+
+TEST_F(PixelTest, ScreenshotFileHoldsThePresentedFrame) {
+    Graphics::SetBackground(Color(200, 100, 50, 255));
+    graphics.clear();
+    Graphics2D::DrawRect(RectF{0, 0, 1, 1}, Color(0, 0, 255, 255));
+    const std::filesystem::path shot =
+        std::filesystem::temp_directory_path() / ("orb_pixel_shot_" + std::to_string(::getpid()) + ".png");
+    std::filesystem::remove(shot);
+    ASSERT_TRUE(graphics.render());
+    graphics.requestScreenshot(shot.wstring());
+    ASSERT_TRUE(graphics.present());
+    ASSERT_TRUE(std::filesystem::exists(shot));
+    EXPECT_EQ(DecodeWithPillow(shot), "160x120 0,0,255,255");
+    EXPECT_EQ(graphics.getCapturedScreen()[H - 1][W - 1], Color(200, 100, 50, 255));
+    std::filesystem::remove(shot);
+}
+
+TEST_F(PixelTest, ScreenModeChangeRebuildsTargetsAndViewport) {
+    const std::vector<Size> sizes = graphics.getFullscreenResolutions();
+    ASSERT_FALSE(sizes.empty()) << "the display offers no mode";
+    const Size size = sizes.front();
+    Graphics::SetBackground(Color(10, 200, 30, 255));
+    graphics.setClearColor(L"G-Buffer.Normal", ColorF(0.1, 0.2, 0.3, 0.4));
+
+    EXPECT_FALSE(graphics.changeScreenMode(false, size.width + 1, size.height));
+    EXPECT_EQ(graphics.getRenderTargetSize(), (Size{W, H}));
+
+    ASSERT_TRUE(graphics.changeScreenMode(false, size.width, size.height));
+    EXPECT_EQ(graphics.getRenderTargetSize(), size);
+    for (const wchar_t* name : {L"Main", L"G-Buffer.Albedo", L"LightAccumulation", L"Finalized"}) {
+        const D3D11RenderTarget* target = graphics.renderTargets().target(name);
+        ASSERT_NE(target, nullptr);
+        EXPECT_EQ(target->width, size.width);
+        EXPECT_EQ(target->height, size.height);
+    }
+    EXPECT_EQ(*graphics.renderTargets().clearColor(L"G-Buffer.Normal"), ColorF(0.1, 0.2, 0.3, 0.4));
+
+    graphics.clear();
+    Graphics2D::DrawRect(RectF{static_cast<double>(size.width - 1), static_cast<double>(size.height - 1), 1, 1},
+                         Color(255, 255, 255, 255));
+    const Image& image = frame();
+    ASSERT_EQ(image.width(), static_cast<std::uint32_t>(size.width));
+    ASSERT_EQ(image.height(), static_cast<std::uint32_t>(size.height));
+    EXPECT_EQ(image[0][0], Color(10, 200, 30, 255));
+    EXPECT_EQ(image[size.height - 1][size.width - 1], Color(255, 255, 255, 255));
+    EXPECT_EQ(image[size.height - 2][size.width - 2], Color(10, 200, 30, 255));
 }
 
 }  // namespace

@@ -1,0 +1,85 @@
+#pragma once
+
+// A device platform and swap chain over the recording GPU stand-in, so that the graphics
+// subsystem can be initialised, resized and presented without a display.
+
+#include <memory>
+#include <vector>
+
+#include "Platform/Gl/GlContext.hpp"
+#include "graphics/FakeGpu.hpp"
+
+namespace orb::test {
+
+struct FakeSwapChainLog {
+    bool fullscreen = false;
+    bool failPresent = false;
+    bool loseBackBuffer = false;
+    std::vector<DisplayMode> modes;
+    std::vector<Size> bufferResizes;
+    std::vector<DisplayMode> targetResizes;
+    int presents = 0;
+};
+
+class FakeSwapChain final : public GpuSwapChain {
+public:
+    FakeSwapChain(FakeGpu& gpu, FakeSwapChainLog& log, std::int32_t width, std::int32_t height)
+        : m_gpu(gpu), m_log(log) {
+        makeBuffer(width, height);
+    }
+    GpuTexture* backBuffer() override { return m_log.loseBackBuffer ? nullptr : m_back.get(); }
+    std::uint32_t sampleCount() const override { return 1; }
+    std::uint32_t sampleQuality() const override { return 0; }
+    PresentResult present(std::uint32_t) override {
+        ++m_log.presents;
+        return m_log.failPresent ? PresentResult::Failed : PresentResult::Ok;
+    }
+    bool resizeBuffers(std::int32_t width, std::int32_t height) override {
+        m_log.bufferResizes.push_back(Size{width, height});
+        makeBuffer(width, height);
+        return true;
+    }
+    bool setFullscreenState(bool fullscreen) override {
+        m_log.fullscreen = fullscreen;
+        return true;
+    }
+    bool isFullscreen() const override { return m_log.fullscreen; }
+    bool resizeTarget(const DisplayMode& mode) override {
+        m_log.targetResizes.push_back(mode);
+        return true;
+    }
+    std::vector<DisplayMode> displayModes() override { return m_log.modes; }
+
+private:
+    void makeBuffer(std::int32_t width, std::int32_t height) {
+        GpuTextureDesc desc;
+        desc.width = width;
+        desc.height = height;
+        desc.bind = GpuBind::RenderTarget;
+        m_back = m_gpu.createTexture(desc, nullptr);
+    }
+
+    FakeGpu& m_gpu;
+    FakeSwapChainLog& m_log;
+    std::unique_ptr<GpuTexture> m_back;
+};
+
+class FakePlatform final : public GlPlatform {
+public:
+    FakePlatform(FakeGpu& gpu, FakeSwapChainLog& log) : m_gpu(gpu), m_log(log) {}
+    GpuDevice& device() override { return m_gpu; }
+    GpuContext& context() override { return m_gpu; }
+    GpuAdapterInfo adapterInfo() override { return GpuAdapterInfo{}; }
+    std::unique_ptr<GpuSwapChain> createSwapChain(std::int32_t width, std::int32_t height, std::uint32_t,
+                                                  std::uint32_t, bool windowed) override {
+        m_log.fullscreen = !windowed;
+        return std::make_unique<FakeSwapChain>(m_gpu, m_log, width, height);
+    }
+    void releaseCurrent() override {}
+
+private:
+    FakeGpu& m_gpu;
+    FakeSwapChainLog& m_log;
+};
+
+}  // namespace orb::test

@@ -1,0 +1,194 @@
+// The graphics subsystem's frame operations over a GPU stand-in: screenshots taken at present,
+// screen-mode changes and resizes of the named targets.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "Graphics/CD3D11Graphics.hpp"
+#include "Graphics/CD3D11Sprite.hpp"
+#include "Graphics/CD3D11Texture.hpp"
+#include "Graphics/CShaderD3D11.hpp"
+#include "Graphics/GraphicsAccess.hpp"
+#include "graphics/FakePlatform.hpp"
+
+namespace orb {
+namespace {
+
+using test::FakeGpu;
+using test::FakePlatform;
+using test::FakeSwapChainLog;
+
+// Size and first pixel of a picture file as Pillow decodes it, e.g. "4x3 10,20,30,255".
+std::string DecodeWithPillow(const std::filesystem::path& file) {
+    const std::string command =
+        "/usr/bin/python3 -c \"import sys; from PIL import Image; im = Image.open(sys.argv[1]).convert('RGBA'); "
+        "print('%dx%d %s' % (im.size[0], im.size[1], ','.join(map(str, im.getpixel((0, 0))))))\" '" +
+        file.string() + "'";
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe)) {
+            out += buffer;
+        }
+        pclose(pipe);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) {
+        out.pop_back();
+    }
+    return out;
+}
+
+class FrameTest : public ::testing::Test {
+protected:
+    static constexpr std::int32_t W = 4;
+    static constexpr std::int32_t H = 3;
+
+    void SetUp() override {
+        std::filesystem::current_path(ORB_SOURCE_DIR);  // shader lists and the circle texture
+        folder = std::filesystem::temp_directory_path() /
+                 ("orb_frame_test_" + std::to_string(::getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        log.modes = {{640, 480, 60, 1}, {1024, 768, 75, 1}, {1024, 768, 60, 1}};
+        InstallGraphicsSubsystems(&graphics, &shaders, &textures, &sprite);
+        ASSERT_TRUE(graphics.initOn(std::make_unique<FakePlatform>(gpu, log), L"", W, H, true));
+    }
+    void TearDown() override {
+        InstallGraphicsSubsystems(nullptr, nullptr, nullptr, nullptr);
+        std::filesystem::remove_all(folder);
+    }
+
+    std::filesystem::path folder;
+    FakeGpu gpu;
+    FakeSwapChainLog log;
+    // In the engine's slot order, destroyed in reverse.
+    CD3D11Graphics graphics;
+    CShaderD3D11 shaders;
+    CD3D11Texture textures;
+    CD3D11Sprite sprite;
+};
+
+TEST_F(FrameTest, SuccessfulCaptureIsSavedOpaqueAndTheRequestIsConsumed) {
+    gpu.readBackPixel = std::array<std::uint8_t, 4>{10, 20, 30, 0};
+    const std::filesystem::path shot = folder / "shot.png";
+    graphics.requestScreenshot(shot.wstring());
+    ASSERT_TRUE(graphics.present());
+    ASSERT_TRUE(std::filesystem::exists(shot));
+    EXPECT_EQ(DecodeWithPillow(shot), "4x3 10,20,30,255");
+
+    std::filesystem::remove(shot);
+    ASSERT_TRUE(graphics.present());
+    EXPECT_FALSE(std::filesystem::exists(shot));
+    EXPECT_EQ(gpu.readBacks, 1);
+}
+
+TEST_F(FrameTest, FailedCaptureSavesNothing) {
+    struct Case {
+        const char* name;
+        bool loseBackBuffer;
+        bool readBackFails;
+    };
+    const Case cases[] = {{"back buffer unavailable", true, false}, {"read-back fails", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // An earlier capture gave the captured picture a size.
+        gpu.readBackPixel = std::array<std::uint8_t, 4>{1, 2, 3, 4};
+        graphics.requestScreenshot((folder / "first.png").wstring());
+        ASSERT_TRUE(graphics.present());
+        ASSERT_TRUE(std::filesystem::exists(folder / "first.png"));
+
+        log.loseBackBuffer = c.loseBackBuffer;
+        if (c.readBackFails) {
+            gpu.readBackPixel.reset();
+        }
+        const std::filesystem::path shot = folder / "failed.png";
+        graphics.requestScreenshot(shot.wstring());
+        EXPECT_TRUE(graphics.present());  // the frame itself was shown
+        EXPECT_FALSE(std::filesystem::exists(shot));
+
+        // The request was consumed by the failed attempt.
+        log.loseBackBuffer = false;
+        gpu.readBackPixel = std::array<std::uint8_t, 4>{1, 2, 3, 4};
+        EXPECT_TRUE(graphics.present());
+        EXPECT_FALSE(std::filesystem::exists(shot));
+    }
+}
+
+TEST_F(FrameTest, FailedPresentReportsFailureAndKeepsTheRequest) {
+    gpu.readBackPixel = std::array<std::uint8_t, 4>{1, 2, 3, 4};
+    const std::filesystem::path shot = folder / "later.png";
+    graphics.requestScreenshot(shot.wstring());
+    log.failPresent = true;
+    EXPECT_FALSE(graphics.present());
+    EXPECT_FALSE(std::filesystem::exists(shot));
+    log.failPresent = false;
+    EXPECT_TRUE(graphics.present());
+    EXPECT_TRUE(std::filesystem::exists(shot));
+}
+
+TEST_F(FrameTest, ScreenModeChangeRebuildsTargetsAndKeepsColours) {
+    const ColorF background(0.25, 0.5, 0.75, 1.0);
+    const ColorF normal(0.1, 0.2, 0.3, 0.4);
+    graphics.setClearColor(L"Main", background);
+    graphics.setClearColor(L"G-Buffer.Normal", normal);
+
+    ASSERT_TRUE(graphics.changeScreenMode(true, 1024, 768));
+    EXPECT_TRUE(log.fullscreen);
+    ASSERT_FALSE(log.targetResizes.empty());
+    EXPECT_EQ(log.targetResizes.back().refreshNumerator, 60u);  // 60 Hz beats 75 Hz
+    EXPECT_EQ(log.bufferResizes, (std::vector<Size>{{1024, 768}, {1024, 768}}));
+    const RenderTargetManager& targets = graphics.renderTargets();
+    EXPECT_EQ(graphics.getRenderTargetSize(), (Size{1024, 768}));
+    for (const wchar_t* name : {L"Main", L"G-Buffer.Albedo", L"G-Buffer.Depth", L"G-Buffer.Normal",
+                                L"LightAccumulation", L"Finalized"}) {
+        SCOPED_TRACE(std::filesystem::path(name).string());
+        const D3D11RenderTarget* target = targets.target(name);
+        ASSERT_NE(target, nullptr);
+        EXPECT_EQ(target->width, 1024);
+        EXPECT_EQ(target->height, 768);
+    }
+    ASSERT_NE(targets.depthStencil(L"G-Buffer"), nullptr);
+    EXPECT_EQ(targets.depthStencil(L"G-Buffer")->width, 1024);
+    EXPECT_EQ(*targets.clearColor(L"Main"), background);
+    EXPECT_EQ(*targets.clearColor(L"G-Buffer.Normal"), normal);
+    EXPECT_EQ(*targets.clearColor(L"G-Buffer.Albedo"), ColorF(0, 0, 0, 0));
+    EXPECT_EQ(targets.boundTargets()[0], L"Main");
+    EXPECT_EQ(gpu.viewportW, 1024.0f);
+    EXPECT_EQ(gpu.viewportH, 768.0f);
+
+    ASSERT_TRUE(graphics.changeScreenMode(false, 640, 480));
+    EXPECT_FALSE(log.fullscreen);
+    EXPECT_EQ(graphics.getRenderTargetSize(), (Size{640, 480}));
+    EXPECT_EQ(targets.target(L"Finalized")->width, 640);
+    EXPECT_EQ(*targets.clearColor(L"Main"), background);
+    EXPECT_EQ(gpu.viewportW, 640.0f);
+    EXPECT_EQ(gpu.viewportH, 480.0f);
+}
+
+TEST_F(FrameTest, ScreenModeOfUnknownSizeTouchesNothing) {
+    const std::size_t before = graphics.renderTargets().targetCount();
+    EXPECT_FALSE(graphics.changeScreenMode(true, 800, 600));
+    EXPECT_FALSE(log.fullscreen);
+    EXPECT_TRUE(log.bufferResizes.empty());
+    EXPECT_TRUE(log.targetResizes.empty());
+    EXPECT_EQ(graphics.renderTargets().targetCount(), before);
+    EXPECT_EQ(graphics.getRenderTargetSize(), (Size{W, H}));
+}
+
+TEST_F(FrameTest, ResizeToTheCurrentSizeDoesNothing) {
+    EXPECT_TRUE(graphics.ResizeBuffer(W, H));
+    EXPECT_TRUE(log.bufferResizes.empty());
+    ASSERT_TRUE(graphics.ResizeBuffer(300, 20));
+    EXPECT_EQ(log.bufferResizes, (std::vector<Size>{{300, 20}}));
+    EXPECT_EQ(graphics.renderTargets().target(L"Main")->width, 300);
+    EXPECT_EQ(gpu.viewportH, 20.0f);
+}
+
+}  // namespace
+}  // namespace orb
