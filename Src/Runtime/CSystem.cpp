@@ -89,6 +89,9 @@ bool CSystem::update(bool waitKeyMode)
             if (!graphics->render()) {
                 return false;
             }
+            if (profiler != nullptr) {
+                profiler->afterRender();
+            }
             if (!graphics->present()) {
                 return false;
             }
