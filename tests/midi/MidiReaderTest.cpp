@@ -233,6 +233,10 @@ INSTANTIATE_TEST_SUITE_P(Files, ReadCaseTest, ::testing::ValuesIn(ReadCases()),
                              return name;
                          });
 
+Bytes Event48() {
+    return Bytes{0x30, 0x90, 0x3C, 0x40};
+}
+
 std::vector<ReferenceEvent> Events(const MidiEvent* head) {
     std::vector<ReferenceEvent> out;
     for (const MidiEvent* event = head; event; event = event->next) {
@@ -330,6 +334,18 @@ TEST(MidiReader, PlayingTimeDoesNotDependOnAnEarlierSpeed) {
     ASSERT_TRUE(midi.open(Wide(path)));
     EXPECT_DOUBLE_EQ(midi.length(), 500.0);
     EXPECT_DOUBLE_EQ(midi.speed(), 1.0);
+}
+
+TEST(MidiReader, PlayingTimeFollowsEveryTempoChangeAfterItsOwnDelta) {
+    // 96 ticks per quarter: 96 ticks at 500 000 (500 ms), a tempo of 1 000 000 after them,
+    // 48 ticks at it (500 ms), a tempo of 0, then 960 ticks that take no time at all.
+    const Bytes file = OneTrack(Concat({Bytes{0x60, 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40}, Event48(),
+                                        Bytes{0x00, 0xFF, 0x51, 0x03, 0x00, 0x00, 0x00}, Vlq(960),
+                                        Bytes{0x90, 0x3C, 0x40}, kEndOfTrack}));
+    orb::MidiEventHeap heap;
+    orb::MidiSong song;
+    ASSERT_TRUE(orb::ParseStandardMidiFile(file, heap, song));
+    EXPECT_DOUBLE_EQ(orb::PlayingTimeMilliseconds(song.head, song.division), 1000.0);
 }
 
 TEST(MidiReader, FailedOpenReleasesTheEarlierFile) {

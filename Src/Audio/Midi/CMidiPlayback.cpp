@@ -6,8 +6,12 @@
 #include <chrono>
 #include <span>
 
-
 namespace orb {
+
+namespace {
+constexpr double kLongestWaitMs = 86400000.0; // a day
+constexpr auto kCatchUpLimit = std::chrono::seconds(1);
+} // namespace
 
 void CMidi::sendShort(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) {
     m_output->sendShort(status | static_cast<std::uint32_t>(data1) << 8 | static_cast<std::uint32_t>(data2) << 16);
@@ -26,11 +30,6 @@ void CMidi::suspendUntilResumed(bool pauseHere) {
     m_suspended = false;
     m_wait.wake();
 }
-
-namespace {
-constexpr double kLongestWaitMs = 86400000.0; // a day
-constexpr auto kCatchUpLimit = std::chrono::seconds(1);
-} // namespace
 
 // After a pause the list is replayed from its head without waiting up to the position,
 // sending controllers and programs and collecting the notes that sound there.
@@ -56,8 +55,8 @@ void CMidi::applyVolumeChange(PlaybackState& state) {
 void CMidi::dispatch(PlaybackState& state, const MidiEvent& event) {
     const std::uint8_t status = event.status;
     if (status == 0xFF) {
-        if (const std::uint32_t tempo = TempoOf(event)) {
-            m_tempo = tempo;
+        if (const std::optional<std::uint32_t> tempo = TempoOf(event)) {
+            m_tempo = *tempo;
         }
         return;
     }

@@ -216,9 +216,9 @@ MidiEvent* ReadTrack(ByteCursor& cursor, MidiEventHeap& heap) {
 
 } // namespace
 
-std::uint32_t TempoOf(const MidiEvent& event) {
+std::optional<std::uint32_t> TempoOf(const MidiEvent& event) {
     if (event.status != 0xFF || event.metaType != 0x51 || event.length != 3 || !event.data) {
-        return 0;
+        return std::nullopt;
     }
     return (std::uint32_t{event.data[0]} << 16) | (std::uint32_t{event.data[1]} << 8) | event.data[2];
 }
@@ -231,8 +231,8 @@ double PlayingTimeMilliseconds(const MidiEvent* head, std::uint16_t division) {
     std::uint32_t tempo = 500000;
     for (const MidiEvent* event = head; event; event = event->next) {
         total += tempo / 1000.0 * event->delta / division;
-        if (const std::uint32_t newTempo = TempoOf(*event)) {
-            tempo = newTempo;
+        if (const std::optional<std::uint32_t> newTempo = TempoOf(*event)) {
+            tempo = *newTempo;
         }
     }
     return total;

@@ -3,6 +3,7 @@
 #include "Audio/Midi/MidiEvent.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -29,7 +30,7 @@ bool ReadStandardMidiFile(const std::wstring& path, MidiEventHeap& heap, MidiSon
 // 500 000 microseconds per quarter note.
 double PlayingTimeMilliseconds(const MidiEvent* head, std::uint16_t division);
 
-// The tempo a tempo meta event sets, or 0 when the event is no well-formed tempo event.
-std::uint32_t TempoOf(const MidiEvent& event);
+// The tempo a tempo meta event sets; nothing for any other event.
+std::optional<std::uint32_t> TempoOf(const MidiEvent& event);
 
 } // namespace orb
