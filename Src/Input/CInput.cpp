@@ -1,7 +1,7 @@
 #include "Input/CInput.hpp"
 
-#include "Graphics/IOrbelGraphics.hpp"
 #include "Orbel/Log.hpp"
+#include "Orbel/Screenshot.hpp"
 #include "Platform/Sdl/GameDevices.hpp"
 #include "Platform/Sdl/KeyboardState.hpp"
 #include "Platform/Sdl/WindowEvents.hpp"
@@ -107,9 +107,7 @@ void CInput::update()
     TakeKeyboardSnapshot(m_keyboard, buffer, windowFocused());
 
     if (m_saveScreenshot && m_keyboard.current[0x2C] != 0 && m_keyboard.previous[0x2C] == 0) {
-        if (IOrbelGraphics* graphics = OrbelEngine::GetGraphics()) {
-            graphics->requestScreenshot(std::nullopt);
-        }
+        Graphics::SaveScreenshot();  // automatic time-stamped name
     }
 
     {
