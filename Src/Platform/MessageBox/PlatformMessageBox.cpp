@@ -45,7 +45,7 @@ gtkui::MessageIcon IconFor(unsigned flags)
     case MB_ICONQUESTION: return gtkui::MessageIcon::Question;
     case MB_ICONWARNING: return gtkui::MessageIcon::Warning;
     case MB_ICONINFORMATION: return gtkui::MessageIcon::Information;
-    default: return gtkui::MessageIcon::None;
+    default: return gtkui::MessageIcon::Plain;
     }
 }
 
