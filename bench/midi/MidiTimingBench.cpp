@@ -1,5 +1,5 @@
 // How punctually the playback thread sends: a few seconds of notes played into the recording
-// output, each message's send time compared with its time in the file. Reports the median,
+// output, each note's send time compared with its time in the file. Reports the median,
 // 99th percentile and largest delay, and the processor time the playback thread used, for
 // several ways of dividing a wait between sleeping and spinning.
 
@@ -128,9 +128,12 @@ void PlaybackTiming(benchmark::State& state, orb::PreciseWaitTuning tuning) {
             state.SkipWithError("messages missing");
             return;
         }
+        // Times count from the first message the thread sent (the volume of channel 0, sent
+        // as playback starts, before the first note).
+        const auto origin = messages.front().time;
         std::vector<double> delays;
-        for (std::size_t j = 1; j < sent.size(); ++j) {
-            const double actual = std::chrono::duration<double, std::milli>(sent[j] - sent[0]).count();
+        for (std::size_t j = 0; j < sent.size(); ++j) {
+            const double actual = std::chrono::duration<double, std::milli>(sent[j] - origin).count();
             delays.push_back((actual - song.times[j]) * 1000.0); // microseconds
         }
         state.counters["events"] = static_cast<double>(song.messages.size());
