@@ -87,11 +87,17 @@ bool CD3D11Graphics::createDevice(std::unique_ptr<GlPlatform> platform, const st
                              L" System " + GraphicsDataSize(adapter.dedicatedSystemMemory) + L" Shared " +
                              GraphicsDataSize(adapter.sharedSystemMemory) + L")");
     GraphicsLog(LogInfo, L"デフォルトのグラフィックスアダプターのグラフィックスデバイスを作成します。");
-    // The software rasteriser is chosen only by configuration (before the window exists); any
-    // context made otherwise counts as the hardware driver.
-    m_device.hardware = !warp;
-    GraphicsLog(LogInfo, std::wstring(L"Direct3D 11 driver type: ") + (warp ? L"WARP" : L"Hardware") +
+    // The hardware driver is what a GPU runs. Mesa's software rasteriser, whether configured or
+    // the only thing the display offers, stands where the software driver stands.
+    m_device.hardware = !warp && !adapter.software;
+    GraphicsLog(LogInfo, std::wstring(L"Direct3D 11 driver type: ") + (m_device.hardware ? L"Hardware" : L"WARP") +
                              L" ( feature level " + FeatureLevelName(0xb000) + L" )");
+    if (!warp && !m_device.hardware) {
+        // The notice is logged, not shown: a box here would hold up every start on a machine
+        // (or virtual display) without a GPU.
+        GraphicsLog(LogWarning, L"GPU が Direct3D 11 に対応していないため、WARP ドライバーでグラフィックスを処理します。"
+                                L"アプリケーションの動作が遅くなる場合があります。");
+    }
     return true;
 }
 

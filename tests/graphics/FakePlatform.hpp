@@ -15,6 +15,7 @@ struct FakeSwapChainLog {
     bool fullscreen = false;
     bool failPresent = false;
     bool loseBackBuffer = false;
+    bool softwareAdapter = false;
     std::vector<DisplayMode> modes;
     std::vector<Size> bufferResizes;
     std::vector<DisplayMode> targetResizes;
@@ -69,7 +70,12 @@ public:
     FakePlatform(FakeGpu& gpu, FakeSwapChainLog& log) : m_gpu(gpu), m_log(log) {}
     GpuDevice& device() override { return m_gpu; }
     GpuContext& context() override { return m_gpu; }
-    GpuAdapterInfo adapterInfo() override { return GpuAdapterInfo{}; }
+    GpuAdapterInfo adapterInfo() override {
+        GpuAdapterInfo info;
+        info.description = L"stand-in";
+        info.software = m_log.softwareAdapter;
+        return info;
+    }
     std::unique_ptr<GpuSwapChain> createSwapChain(std::int32_t width, std::int32_t height, std::uint32_t,
                                                   std::uint32_t, bool windowed) override {
         m_log.fullscreen = !windowed;

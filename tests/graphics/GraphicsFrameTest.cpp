@@ -190,5 +190,29 @@ TEST_F(FrameTest, ResizeToTheCurrentSizeDoesNothing) {
     EXPECT_EQ(gpu.viewportH, 20.0f);
 }
 
+TEST(DriverTypeTest, SoftwareRasteriserIsTakenAsTheSoftwareDriver) {
+    std::filesystem::current_path(ORB_SOURCE_DIR);
+    struct Case {
+        bool softwareAdapter;
+        bool hardware;
+        std::uint32_t samples;
+    };
+    for (const Case c : {Case{false, true, 4}, Case{true, false, 1}}) {
+        SCOPED_TRACE(c.softwareAdapter ? "software" : "hardware");
+        FakeGpu gpu;
+        FakeSwapChainLog log;
+        log.softwareAdapter = c.softwareAdapter;
+        CD3D11Graphics graphics;
+        CShaderD3D11 shaders;
+        CD3D11Texture textures;
+        CD3D11Sprite sprite;
+        InstallGraphicsSubsystems(&graphics, &shaders, &textures, &sprite);
+        ASSERT_TRUE(graphics.initOn(std::make_unique<FakePlatform>(gpu, log), L"", 8, 8, true));
+        EXPECT_EQ(graphics.isHardware(), c.hardware);
+        EXPECT_EQ(graphics.sampleCount(), c.samples);
+        InstallGraphicsSubsystems(nullptr, nullptr, nullptr, nullptr);
+    }
+}
+
 }  // namespace
 }  // namespace orb

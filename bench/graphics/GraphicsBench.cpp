@@ -1,0 +1,275 @@
+// Recording cost of textured quads in the 2D batch, and frames per second for 100 000 textured
+// quads per frame: the engine's batch on its GL device beside SDL's renderer (SDL_RenderGeometry)
+// drawing the same quads with the same texture into a window of the same size.
+
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "Graphics/CD3D11Graphics.hpp"
+#include "Graphics/CD3D11Sprite.hpp"
+#include "Graphics/CD3D11Texture.hpp"
+#include "Graphics/CShaderD3D11.hpp"
+#include "Graphics/GraphicsAccess.hpp"
+#include "Orbel/Texture.hpp"
+
+namespace orb {
+namespace {
+
+constexpr int WindowWidth = 640;
+constexpr int WindowHeight = 480;
+constexpr int QuadSize = 16;
+constexpr int TextureSize = 32;
+constexpr std::size_t QuadsPerFrame = 100000;
+
+struct QuadPlace {
+    float x;
+    float y;
+    Color color;
+};
+
+// The same pseudo-random places and tints for both renderers.
+const std::vector<QuadPlace>& Places() {
+    static const std::vector<QuadPlace> places = [] {
+        std::vector<QuadPlace> out;
+        out.reserve(QuadsPerFrame);
+        std::uint32_t state = 12345;
+        auto next = [&state] {
+            state = state * 1664525u + 1013904223u;
+            return state >> 8;
+        };
+        for (std::size_t i = 0; i < QuadsPerFrame; ++i) {
+            const float x = static_cast<float>(next() % (WindowWidth - QuadSize));
+            const float y = static_cast<float>(next() % (WindowHeight - QuadSize));
+            const std::uint32_t c = next();
+            out.push_back({x, y, Color(128 + (c & 127), 128 + ((c >> 7) & 127), 128 + ((c >> 14) & 127), 255)});
+        }
+        return out;
+    }();
+    return places;
+}
+
+Image TexturePicture() {
+    Image image(TextureSize, TextureSize);
+    for (int y = 0; y < TextureSize; ++y) {
+        for (int x = 0; x < TextureSize; ++x) {
+            image[y][x] = ((x / 4 + y / 4) % 2) ? Color(255, 255, 255, 255) : Color(64, 160, 255, 200);
+        }
+    }
+    return image;
+}
+
+void FinishGl() {
+    using Finish = void (*)();
+    static auto finish = reinterpret_cast<Finish>(SDL_GL_GetProcAddress("glFinish"));
+    if (finish) {
+        finish();
+    }
+}
+
+// Both windows and renderers, made once for the whole run.
+class Stage {
+public:
+    static Stage& Get() {
+        static Stage stage;
+        return stage;
+    }
+
+    bool ready() const { return m_ready; }
+
+    // SDL's renderer.
+    SDL_Window* sdlWindow = nullptr;
+    SDL_Renderer* sdlRenderer = nullptr;
+    SDL_Texture* sdlTexture = nullptr;
+
+    // The engine's subsystems, in slot order.
+    SDL_Window* engineWindow = nullptr;
+    CD3D11Graphics graphics;
+    CShaderD3D11 shaders;
+    CD3D11Texture textures;
+    CD3D11Sprite sprite;
+    Texture texture;
+
+private:
+    Stage() {
+        std::filesystem::current_path(ORB_SOURCE_DIR);
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
+            return;
+        }
+        const Image picture = TexturePicture();
+
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+        sdlWindow = SDL_CreateWindow("SDL renderer", 0, 0, WindowWidth, WindowHeight, SDL_WINDOW_SHOWN);
+        sdlRenderer = sdlWindow ? SDL_CreateRenderer(sdlWindow, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+        if (!sdlRenderer) {
+            std::fprintf(stderr, "SDL renderer: %s\n", SDL_GetError());
+            return;
+        }
+        sdlTexture = SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, TextureSize,
+                                       TextureSize);
+        SDL_UpdateTexture(sdlTexture, nullptr, picture.dataAsByte(), TextureSize * 4);
+        SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(sdlTexture, SDL_ScaleModeNearest);
+
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+        engineWindow = SDL_CreateWindow("Engine batch", WindowWidth + 10, 0, WindowWidth, WindowHeight,
+                                        SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+        InstallGraphicsSubsystems(&graphics, &shaders, &textures, &sprite);
+        if (!engineWindow || !graphics.init(engineWindow, WindowWidth, WindowHeight, true)) {
+            std::fprintf(stderr, "engine graphics could not start\n");
+            return;
+        }
+        texture = Texture(picture);
+        sprite.setSamplerState(0, SamplerState{D3D11_FILTER_MIN_MAG_MIP_POINT, D3D11_TEXTURE_ADDRESS_CLAMP, 0});
+        m_ready = true;
+    }
+
+    bool m_ready = false;
+};
+
+void RecordQuads(IOrbelSprite& sprite, const Texture& texture) {
+    for (const QuadPlace& place : Places()) {
+        sprite.drawTexturedRect(texture, FloatRect{place.x, place.y, place.x + QuadSize, place.y + QuadSize},
+                                FloatRect{0, 0, 1, 1}, place.color);
+    }
+}
+
+// Recording only: the batch records into memory and is dropped unreplayed.
+void BM_RecordTexturedQuad(benchmark::State& state) {
+    Stage& stage = Stage::Get();
+    if (!stage.ready()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    CD3D11Sprite recorder;  // no GPU objects: draw() drops what was recorded
+    recorder.resetForRecording();
+    for (auto _ : state) {
+        RecordQuads(recorder, stage.texture);
+        state.PauseTiming();
+        recorder.draw();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * QuadsPerFrame));
+}
+BENCHMARK(BM_RecordTexturedQuad)->Unit(benchmark::kMillisecond);
+
+// The same through the public drawing function of the application.
+void BM_RecordTexturedQuadPublic(benchmark::State& state) {
+    Stage& stage = Stage::Get();
+    if (!stage.ready()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    CD3D11Sprite recorder;
+    recorder.resetForRecording();
+    InstallGraphicsSubsystems(&stage.graphics, &stage.shaders, &stage.textures, &recorder);
+    const TextureRegion region = stage.texture.scale(0.5);
+    for (auto _ : state) {
+        for (const QuadPlace& place : Places()) {
+            region.draw(place.x, place.y, place.color);
+        }
+        state.PauseTiming();
+        recorder.draw();
+        state.ResumeTiming();
+    }
+    InstallGraphicsSubsystems(&stage.graphics, &stage.shaders, &stage.textures, &stage.sprite);
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * QuadsPerFrame));
+}
+BENCHMARK(BM_RecordTexturedQuadPublic)->Unit(benchmark::kMillisecond);
+
+// A whole engine frame: clear, record, render (batch replay into "Main"), show it on the window.
+// The swap is made without the 1/60 s pacing so that both renderers run flat out.
+void BM_EngineFrame100kQuads(benchmark::State& state) {
+    Stage& stage = Stage::Get();
+    if (!stage.ready()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    for (auto _ : state) {
+        stage.graphics.clear();
+        RecordQuads(stage.sprite, stage.texture);
+        if (!stage.graphics.render()) {
+            state.SkipWithError("render failed");
+            break;
+        }
+        stage.graphics.swapChain()->present(0);
+        FinishGl();
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["samples"] = stage.graphics.sampleCount();
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * QuadsPerFrame));
+}
+BENCHMARK(BM_EngineFrame100kQuads)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same frame through the engine's own present, paced to the display (1/60 s where the
+// display refuses a swap interval).
+void BM_EngineFrame100kQuadsPaced(benchmark::State& state) {
+    Stage& stage = Stage::Get();
+    if (!stage.ready()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    for (auto _ : state) {
+        stage.graphics.clear();
+        RecordQuads(stage.sprite, stage.texture);
+        if (!stage.graphics.render() || !stage.graphics.present()) {
+            state.SkipWithError("frame failed");
+            break;
+        }
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_EngineFrame100kQuadsPaced)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// SDL's renderer: the application fills the vertex and index arrays every frame and hands them
+// to SDL_RenderGeometry in one call.
+void BM_SdlRenderGeometryFrame100kQuads(benchmark::State& state) {
+    Stage& stage = Stage::Get();
+    if (!stage.ready()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    std::vector<SDL_Vertex> vertices(QuadsPerFrame * 4);
+    std::vector<int> indices(QuadsPerFrame * 6);
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(stage.sdlRenderer, 11, 22, 33, 255);
+        SDL_RenderClear(stage.sdlRenderer);
+        std::size_t v = 0;
+        std::size_t i = 0;
+        for (const QuadPlace& place : Places()) {
+            const SDL_Color c{place.color.r, place.color.g, place.color.b, place.color.a};
+            const float l = place.x, t = place.y, r = place.x + QuadSize, b = place.y + QuadSize;
+            const int base = static_cast<int>(v);
+            vertices[v++] = SDL_Vertex{{l, t}, c, {0, 0}};
+            vertices[v++] = SDL_Vertex{{r, t}, c, {1, 0}};
+            vertices[v++] = SDL_Vertex{{r, b}, c, {1, 1}};
+            vertices[v++] = SDL_Vertex{{l, b}, c, {0, 1}};
+            for (int k : {0, 1, 2, 0, 2, 3}) {
+                indices[i++] = base + k;
+            }
+        }
+        if (SDL_RenderGeometry(stage.sdlRenderer, stage.sdlTexture, vertices.data(), static_cast<int>(v),
+                               indices.data(), static_cast<int>(i)) != 0) {
+            state.SkipWithError(SDL_GetError());
+            break;
+        }
+        SDL_RenderPresent(stage.sdlRenderer);
+        FinishGl();
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * QuadsPerFrame));
+}
+BENCHMARK(BM_SdlRenderGeometryFrame100kQuads)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace orb
+
+BENCHMARK_MAIN();
