@@ -6,7 +6,12 @@
 //   SPINE_APP_STYLE=n       set the window style (1, 3, 7) before the first frame
 //   SPINE_APP_MAXIMIZE=n    maximize at frame n
 //   SPINE_APP_TRACE_KEYS=1  trace the key, mouse and wheel states of every frame
+//   SPINE_APP_PRE_DELAY=ms  wait before the first frame step
+//   SPINE_APP_RESTYLE=n     at frame n set the style given by SPINE_APP_RESTYLE_TYPE
 #include "Orbel.hpp"
+
+#include <chrono>
+#include <thread>
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,10 +41,17 @@ void Main()
     const int maximizeAt = EnvInt("SPINE_APP_MAXIMIZE", -1);
     const bool traceKeys = EnvInt("SPINE_APP_TRACE_KEYS", 0) != 0;
 
+    const int preDelay = EnvInt("SPINE_APP_PRE_DELAY", 0);
+    const int restyleAt = EnvInt("SPINE_APP_RESTYLE", -1);
+    const int restyleType = EnvInt("SPINE_APP_RESTYLE_TYPE", 3);
     if (style != 0) {
         orb::Window::SetStyle(static_cast<orb::WindowType>(style));
     }
     line("main started");
+    if (preDelay > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(preDelay));
+        line("delay over");
+    }
     int frame = 0;
     while (orb::System::Update()) {
         ++frame;
@@ -76,6 +88,12 @@ void Main()
         if (frame == maximizeAt) {
             orb::Window::Maximize();
             line("maximize requested");
+        }
+        if (frame == restyleAt) {
+            orb::Window::SetStyle(static_cast<orb::WindowType>(restyleType));
+            const orb::WindowState& after = orb::Window::GetState();
+            std::snprintf(buf, sizeof buf, "restyled max %d type %d", after.maximized ? 1 : 0, after.windowType);
+            line(buf);
         }
         if (frames >= 0 && frame >= frames) {
             orb::System::Exit();

@@ -1,0 +1,111 @@
+#include "AppRunner.hpp"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace spine {
+namespace {
+
+struct SizeSeen {
+    int frame = 0;
+    int width = 0;
+    int height = 0;
+    int maximized = 0;
+};
+
+std::vector<SizeSeen> Sizes(const AppRun& run)
+{
+    std::vector<SizeSeen> out;
+    for (const std::string& line : run.trace) {
+        SizeSeen s;
+        if (std::sscanf(line.c_str(), "frame %d client %dx%d max %d", &s.frame, &s.width, &s.height, &s.maximized) == 4) {
+            out.push_back(s);
+        }
+    }
+    return out;
+}
+
+TEST(Window, ConfiguredClientSize)
+{
+    AppFolder folder("size");
+    folder.writeConfig("bDisplaySplash = false\niWidth = 320\niHeight = 200");
+    std::string geometry;
+    const AppRun run = RunApp(folder, {{"SPINE_APP_FRAMES", "40"}}, [&](int) {
+        const std::string id = WaitForWindow("^Orbel App$");
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        geometry = Shell("xwininfo -id " + id + " | awk '/Width:|Height:/ {print $2}' | tr '\\n' ' '");
+    });
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(geometry, "320 200 ") << "as the X server reports it";
+    const auto sizes = Sizes(run);
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_EQ(sizes.front().width, 320);
+    EXPECT_EQ(sizes.front().height, 200);
+}
+
+// A window manager on the virtual display for the behaviours that need one.
+class WindowManager {
+public:
+    WindowManager()
+    {
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            std::freopen("/dev/null", "w", stderr);
+            ::execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    }
+    ~WindowManager()
+    {
+        ::kill(m_pid, SIGTERM);
+        ::waitpid(m_pid, nullptr, 0);
+    }
+
+private:
+    pid_t m_pid = -1;
+};
+
+TEST(Window, MaximizeResizesAtTheNextFrameAndRestyleRestoresFirst)
+{
+    WindowManager wm;
+    AppFolder folder("maximize");
+    folder.writeConfig("bDisplaySplash = false");
+    const AppRun run = RunApp(folder, {{"SPINE_APP_STYLE", "7"},
+                                       {"SPINE_APP_MAXIMIZE", "10"},
+                                       {"SPINE_APP_RESTYLE", "60"},
+                                       {"SPINE_APP_RESTYLE_TYPE", "3"},
+                                       {"SPINE_APP_FRAMES", "80"}});
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 0);
+    const auto sizes = Sizes(run);
+    ASSERT_GE(sizes.size(), 70u);
+    EXPECT_EQ(sizes.front().width, 640);
+    EXPECT_EQ(sizes.front().height, 480);
+    bool grew = false;
+    for (const SizeSeen& s : sizes) {
+        if (s.frame > 10 && s.frame < 60 && s.maximized == 1) {
+            EXPECT_GT(s.width, 640);
+            EXPECT_GT(s.height, 480);
+            EXPECT_LE(s.width, 1280);
+            grew = true;
+        }
+    }
+    EXPECT_TRUE(grew) << "the maximized size reached the state record";
+    bool restyled = false;
+    for (const std::string& line : run.trace) {
+        if (line.rfind("restyled", 0) == 0) {
+            restyled = true;
+            EXPECT_EQ(line, "restyled max 0 type 3");
+        }
+    }
+    EXPECT_TRUE(restyled);
+}
+
+} // namespace
+} // namespace spine
