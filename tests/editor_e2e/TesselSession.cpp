@@ -1,0 +1,391 @@
+#include "TesselSession.hpp"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <thread>
+
+namespace tessel_e2e {
+
+namespace {
+
+constexpr int kCanvas = 128;
+const char* const kTool = "/usr/bin/python3 " TESSEL_E2E_DIR "/canvas_tool.py";
+// Long enough for the frame loop to see a change of the input state in one snapshot and to
+// present the frame that follows it, also on a busy machine.
+const char* const kSaveTitle = "名前をつけて保存";
+const char* const kColourTitle = "色の設定";
+const char* const kSettle = "sleep 0.12";
+
+void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+std::string Quote(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) {
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return out + "'";
+}
+
+Picture ReadRaw(const fs::path& file, int width, int height) {
+    Picture picture;
+    std::ifstream in(file, std::ios::binary);
+    picture.rgba.assign(std::istreambuf_iterator<char>(in), {});
+    if (picture.rgba.size() != static_cast<std::size_t>(width) * height * 4) {
+        picture.rgba.clear();
+        return picture;
+    }
+    picture.width = width;
+    picture.height = height;
+    return picture;
+}
+
+fs::path TempPath(const std::string& stem) {
+    static int counter = 0;
+    return fs::temp_directory_path() /
+           ("tessel-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++counter) + stem);
+}
+
+// The top-level windows are children of the root (there is no window manager); xdotool's own
+// search misses some of them, so the names are compared one by one.
+std::string FindWindowNamed(const std::string& title) {
+    std::istringstream lines(Shell("xwininfo -root -children 2>/dev/null"));
+    std::string line;
+    while (std::getline(lines, line)) {
+        const auto start = line.find("0x");
+        if (start == std::string::npos || line.find("(has no name)") != std::string::npos ||
+            line.find("Root window") != std::string::npos || line.find("Parent window") != std::string::npos) {
+            continue;
+        }
+        const std::string id = line.substr(start, line.find(' ', start) - start);
+        std::string name = Shell("xdotool getwindowname " + id + " 2>/dev/null");
+        while (!name.empty() && name.back() == '\n') {
+            name.pop_back();
+        }
+        if (name == title &&
+            Shell("xwininfo -id " + id + " 2>/dev/null").find("IsViewable") != std::string::npos) {
+            return id;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+void PrintTo(const Picture& picture, std::ostream* out) {
+    *out << picture.width << "x" << picture.height << " picture";
+}
+
+std::uint32_t Picture::at(int x, int y) const {
+    const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
+    return (std::uint32_t{rgba[i]} << 24) | (std::uint32_t{rgba[i + 1]} << 16) | (std::uint32_t{rgba[i + 2]} << 8) |
+           rgba[i + 3];
+}
+
+Difference Compare(const Picture& a, const Picture& b) {
+    Difference d;
+    if (a.width != b.width || a.height != b.height || a.rgba.size() != b.rgba.size()) {
+        d.pixels = -1;
+        return d;
+    }
+    long total = 0;
+    for (std::size_t p = 0; p < a.rgba.size(); p += 4) {
+        bool differs = false;
+        for (int c = 0; c < 4; ++c) {
+            const int diff = std::abs(int{a.rgba[p + c]} - int{b.rgba[p + c]});
+            total += diff;
+            d.largest = std::max(d.largest, diff);
+            differs = differs || diff != 0;
+        }
+        d.pixels += differs ? 1 : 0;
+    }
+    d.meanAbsolute = a.rgba.empty() ? 0.0 : static_cast<double>(total) / a.rgba.size();
+    return d;
+}
+
+std::string DescribeDifference(const Picture& actual, const Picture& expected) {
+    std::ostringstream out;
+    if (actual.width != expected.width || actual.height != expected.height || actual.empty()) {
+        out << "size " << actual.width << "x" << actual.height << " (" << actual.rgba.size() << " bytes), expected "
+            << expected.width << "x" << expected.height;
+        return out.str();
+    }
+    int shown = 0;
+    for (int y = 0; y < actual.height && shown < 8; ++y) {
+        for (int x = 0; x < actual.width && shown < 8; ++x) {
+            if (actual.at(x, y) != expected.at(x, y)) {
+                char line[96];
+                std::snprintf(line, sizeof line, " (%d,%d) %08X not %08X", x, y, actual.at(x, y), expected.at(x, y));
+                out << line;
+                ++shown;
+            }
+        }
+    }
+    out << " ... " << Compare(actual, expected).pixels << " pixels differ";
+    return out.str();
+}
+
+std::string LineOp(int x0, int y0, int x1, int y1, int thickness, std::uint32_t rgb) {
+    std::ostringstream op;
+    op << "line:" << x0 << ',' << y0 << ',' << x1 << ',' << y1 << ',' << thickness << ',' << ((rgb >> 16) & 0xFF) << ','
+       << ((rgb >> 8) & 0xFF) << ',' << (rgb & 0xFF);
+    return op.str();
+}
+
+Picture ExpectedCanvas(const std::vector<std::string>& ops) {
+    const fs::path out = TempPath(".rgba");
+    std::string command = std::string(kTool) + " draw " + out.string();
+    for (const std::string& op : ops) {
+        command += " " + Quote(op);
+    }
+    Shell(command);
+    Picture picture = ReadRaw(out, kCanvas, kCanvas);
+    fs::remove(out);
+    return picture;
+}
+
+Picture Decode(const fs::path& file) {
+    const fs::path out = TempPath(".rgba");
+    Shell(std::string(kTool) + " decode " + Quote(file.string()) + " " + out.string());
+    Picture picture = ReadRaw(out, kCanvas, kCanvas);
+    fs::remove(out);
+    return picture;
+}
+
+std::string Shell(const std::string& command, int* status) {
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        if (status != nullptr) {
+            *status = -1;
+        }
+        return output;
+    }
+    std::array<char, 4096> buffer{};
+    std::size_t n = 0;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
+        output.append(buffer.data(), n);
+    }
+    const int result = pclose(pipe);
+    if (status != nullptr) {
+        *status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+    }
+    return output;
+}
+
+TesselSession::TesselSession() {
+    m_folder = TempPath("");
+    fs::create_directories(m_folder);
+    const fs::path bin = fs::path(TESSEL_PROGRAM).parent_path();
+    fs::copy_file(TESSEL_PROGRAM, m_folder / "tessel");
+    fs::copy(bin / "engine", m_folder / "engine", fs::copy_options::recursive);
+
+    m_pid = fork();
+    if (m_pid == 0) {
+        if (chdir(m_folder.c_str()) != 0) {
+            _exit(126);
+        }
+        const int out = open("output.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, 1);
+        dup2(out, 2);
+        execl("./tessel", "tessel", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+
+    for (int i = 0; i < 200 && m_window.empty() && waitForExit(0) == -1000; ++i) {
+        SleepMs(100);
+        m_window = FindWindowNamed("Tessel");
+    }
+    if (m_window.empty()) {
+        return;
+    }
+    std::istringstream geometry(Shell("xdotool getwindowgeometry --shell " + m_window));
+    std::string line;
+    while (std::getline(geometry, line)) {
+        const auto eq = line.find('=');
+        if (eq == std::string::npos) {
+            continue;
+        }
+        const std::string key = line.substr(0, eq);
+        const int value = std::atoi(line.c_str() + eq + 1);
+        if (key == "X") m_x = value;
+        if (key == "Y") m_y = value;
+        if (key == "WIDTH") m_width = value;
+        if (key == "HEIGHT") m_height = value;
+    }
+    // The first frame: a white canvas in the middle of a grey window.
+    for (int i = 0; i < 100 && !m_ready; ++i) {
+        const auto colours = coloursIn(canvasOrigin().x - 2, canvasOrigin().y - 2, kCanvas + 4, kCanvas + 4);
+        m_ready = colours == std::vector<std::uint32_t>{0x808080FF, 0xFFFFFFFF};
+        if (!m_ready) {
+            SleepMs(100);
+        }
+    }
+    focus();
+}
+
+TesselSession::~TesselSession() {
+    if (waitForExit(0) == -1000) {
+        kill(m_pid, SIGKILL);
+        waitForExit(10000);
+    }
+    if (std::getenv("TESSEL_E2E_KEEP") == nullptr) {
+        std::error_code ignored;
+        fs::remove_all(m_folder, ignored);
+    }
+}
+
+void TesselSession::focus() {
+    Shell("xdotool windowfocus --sync " + m_window + " 2>/dev/null; " + kSettle);
+}
+
+void TesselSession::moveTo(ClientPoint p) {
+    Shell("xdotool mousemove " + std::to_string(m_x + p.x) + " " + std::to_string(m_y + p.y) + "; " + kSettle);
+}
+
+void TesselSession::click(ClientPoint p) { drag({p}); }
+
+void TesselSession::drag(const std::vector<ClientPoint>& points, const std::string& button) {
+    std::string script;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        script += "xdotool mousemove " + std::to_string(m_x + points[i].x) + " " + std::to_string(m_y + points[i].y) +
+                  "; " + kSettle + "; ";
+        if (i == 0) {
+            script += "xdotool mousedown " + button + "; " + kSettle + "; ";
+        }
+    }
+    script += "xdotool mouseup " + button + "; " + kSettle;
+    Shell(script);
+}
+
+void TesselSession::tap(const std::string& key, int times) {
+    Shell("for i in $(seq " + std::to_string(times) + "); do xdotool keydown " + key +
+          "; sleep 0.06; xdotool keyup " + key + "; sleep 0.06; done; " + kSettle);
+}
+
+void TesselSession::ctrlTap(const std::string& key) {
+    Shell("xdotool keydown Control_L; sleep 0.06; xdotool keydown " + key + "; sleep 0.06; xdotool keyup " + key +
+          "; sleep 0.06; xdotool keyup Control_L; " + kSettle);
+}
+
+fs::path TesselSession::capture() {
+    const fs::path file = m_folder / ("capture-" + std::to_string(++m_captures) + ".png");
+    Shell("import -window " + m_window + " " + file.string() + " 2>/dev/null");
+    return file;
+}
+
+Picture TesselSession::grab(int x, int y, int w, int h) {
+    const fs::path shot = capture();
+    const fs::path out = m_folder / "grab.rgba";
+    Shell(std::string(kTool) + " crop " + shot.string() + " " + std::to_string(x) + " " + std::to_string(y) + " " +
+          std::to_string(w) + " " + std::to_string(h) + " " + out.string());
+    return ReadRaw(out, w, h);
+}
+
+Picture TesselSession::grabCanvas() { return grab(canvasOrigin().x, canvasOrigin().y, kCanvas, kCanvas); }
+
+std::vector<std::uint32_t> TesselSession::coloursIn(int x, int y, int w, int h) {
+    const fs::path shot = capture();
+    std::istringstream lines(Shell(std::string(kTool) + " region " + shot.string() + " " + std::to_string(x) + " " +
+                                   std::to_string(y) + " " + std::to_string(w) + " " + std::to_string(h)));
+    std::vector<std::uint32_t> colours;
+    unsigned r = 0, g = 0, b = 0, a = 0;
+    while (lines >> r >> g >> b >> a) {
+        colours.push_back((r << 24) | (g << 16) | (b << 8) | a);
+    }
+    return colours;
+}
+
+bool TesselSession::waitForDialog(const std::string& title, std::string& id) {
+    for (int i = 0; i < 150 && id.empty(); ++i) {
+        id = FindWindowNamed(title);
+        if (id.empty()) {
+            SleepMs(100);
+        }
+    }
+    if (id.empty()) {
+        return false;
+    }
+    Shell("xdotool windowfocus --sync " + id + "; xdotool mousemove --window " + id + " 2 2 click 1; sleep 0.3");
+    return true;
+}
+
+bool TesselSession::waitForDialogGone(const std::string& title) {
+    for (int i = 0; i < 100; ++i) {
+        if (FindWindowNamed(title).empty()) {
+            focus();
+            return true;
+        }
+        SleepMs(100);
+    }
+    return false;
+}
+
+bool TesselSession::saveAs(const fs::path& file) {
+    ctrlTap("s");
+    std::string dialog;
+    if (!waitForDialog(kSaveTitle, dialog)) {
+        return false;
+    }
+    Shell("xdotool type --delay 15 " + Quote(file.string()) + "; sleep 0.3; xdotool key Return");
+    const bool closed = waitForDialogGone(kSaveTitle);
+    // The file is written on the main thread once the dialog has returned.
+    for (int i = 0; i < 50 && !fs::exists(file); ++i) {
+        SleepMs(100);
+    }
+    SleepMs(300);
+    return closed && fs::exists(file);
+}
+
+bool TesselSession::cancelSave() {
+    ctrlTap("s");
+    std::string dialog;
+    if (!waitForDialog(kSaveTitle, dialog)) {
+        return false;
+    }
+    Shell("xdotool key Escape");
+    return waitForDialogGone(kSaveTitle);
+}
+
+bool TesselSession::chooseColour(const std::string& keys) {
+    ctrlTap("c");
+    std::string dialog;
+    if (!waitForDialog(kColourTitle, dialog)) {
+        return false;
+    }
+    Shell(keys);
+    return waitForDialogGone(kColourTitle);
+}
+
+int TesselSession::waitForExit(int timeoutMs) {
+    if (m_exitStatus != -1000 || m_pid <= 0) {
+        return m_exitStatus;
+    }
+    for (int waited = 0;; waited += 20) {
+        int status = 0;
+        if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+            m_exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            return m_exitStatus;
+        }
+        if (waited >= timeoutMs) {
+            return -1000;
+        }
+        SleepMs(20);
+    }
+}
+
+std::string TesselSession::output() const {
+    std::ifstream in(m_folder / "output.txt");
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+} // namespace tessel_e2e

@@ -1,0 +1,113 @@
+#pragma once
+
+// One run of Tessel in a folder of its own on the virtual display, driven with real X input
+// (xdotool through the X test extension) and observed through window captures and the files it
+// saves. Expected pictures come from canvas_tool.py, which draws them with OpenCV.
+
+#include <cstdint>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace tessel_e2e {
+
+namespace fs = std::filesystem;
+
+struct ClientPoint {
+    int x = 0;
+    int y = 0;
+};
+
+// Raw RGBA pixels, top row first.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+
+    bool empty() const { return rgba.empty(); }
+    std::uint32_t at(int x, int y) const;  // 0xRRGGBBAA
+    friend bool operator==(const Picture&, const Picture&) = default;
+};
+
+void PrintTo(const Picture& picture, std::ostream* out);
+
+// Number of pixels that differ, and the largest difference of one channel.
+struct Difference {
+    int pixels = 0;
+    int largest = 0;
+    double meanAbsolute = 0.0;
+};
+Difference Compare(const Picture& a, const Picture& b);
+// Where two pictures differ, for failure messages (first few pixels).
+std::string DescribeDifference(const Picture& actual, const Picture& expected);
+
+// A straight stroke in canvas pixels, as OpenCV draws it.
+std::string LineOp(int x0, int y0, int x1, int y1, int thickness, std::uint32_t rgb = 0x000000);
+// The 128 × 128 canvas after the given edits ("mirror", "flip", LineOp(...)) of a white canvas.
+Picture ExpectedCanvas(const std::vector<std::string>& ops);
+// A saved file decoded by an independent decoder (Pillow, or ImageMagick for DDS).
+Picture Decode(const fs::path& file);
+
+// Runs a shell command; its standard output.
+std::string Shell(const std::string& command, int* status = nullptr);
+
+class TesselSession {
+public:
+    TesselSession();
+    ~TesselSession();
+    TesselSession(const TesselSession&) = delete;
+    TesselSession& operator=(const TesselSession&) = delete;
+
+    // False when the program did not show its first frame.
+    bool ready() const { return m_ready; }
+    const fs::path& folder() const { return m_folder; }
+    ClientPoint windowCentre() const { return {m_width / 2, m_height / 2}; }
+    // Top-left client pixel of the canvas while it is shown at zoom 1 around the window centre.
+    ClientPoint canvasOrigin() const { return {m_width / 2 - 64, m_height / 2 - 64}; }
+    // A canvas pixel's client position at zoom 1.
+    ClientPoint atCanvas(int x, int y) const { return {canvasOrigin().x + x, canvasOrigin().y + y}; }
+
+    // Input, each followed by a pause long enough for several frames.
+    void moveTo(ClientPoint p);
+    void click(ClientPoint p);
+    // Presses the left button at the first point, jumps to each further point, releases at the last.
+    void drag(const std::vector<ClientPoint>& points, const std::string& button = "1");
+    void tap(const std::string& key, int times = 1);
+    void ctrlTap(const std::string& key);
+    void focus();
+
+    // The window as shown now, as a PNG file; a client rectangle of it as pixels.
+    fs::path capture();
+    Picture grab(int x, int y, int w, int h);
+    // The canvas as shown at zoom 1.
+    Picture grabCanvas();
+    // Distinct colours of a client rectangle (0xRRGGBBAA).
+    std::vector<std::uint32_t> coloursIn(int x, int y, int w, int h);
+
+    // Ctrl+S, the path typed into the save dialog; true when the file was written.
+    bool saveAs(const fs::path& file);
+    // Ctrl+S, then the dialog closed with Escape; true when the dialog was seen and closed.
+    bool cancelSave();
+    // Ctrl+C, then the keys that pick a swatch (or Escape); true when the dialog was seen and closed.
+    bool chooseColour(const std::string& keys);
+
+    // Waits for the program to end: its exit status, or -1000 if it still runs.
+    int waitForExit(int timeoutMs);
+    std::string windowId() const { return m_window; }
+    std::string output() const;
+
+private:
+    bool waitForDialog(const std::string& title, std::string& id);
+    bool waitForDialogGone(const std::string& title);
+
+    fs::path m_folder;
+    int m_pid = -1;
+    int m_exitStatus = -1000;
+    std::string m_window;
+    int m_x = 0, m_y = 0, m_width = 0, m_height = 0;
+    bool m_ready = false;
+    int m_captures = 0;
+};
+
+} // namespace tessel_e2e

@@ -1,0 +1,74 @@
+#!/usr/bin/python3
+"""Independent side of the editor's end-to-end tests.
+
+  draw OUT OP...          the canvas a sequence of edits should give, drawn with OpenCV:
+                            line:x0,y0,x1,y1,thickness,r,g,b   mirror   flip
+  decode IN OUT           an image file decoded by Pillow (ImageMagick for DDS)
+  crop IN X Y W H OUT     a rectangle of a window capture
+  region IN X Y W H       the distinct colours inside a rectangle of a capture, one per line
+
+Pictures go out as raw RGBA bytes, row after row, top row first.
+"""
+import subprocess
+import sys
+
+import cv2
+import numpy as np
+from PIL import Image
+
+SIZE = 128
+
+
+def draw(out, ops):
+    canvas = np.full((SIZE, SIZE, 4), 255, np.uint8)
+    for op in ops:
+        if op == "mirror":
+            canvas = cv2.flip(canvas, 1)
+        elif op == "flip":
+            canvas = cv2.flip(canvas, 0)
+        elif op.startswith("line:"):
+            x0, y0, x1, y1, thickness, r, g, b = (int(v) for v in op[5:].split(","))
+            cv2.line(canvas, (x0, y0), (x1, y1), (r, g, b, 255), thickness, cv2.LINE_8)
+        else:
+            raise SystemExit("unknown edit " + op)
+    open(out, "wb").write(np.ascontiguousarray(canvas).tobytes())
+
+
+def decode(path, out):
+    if path.lower().endswith(".dds"):
+        rgba = subprocess.run(["/usr/bin/convert-im6.q16", path, "-depth", "8", "rgba:-"],
+                              check=True, capture_output=True).stdout
+    else:
+        with Image.open(path) as image:
+            rgba = image.convert("RGBA").tobytes()
+            size = image.size
+        if size != (SIZE, SIZE):
+            raise SystemExit("decoded size %dx%d" % size)
+    open(out, "wb").write(rgba)
+
+
+def crop(path, x, y, w, h):
+    with Image.open(path) as image:
+        return image.convert("RGBA").crop((x, y, x + w, y + h))
+
+
+def main(argv):
+    command = argv[1]
+    if command == "draw":
+        draw(argv[2], argv[3:])
+    elif command == "decode":
+        decode(argv[2], argv[3])
+    elif command == "crop":
+        x, y, w, h = (int(v) for v in argv[3:7])
+        open(argv[7], "wb").write(crop(argv[2], x, y, w, h).tobytes())
+    elif command == "region":
+        x, y, w, h = (int(v) for v in argv[3:7])
+        colours = sorted(set(crop(argv[2], x, y, w, h).getdata()))
+        for c in colours:
+            print("%d %d %d %d" % c)
+    else:
+        raise SystemExit("unknown command " + command)
+
+
+if __name__ == "__main__":
+    main(sys.argv)
