@@ -366,10 +366,21 @@ void SamplePointer()
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
         return;
     }
+    SDL_Window* w = SDL_GetWindowFromID(g_appWindowId.load());
     int x = 0, y = 0;
-    SDL_GetGlobalMouseState(&x, &y);
+    if (w != nullptr && SDL_GetMouseFocus() == w) {
+        // Over the window (or captured by it) the state fed by its motion events is current;
+        // SDL's cached global state can lag behind it (captured and synthetic motion).
+        int ox = 0, oy = 0;
+        SDL_GetMouseState(&x, &y);
+        SDL_GetWindowPosition(w, &ox, &oy);
+        x += ox;
+        y += oy;
+    } else {
+        SDL_GetGlobalMouseState(&x, &y);
+    }
     RecordMotion(x, y);
-    if (SDL_Window* w = SDL_GetWindowFromID(g_appWindowId.load())) {
+    if (w != nullptr) {
         int ox = 0, oy = 0;
         SDL_GetWindowPosition(w, &ox, &oy);
         std::lock_guard lock(g_pointerMutex);
