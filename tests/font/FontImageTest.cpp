@@ -31,6 +31,10 @@ struct ReferenceGlyph {
         FT_Face face = nullptr;
         EXPECT_EQ(FT_Init_FreeType(&library), 0);
         EXPECT_EQ(FT_New_Face(library, "engine/fonts/umeplus-p-gothic.ttf", 0, &face), 0);
+        if (face == nullptr) {
+            FT_Done_FreeType(library);
+            return;
+        }
         EXPECT_EQ(FT_Set_Char_Size(face, 0, cellHeight * 64, 72, 72), 0);
         EXPECT_EQ(FT_Load_Char(face, c, FT_LOAD_RENDER | FT_LOAD_NO_BITMAP), 0);
         const FT_Bitmap& bitmap = face->glyph->bitmap;

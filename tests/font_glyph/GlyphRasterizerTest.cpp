@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "FontconfigLeakSuppression.hpp"
 #include "Platform/Glyph/GlyphRasterizer.hpp"
 
 namespace {
