@@ -191,7 +191,8 @@ GlTexture::~GlTexture() {
     }
 }
 
-GlDevice::GlDevice(void* window, void* context) : m_window(window), m_glContext(context) {
+GlDevice::GlDevice(void* window, void* context)
+    : m_window(window), m_windowId(SDL_GetWindowID(static_cast<SDL_Window*>(window))), m_glContext(context) {
     makeCurrent();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -210,15 +211,21 @@ GlDevice::~GlDevice() {
 }
 
 void GlDevice::makeCurrent() {
-    if (SDL_GL_GetCurrentContext() != m_glContext) {
-        SDL_GL_MakeCurrent(static_cast<SDL_Window*>(m_window), static_cast<SDL_GLContext>(m_glContext));
+    if (SDL_GL_GetCurrentContext() == m_glContext) {
+        return;
+    }
+    // At shutdown the window is destroyed before the graphics objects: the window is looked up
+    // by its id rather than trusted by pointer. Without it nothing becomes current, the GL
+    // deletions that follow do nothing, and the objects go with the context.
+    if (SDL_Window* window = SDL_GetWindowFromID(m_windowId)) {
+        SDL_GL_MakeCurrent(window, static_cast<SDL_GLContext>(m_glContext));
     }
 }
 
 void GlDevice::releaseCurrent() {
     if (SDL_GL_GetCurrentContext() == m_glContext) {
         glFlush();
-        SDL_GL_MakeCurrent(static_cast<SDL_Window*>(m_window), nullptr);
+        SDL_GL_MakeCurrent(nullptr, nullptr);
     }
 }
 

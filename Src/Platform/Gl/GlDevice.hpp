@@ -84,6 +84,7 @@ private:
     unsigned programFor(unsigned vertexShader, unsigned pixelShader);
 
     void* m_window = nullptr;
+    std::uint32_t m_windowId = 0;
     void* m_glContext = nullptr;
     std::map<FramebufferKey, unsigned> m_framebuffers;
     FramebufferKey m_currentTargets{};

@@ -176,7 +176,7 @@ public:
 
     ~SdlGlPlatform() override {
         m_devicePtr.reset();
-        SDL_GL_MakeCurrent(m_window, nullptr);
+        SDL_GL_MakeCurrent(nullptr, nullptr);  // the window may be gone already
         SDL_GL_DeleteContext(m_context);
     }
 
