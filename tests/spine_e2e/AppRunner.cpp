@@ -170,7 +170,7 @@ AppRun RunApp(const AppFolder& folder, const std::map<std::string, std::string>&
         run.exitCode = WEXITSTATUS(status);
     }
     run.standardError = ReadFile(errPath);
-    run.log = ReadFile(folder.path() / "spine_test_app_log.html");
+    run.log = ReadFile(folder.path() / (fs::path(SPINE_APP).filename().string() + "_log.html"));
     run.entries = ParseEntries(run.log);
     std::istringstream trace(ReadFile(folder.path() / "spine_app_trace.txt"));
     std::string line;
