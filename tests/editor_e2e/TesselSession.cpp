@@ -55,10 +55,10 @@ fs::path TempPath(const std::string& stem) {
            ("tessel-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++counter) + stem);
 }
 
-// The top-level windows are children of the root (there is no window manager); xdotool's own
-// search misses some of them, so the names are compared one by one.
+// xdotool's own search misses some windows: the names of the whole tree are compared one by one
+// (a window manager puts the program's windows inside frames of its own).
 std::string FindWindowNamed(const std::string& title) {
-    std::istringstream lines(Shell("xwininfo -root -children 2>/dev/null"));
+    std::istringstream lines(Shell("xwininfo -root -tree 2>/dev/null"));
     std::string line;
     while (std::getline(lines, line)) {
         const auto start = line.find("0x");
@@ -208,20 +208,15 @@ TesselSession::TesselSession() {
     if (m_window.empty()) {
         return;
     }
-    std::istringstream geometry(Shell("xdotool getwindowgeometry --shell " + m_window));
-    std::string line;
-    while (std::getline(geometry, line)) {
-        const auto eq = line.find('=');
-        if (eq == std::string::npos) {
-            continue;
-        }
-        const std::string key = line.substr(0, eq);
-        const int value = std::atoi(line.c_str() + eq + 1);
-        if (key == "X") m_x = value;
-        if (key == "Y") m_y = value;
-        if (key == "WIDTH") m_width = value;
-        if (key == "HEIGHT") m_height = value;
-    }
+    const std::string info = Shell("xwininfo -id " + m_window);
+    const auto field = [&info](const std::string& name) {
+        const auto at = info.find(name + ":");
+        return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + name.size() + 1);
+    };
+    m_x = field("Absolute upper-left X");
+    m_y = field("Absolute upper-left Y");
+    m_width = field("Width");
+    m_height = field("Height");
     // The first frame: a white canvas in the middle of a grey window.
     for (int i = 0; i < 100 && !m_ready; ++i) {
         const auto colours = coloursIn(canvasOrigin().x - 2, canvasOrigin().y - 2, kCanvas + 4, kCanvas + 4);
@@ -364,6 +359,22 @@ bool TesselSession::chooseColour(const std::string& keys) {
     }
     Shell(keys);
     return waitForDialogGone(kColourTitle);
+}
+
+bool TesselSession::clickCloseButton() {
+    // _NET_FRAME_EXTENTS: left, right, top, bottom. The close button is the last one of the
+    // title bar, its middle about ten pixels inside the frame's right edge.
+    const std::string extents = Shell("xprop -id " + m_window + " _NET_FRAME_EXTENTS");
+    int left = 0, right = 0, top = 0, bottom = 0;
+    const auto eq = extents.find('=');
+    if (eq == std::string::npos ||
+        std::sscanf(extents.c_str() + eq + 1, " %d, %d, %d, %d", &left, &right, &top, &bottom) != 4 || top == 0) {
+        return false;
+    }
+    const int x = m_x + m_width + right - 11;
+    const int y = m_y - top / 2;
+    Shell("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + "; sleep 0.2; xdotool click 1");
+    return true;
 }
 
 int TesselSession::waitForExit(int timeoutMs) {

@@ -46,7 +46,7 @@ std::string DescribeDifference(const Picture& actual, const Picture& expected);
 std::string LineOp(int x0, int y0, int x1, int y1, int thickness, std::uint32_t rgb = 0x000000);
 // The 128 × 128 canvas after the given edits ("mirror", "flip", LineOp(...)) of a white canvas.
 Picture ExpectedCanvas(const std::vector<std::string>& ops);
-// A saved file decoded by an independent decoder (Pillow, or ImageMagick for DDS).
+// A saved file decoded by an independent decoder (Pillow).
 Picture Decode(const fs::path& file);
 
 // Runs a shell command; its standard output.
@@ -91,6 +91,9 @@ public:
     bool cancelSave();
     // Ctrl+C, then the keys that pick a swatch (or Escape); true when the dialog was seen and closed.
     bool chooseColour(const std::string& keys);
+
+    // With a window manager: clicks the close button of the window's frame.
+    bool clickCloseButton();
 
     // Waits for the program to end: its exit status, or -1000 if it still runs.
     int waitForExit(int timeoutMs);

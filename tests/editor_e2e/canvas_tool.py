@@ -3,13 +3,12 @@
 
   draw OUT OP...          the canvas a sequence of edits should give, drawn with OpenCV:
                             line:x0,y0,x1,y1,thickness,r,g,b   mirror   flip
-  decode IN OUT           an image file decoded by Pillow (ImageMagick for DDS)
+  decode IN OUT           an image file decoded by Pillow
   crop IN X Y W H OUT     a rectangle of a window capture
   region IN X Y W H       the distinct colours inside a rectangle of a capture, one per line
 
 Pictures go out as raw RGBA bytes, row after row, top row first.
 """
-import subprocess
 import sys
 
 import cv2
@@ -35,15 +34,12 @@ def draw(out, ops):
 
 
 def decode(path, out):
-    if path.lower().endswith(".dds"):
-        rgba = subprocess.run(["/usr/bin/convert-im6.q16", path, "-depth", "8", "rgba:-"],
-                              check=True, capture_output=True).stdout
-    else:
-        with Image.open(path) as image:
-            rgba = image.convert("RGBA").tobytes()
-            size = image.size
-        if size != (SIZE, SIZE):
-            raise SystemExit("decoded size %dx%d" % size)
+    # Pillow reads DDS by the pixel-format masks of the header (ImageMagick 6 assumes BGRA).
+    with Image.open(path) as image:
+        rgba = image.convert("RGBA").tobytes()
+        size = image.size
+    if size != (SIZE, SIZE):
+        raise SystemExit("decoded size %dx%d" % size)
     open(out, "wb").write(rgba)
 
 
