@@ -92,7 +92,7 @@ bool CD3D11Graphics::createDevice(std::unique_ptr<GlPlatform> platform, const st
     m_device.hardware = !warp && !adapter.software;
     GraphicsLog(LogInfo, std::wstring(L"Direct3D 11 driver type: ") + (m_device.hardware ? L"Hardware" : L"WARP") +
                              L" ( feature level " + FeatureLevelName(0xb000) + L" )");
-    if (!warp && !m_device.hardware) {
+    if (!m_device.hardware) {
         // The notice is logged, not shown: a box here would hold up every start on a machine
         // (or virtual display) without a GPU.
         GraphicsLog(LogWarning, L"GPU が Direct3D 11 に対応していないため、WARP ドライバーでグラフィックスを処理します。"

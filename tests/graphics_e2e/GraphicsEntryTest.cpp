@@ -110,6 +110,8 @@ TEST_P(EntryTest, DrawsThroughTheEngineStartWithoutWaitingForAnyone) {
     const std::string log = ReadFile(folder / "graphics_e2e_app_log.html");
     EXPECT_NE(log.find("Direct3D 11 driver type: WARP"), std::string::npos);
     EXPECT_NE(log.find("llvmpipe"), std::string::npos);
+    // The software driver's notice goes to the log instead of a box that would wait for a click.
+    EXPECT_NE(log.find("WARP ドライバーでグラフィックスを処理します。"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, EntryTest, ::testing::Values("WARP", "Hardware"));
