@@ -1,0 +1,125 @@
+// Per-frame CPU time of the editor's painting path on the running engine (line paint, refill of
+// the 64 KiB canvas texture, the scaled draw and the frame step), and the resident memory of the
+// process after 1 000 strokes, each of which keeps a 64 KiB snapshot.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <fstream>
+#include <unistd.h>
+
+#include "CanvasView.hpp"
+#include "EditHistory.hpp"
+#include "Orbel.hpp"
+
+namespace {
+
+using namespace orb;
+
+struct Scene {
+    Image canvas{128, 128, Color(255, 255, 255, 255)};
+    DynamicTexture texture{canvas};
+    tessel::CanvasView view;
+    Vec2 previous{64.0, 64.0};
+    double angle = 0.0;
+
+    // The next point of a continuous stroke: a circle of radius 50 around the middle, a few
+    // canvas pixels per frame.
+    Vec2 next() {
+        angle += 0.07;
+        return {64.0 + 50.0 * std::cos(angle), 64.0 + 50.0 * std::sin(angle)};
+    }
+};
+
+Scene* g_scene = nullptr;
+
+double ResidentMiB() {
+    long pages = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+void BM_LinePaint(benchmark::State& state) {
+    Scene& s = *g_scene;
+    const int pen = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        const Vec2 p = s.next();
+        Line(s.previous, p).paint(s.canvas, pen, Color(0, 0, 0, 255));
+        s.previous = p;
+    }
+}
+BENCHMARK(BM_LinePaint)->Arg(1)->Arg(10)->Arg(100);
+
+void BM_TextureRefill(benchmark::State& state) {
+    Scene& s = *g_scene;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(s.texture.fill(s.canvas));
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(s.canvas.memorySize()));
+}
+BENCHMARK(BM_TextureRefill);
+
+// One whole painting frame as the editor runs it, the frame step included (its wait for the
+// next 1/60 s shows in real time, not in CPU time).
+void BM_PaintingFrame(benchmark::State& state) {
+    Scene& s = *g_scene;
+    s.view.changeZoom(static_cast<int>(state.range(0)), 0);
+    const Point centre = Window::Center();
+    for (auto _ : state) {
+        const Vec2 p = s.next();
+        Line(s.previous, p).paint(s.canvas, 5, Color(0, 0, 0, 255));
+        s.previous = p;
+        s.texture.fill(s.canvas);
+        s.texture.scale(s.view.zoom).drawAt(centre.x, centre.y, Color(255, 255, 255, 255));
+        if (!System::Update()) {
+            state.SkipWithError("the frame loop ended");
+            break;
+        }
+    }
+    s.view.changeZoom(0, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_PaintingFrame)->Arg(0)->Arg(8)->MinTime(2.0);
+// The same with the CPU time of every thread of the process (software rasteriser, window thread).
+BENCHMARK(BM_PaintingFrame)->Arg(0)->MinTime(2.0)->MeasureProcessCPUTime();
+
+// 1 000 strokes of 20 frames each, every one ending with a snapshot.
+void BM_ResidentMemoryAfterStrokes(benchmark::State& state) {
+    Scene& s = *g_scene;
+    for (auto _ : state) {
+        tessel::EditHistory history;
+        const double before = ResidentMiB();
+        for (int stroke = 0; stroke < 1000; ++stroke) {
+            for (int frame = 0; frame < 20; ++frame) {
+                const Vec2 p = s.next();
+                Line(s.previous, p).paint(s.canvas, 3, Color(0, 0, 0, 255));
+                s.previous = p;
+            }
+            history.record(s.canvas);
+        }
+        const double after = ResidentMiB();
+        state.counters["rss_before_MiB"] = before;
+        state.counters["rss_after_MiB"] = after;
+        state.counters["growth_MiB"] = after - before;
+        state.counters["snapshots_MiB"] = history.undoCount() * s.canvas.memorySize() / (1024.0 * 1024.0);
+    }
+}
+BENCHMARK(BM_ResidentMemoryAfterStrokes)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+void Main() {
+    Window::SetTitle(L"Tessel benchmark");
+    Graphics::SetBackground(Color(128, 128, 128, 255));
+    if (!System::Update()) {
+        return;
+    }
+    Scene scene;
+    g_scene = &scene;
+    int argc = 1;
+    char name[] = "editor_bench";
+    char* argv[] = {name, nullptr};
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_scene = nullptr;
+}
