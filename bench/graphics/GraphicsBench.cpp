@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -142,9 +143,63 @@ void RecordQuads(IOrbelSprite& sprite, const Texture& texture) {
     }
 }
 
+bool EngineFrame(Stage& stage) {
+    stage.graphics.clear();
+    RecordQuads(stage.sprite, stage.texture);
+    if (!stage.graphics.render()) {
+        return false;
+    }
+    stage.graphics.swapChain()->present(0);
+    FinishGl();
+    return true;
+}
+
+// The application fills the vertex and index arrays and hands them to SDL in one call.
+bool SdlFrame(Stage& stage, std::vector<SDL_Vertex>& vertices, std::vector<int>& indices) {
+    SDL_SetRenderDrawColor(stage.sdlRenderer, 11, 22, 33, 255);
+    SDL_RenderClear(stage.sdlRenderer);
+    std::size_t v = 0;
+    std::size_t i = 0;
+    for (const QuadPlace& place : Places()) {
+        const SDL_Color c{place.color.r, place.color.g, place.color.b, place.color.a};
+        const float l = place.x, t = place.y, r = place.x + QuadSize, b = place.y + QuadSize;
+        const int base = static_cast<int>(v);
+        vertices[v++] = SDL_Vertex{{l, t}, c, {0, 0}};
+        vertices[v++] = SDL_Vertex{{r, t}, c, {1, 0}};
+        vertices[v++] = SDL_Vertex{{r, b}, c, {1, 1}};
+        vertices[v++] = SDL_Vertex{{l, b}, c, {0, 1}};
+        for (int k : {0, 1, 2, 0, 2, 3}) {
+            indices[i++] = base + k;
+        }
+    }
+    if (SDL_RenderGeometry(stage.sdlRenderer, stage.sdlTexture, vertices.data(), static_cast<int>(v), indices.data(),
+                           static_cast<int>(i)) != 0) {
+        return false;
+    }
+    SDL_RenderPresent(stage.sdlRenderer);
+    FinishGl();
+    return true;
+}
+
+// One frame of each before any timing: shader compilation and first allocations stay out.
+void WarmUp(Stage& stage) {
+    static bool done = false;
+    if (done || !stage.ready()) {
+        return;
+    }
+    done = true;
+    std::vector<SDL_Vertex> vertices(QuadsPerFrame * 4);
+    std::vector<int> indices(QuadsPerFrame * 6);
+    for (int i = 0; i < 2; ++i) {
+        EngineFrame(stage);
+        SdlFrame(stage, vertices, indices);
+    }
+}
+
 // Recording only: the batch records into memory and is dropped unreplayed.
 void BM_RecordTexturedQuad(benchmark::State& state) {
     Stage& stage = Stage::Get();
+    WarmUp(stage);
     if (!stage.ready()) {
         state.SkipWithError("no display");
         return;
@@ -164,6 +219,7 @@ BENCHMARK(BM_RecordTexturedQuad)->Unit(benchmark::kMillisecond);
 // The same through the public drawing function of the application.
 void BM_RecordTexturedQuadPublic(benchmark::State& state) {
     Stage& stage = Stage::Get();
+    WarmUp(stage);
     if (!stage.ready()) {
         state.SkipWithError("no display");
         return;
@@ -189,30 +245,28 @@ BENCHMARK(BM_RecordTexturedQuadPublic)->Unit(benchmark::kMillisecond);
 // The swap is made without the 1/60 s pacing so that both renderers run flat out.
 void BM_EngineFrame100kQuads(benchmark::State& state) {
     Stage& stage = Stage::Get();
+    WarmUp(stage);
     if (!stage.ready()) {
         state.SkipWithError("no display");
         return;
     }
     for (auto _ : state) {
-        stage.graphics.clear();
-        RecordQuads(stage.sprite, stage.texture);
-        if (!stage.graphics.render()) {
+        if (!EngineFrame(stage)) {
             state.SkipWithError("render failed");
             break;
         }
-        stage.graphics.swapChain()->present(0);
-        FinishGl();
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["samples"] = stage.graphics.sampleCount();
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * QuadsPerFrame));
 }
-BENCHMARK(BM_EngineFrame100kQuads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EngineFrame100kQuads)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4);
 
 // The same frame through the engine's own present, paced to the display (1/60 s where the
 // display refuses a swap interval).
 void BM_EngineFrame100kQuadsPaced(benchmark::State& state) {
     Stage& stage = Stage::Get();
+    WarmUp(stage);
     if (!stage.ready()) {
         state.SkipWithError("no display");
         return;
@@ -227,12 +281,12 @@ void BM_EngineFrame100kQuadsPaced(benchmark::State& state) {
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_EngineFrame100kQuadsPaced)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EngineFrame100kQuadsPaced)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4);
 
-// SDL's renderer: the application fills the vertex and index arrays every frame and hands them
-// to SDL_RenderGeometry in one call.
+// SDL's renderer drawing the same quads, its arrays filled every frame.
 void BM_SdlRenderGeometryFrame100kQuads(benchmark::State& state) {
     Stage& stage = Stage::Get();
+    WarmUp(stage);
     if (!stage.ready()) {
         state.SkipWithError("no display");
         return;
@@ -240,34 +294,69 @@ void BM_SdlRenderGeometryFrame100kQuads(benchmark::State& state) {
     std::vector<SDL_Vertex> vertices(QuadsPerFrame * 4);
     std::vector<int> indices(QuadsPerFrame * 6);
     for (auto _ : state) {
-        SDL_SetRenderDrawColor(stage.sdlRenderer, 11, 22, 33, 255);
-        SDL_RenderClear(stage.sdlRenderer);
-        std::size_t v = 0;
-        std::size_t i = 0;
-        for (const QuadPlace& place : Places()) {
-            const SDL_Color c{place.color.r, place.color.g, place.color.b, place.color.a};
-            const float l = place.x, t = place.y, r = place.x + QuadSize, b = place.y + QuadSize;
-            const int base = static_cast<int>(v);
-            vertices[v++] = SDL_Vertex{{l, t}, c, {0, 0}};
-            vertices[v++] = SDL_Vertex{{r, t}, c, {1, 0}};
-            vertices[v++] = SDL_Vertex{{r, b}, c, {1, 1}};
-            vertices[v++] = SDL_Vertex{{l, b}, c, {0, 1}};
-            for (int k : {0, 1, 2, 0, 2, 3}) {
-                indices[i++] = base + k;
-            }
-        }
-        if (SDL_RenderGeometry(stage.sdlRenderer, stage.sdlTexture, vertices.data(), static_cast<int>(v),
-                               indices.data(), static_cast<int>(i)) != 0) {
+        if (!SdlFrame(stage, vertices, indices)) {
             state.SkipWithError(SDL_GetError());
             break;
         }
-        SDL_RenderPresent(stage.sdlRenderer);
-        FinishGl();
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * QuadsPerFrame));
 }
-BENCHMARK(BM_SdlRenderGeometryFrame100kQuads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SdlRenderGeometryFrame100kQuads)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4);
+
+// The fixed cost of an engine frame with nothing drawn: the clears of every named target, the
+// empty batch, the copy of "Main" to the window and the swap.
+void BM_EngineEmptyFrame(benchmark::State& state) {
+    Stage& stage = Stage::Get();
+    WarmUp(stage);
+    if (!stage.ready()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    for (auto _ : state) {
+        stage.graphics.clear();
+        stage.graphics.render();
+        stage.graphics.swapChain()->present(0);
+        FinishGl();
+    }
+}
+BENCHMARK(BM_EngineEmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Both renderers frame by frame in turn, so that a changing load on the machine falls on both
+// alike: the mean frame time of each and the ratio (SDL's time over the engine's; above 1 means
+// the engine's batch is faster).
+void BM_SideBySide100kQuads(benchmark::State& state) {
+    Stage& stage = Stage::Get();
+    WarmUp(stage);
+    if (!stage.ready()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    std::vector<SDL_Vertex> vertices(QuadsPerFrame * 4);
+    std::vector<int> indices(QuadsPerFrame * 6);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration engineTime{};
+    Clock::duration sdlTime{};
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        EngineFrame(stage);
+        const auto middle = Clock::now();
+        SdlFrame(stage, vertices, indices);
+        const auto end = Clock::now();
+        engineTime += middle - start;
+        sdlTime += end - middle;
+        ++frames;
+    }
+    const double engineMs = std::chrono::duration<double, std::milli>(engineTime).count() / frames;
+    const double sdlMs = std::chrono::duration<double, std::milli>(sdlTime).count() / frames;
+    state.counters["engine_ms"] = engineMs;
+    state.counters["sdl_ms"] = sdlMs;
+    state.counters["engine_fps"] = 1000.0 / engineMs;
+    state.counters["sdl_fps"] = 1000.0 / sdlMs;
+    state.counters["sdl_over_engine"] = sdlMs / engineMs;
+}
+BENCHMARK(BM_SideBySide100kQuads)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 }  // namespace
 }  // namespace orb
