@@ -5,6 +5,9 @@
 set -euo pipefail
 out=$1
 mkdir -p "$out"
+# Test programs run in parallel: the first one makes the fixtures, the others wait for it.
+exec 9>"$out/.lock"
+flock 9
 cd "$out"
 if [[ -f .done ]]; then exit 0; fi
 
