@@ -373,6 +373,10 @@ INSTANTIATE_TEST_SUITE_P(
         OpenFailure{orb::MidiOutResult::InvalidParam,
                     "[fail]midiOutOpen Failed: 指定されたポインタまたは構造体は無効です。\n"},
         OpenFailure{orb::MidiOutResult::NoDevice, "[fail]midiOutOpen Failed: Midi ポートが見つかりませんでした。\n"},
-        OpenFailure{static_cast<orb::MidiOutResult>(5), ""}));
+        OpenFailure{static_cast<orb::MidiOutResult>(5), ""}),
+    // Named by the result code, so the names are the same in every run.
+    [](const ::testing::TestParamInfo<OpenFailure>& info) {
+        return "code" + std::to_string(static_cast<int>(info.param.result));
+    });
 
 } // namespace
