@@ -3,7 +3,10 @@
 #include "Dialog/FilterText.hpp"
 #include "Dialog/RequestWait.hpp"
 #include "Orbel/FileSystem.hpp"
+#include "Orbel/Text.hpp"
 #include "Platform/Gtk/GtkPlatform.hpp"
+#include "Platform/Gtk/GtkVersion.hpp"
+#include "Runtime/Log/LibraryCredits.hpp"
 #include "Platform/Gtk/PlatformDialogs.hpp"
 #include "Runtime/Core/OrbelEngine.hpp"
 #include "Runtime/IOrbelNotifier.hpp"
@@ -41,6 +44,7 @@ void CDialog::init(void* ownerWindow)
 {
     m_owner = ownerWindow;
     m_windowThread = std::this_thread::get_id();
+    AddLibraryCredit(L"GTK", NarrowToWide(platform::GtkLibraryVersion()));
     if (m_idleHook == 0) {
         // Between dialogs the toolkit's own events (selection requests, window teardown) are
         // handled on every turn of the window thread's loop.

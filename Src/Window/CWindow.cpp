@@ -1,5 +1,8 @@
 #include "Window/CWindow.hpp"
 
+#include "Platform/Sdl/SdlVersion.hpp"
+#include "Runtime/Log/LibraryCredits.hpp"
+
 #include "Desktop/IOrbelDragdrop.hpp"
 #include "Graphics/IOrbelGraphics.hpp"
 #include "Input/IOrbelInput.hpp"
@@ -56,6 +59,7 @@ CWindow::~CWindow()
 
 bool CWindow::init()
 {
+    AddLibraryCredit(L"SDL", NarrowToWide(platform::SdlLibraryVersion()));
     std::int32_t width = 640;
     std::int32_t height = 480;
     bool fullScreen = false;

@@ -8,6 +8,9 @@
 #include "Graphics/IOrbelTexture.hpp"
 #include "Orbel/FileSystem.hpp"
 #include "Orbel/Log.hpp"
+#include "Orbel/Text.hpp"
+#include "Platform/Glyph/GlyphLibraryVersions.hpp"
+#include "Runtime/Log/LibraryCredits.hpp"
 #include "Runtime/Core/OrbelEngine.hpp"
 #include "Runtime/Profiler/IOrbelProfiler.hpp"
 
@@ -29,6 +32,8 @@ CFont::~CFont() {
 }
 
 bool CFont::init() {
+    AddLibraryCredit(L"FreeType", NarrowToWide(platform::FreeTypeLibraryVersion()));
+    AddLibraryCredit(L"fontconfig", NarrowToWide(platform::FontconfigLibraryVersion()));
     for (const TypefaceEntry& entry : TypefaceTable) {
         m_typefaces[entry.typeface] = TypefaceFile{std::wstring(entry.file), false, false};
     }
