@@ -305,11 +305,18 @@ bool CD3D11Texture::MapFont(const Texture& texture, const Rect& rect, const std:
         GraphicsLog(LogFail, L"failed: CD3D11Texture::MapFont() Texture format が DXGI_FORMAT_A8_UNORM ではありません。");
         return false;
     }
-    // Only the part of the rectangle that lies on the atlas is written.
-    const std::int32_t x0 = std::max(0, rect.x);
-    const std::int32_t y0 = std::max(0, rect.y);
-    const std::int32_t x1 = std::min(record->width, rect.x + rect.w);
-    const std::int32_t y1 = std::min(record->height, rect.y + rect.h);
+    // A rectangle that does not lie wholly on the atlas is refused: writing part of a glyph
+    // would leave a cut-off glyph cached as if it were whole.
+    const std::int64_t right = static_cast<std::int64_t>(rect.x) + rect.w;
+    const std::int64_t bottom = static_cast<std::int64_t>(rect.y) + rect.h;
+    if (rect.x < 0 || rect.y < 0 || rect.w < 0 || rect.h < 0 || right > record->width || bottom > record->height) {
+        GraphicsLog(LogFail, L"failed: CD3D11Texture::MapFont() 矩形がテクスチャの範囲外です。");
+        return false;
+    }
+    const std::int32_t x0 = rect.x;
+    const std::int32_t y0 = rect.y;
+    const std::int32_t x1 = rect.x + rect.w;
+    const std::int32_t y1 = rect.y + rect.h;
     if (x1 <= x0 || y1 <= y0 || !glyph) {
         return true;
     }

@@ -251,7 +251,19 @@ TEST_F(TextureTest, MapFontScalesCoverage) {
     EXPECT_EQ(record->staging[1 * 8 + 2], 127);
     EXPECT_EQ(record->staging[2 * 8 + 1], 0);
     EXPECT_EQ(record->staging[2 * 8 + 2], 255);
-    (void)atlas;
+}
+
+TEST_F(TextureTest, MapFontRefusesRectanglesOffTheAtlas) {
+    const auto id = textures.createDynamic(8, 8, DXGI_FORMAT_A8_UNORM);
+    const Texture atlas = Texture::FromId(id);
+    const std::uint8_t glyph[4 * 4] = {};
+    gpu.updates.clear();
+    for (const Rect& rect : {Rect{6, 0, 4, 4}, Rect{0, 6, 4, 4}, Rect{-1, 0, 2, 2}, Rect{0, -2, 2, 2},
+                             Rect{8, 8, 1, 1}, Rect{0x7FFFFFF0, 0, 0x20, 1}}) {
+        EXPECT_FALSE(textures.MapFont(atlas, rect, glyph, 0)) << rect.x << "," << rect.y;
+    }
+    EXPECT_TRUE(gpu.updates.empty());
+    EXPECT_TRUE(textures.MapFont(atlas, Rect{4, 4, 4, 4}, glyph, 0));  // touching the far corner fits
 }
 
 // ---- states and targets ---------------------------------------------------------------------------
