@@ -17,10 +17,12 @@ const Color kInitialPen(0, 0, 0, 255);
 int Clicked(const Key& key) { return key.clicked() ? 1 : 0; }
 
 struct Editor {
+    // Declared so that leaving Main releases the texture first, then the history, then the
+    // canvas (members go in reverse order); the font outlives the editor.
     Image canvas{tessel::CanvasView::CanvasSize, tessel::CanvasView::CanvasSize, kCanvasWhite};
-    DynamicTexture texture{canvas};
-    tessel::CanvasView view;
     tessel::EditHistory history;
+    tessel::CanvasView view;
+    DynamicTexture texture{canvas};
     Color penColor = kInitialPen;
     bool strokeActive = false;
     bool seenMaximized = false;
