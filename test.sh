@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the normal build (unit, display and
-# end-to-end tests), then the sanitizer build (unit tests and short fuzzer runs).
+# end-to-end tests), the sanitizer build (unit tests and short fuzzer runs), and the threaded
+# parts under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 scripts/setup.sh
@@ -15,6 +16,16 @@ scripts/build.sh build-sanitize -DORB_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ --target orb_unit
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --output-on-failure -j "$jobs" -L unit) || status=1
+
+# ThreadSanitizer over the parts that two threads share: the request channel, the window-thread
+# queue, exit events, character hand-over, the dialogs' asking/running split and the log.
+scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    "-DCMAKE_CXX_FLAGS=-fsanitize=thread -fno-omit-frame-pointer" "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread" \
+    --target spine_unit --target dialog_unit --target log_test
+export TSAN_OPTIONS=halt_on_error=1
+build-tsan/bin/spine_unit --gtest_filter='Notifier.*:WindowThreadQueue.*:ExitEvents.*:FrameStep.*:Input.*' || status=1
+build-tsan/bin/dialog_unit || status=1
+build-tsan/bin/log_test --gtest_filter='*Thread*' || status=1
 
 if ((status != 0)); then
     echo "Some tests failed." >&2
