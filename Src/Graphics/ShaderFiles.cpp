@@ -1,5 +1,7 @@
 #include "Graphics/ShaderFiles.hpp"
 
+#include "Text/Unicode.hpp"
+
 #include <fstream>
 #include <iterator>
 
@@ -7,24 +9,7 @@ namespace orb {
 
 std::string NarrowPath(const std::wstring& path) {
     std::string out;
-    for (wchar_t wc : path) {
-        const auto c = static_cast<std::uint32_t>(wc);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
+    unicode::EncodeUtf8(out, path);
     return out;
 }
 
