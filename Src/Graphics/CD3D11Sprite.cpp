@@ -93,7 +93,7 @@ bool CD3D11Sprite::init(GpuDevice* device, GpuContext* context) {
 
 void CD3D11Sprite::resetForRecording() { resetCommandList(); }
 
-bool CD3D11Sprite::hasPendingDraws() const { return !m_vertexBatches.empty() || m_vertexCount > 0; }
+bool CD3D11Sprite::hasPendingDraws() const { return !m_closedBatches.empty() || m_vertexCount > 0; }
 
 // ---- recording of state changes -------------------------------------------------------------
 
@@ -237,8 +237,20 @@ void CD3D11Sprite::restoreState() {
 // ---- batches ------------------------------------------------------------------------------------
 
 void CD3D11Sprite::closeBatch(bool full) {
-    m_vertexBatches.emplace_back(m_vertices.begin(), m_vertices.begin() + m_vertexCount);
-    m_indexBatches.emplace_back(m_indices.begin(), m_indices.begin() + m_indexCount);
+    const std::size_t slot = m_closedBatches.size();
+    if (slot == m_vertexBatches.size()) {
+        m_vertexBatches.emplace_back();
+        m_indexBatches.emplace_back();
+    }
+    m_vertexBatches[slot].swap(m_vertices);
+    m_indexBatches[slot].swap(m_indices);
+    m_closedBatches.push_back({m_vertexCount, m_indexCount});
+    if (m_vertices.size() < MaxBatchVertices) {
+        m_vertices.resize(MaxBatchVertices);
+    }
+    if (m_indices.size() < MaxBatchIndices) {
+        m_indices.resize(MaxBatchIndices);
+    }
     m_vertexCount = 0;
     m_indexCount = 0;
     if (full) {
@@ -584,15 +596,15 @@ void CD3D11Sprite::applyTransform(const Transform2D& t) {
 }
 
 bool CD3D11Sprite::upload(std::size_t batch, std::int32_t& baseVertex, std::uint32_t& startIndex) {
-    if (batch >= m_vertexBatches.size()) {
+    if (batch >= m_closedBatches.size()) {
         return true;
     }
-    const auto& vertices = m_vertexBatches[batch];
-    const auto& indices = m_indexBatches[batch];
-    if (vertices.empty()) {
+    const auto [vertexCount, indexCount] = m_closedBatches[batch];
+    if (vertexCount == 0) {
         return true;
     }
-    const auto indexCount = static_cast<std::uint32_t>(indices.size());
+    const Vertex2D* vertices = m_vertexBatches[batch].data();
+    const std::uint16_t* indices = m_indexBatches[batch].data();
     GpuMap mode = GpuMap::WriteNoOverwrite;
     if (m_indexRingPos + indexCount > IndexRingSize) {
         m_indexRingPos = 0;
@@ -603,11 +615,10 @@ bool CD3D11Sprite::upload(std::size_t batch, std::int32_t& baseVertex, std::uint
     if (!target) {
         return false;
     }
-    std::memcpy(target, indices.data(), indexCount * sizeof(std::uint16_t));
+    std::memcpy(target, indices, indexCount * sizeof(std::uint16_t));
     m_context->unmap(*m_indexBuffer);
     m_indexRingPos += indexCount;
 
-    const auto vertexCount = static_cast<std::uint32_t>(vertices.size());
     mode = GpuMap::WriteNoOverwrite;
     if (m_vertexRingPos + vertexCount > VertexRingSize) {
         m_vertexRingPos = 0;
@@ -617,7 +628,7 @@ bool CD3D11Sprite::upload(std::size_t batch, std::int32_t& baseVertex, std::uint
     if (!target) {
         return false;
     }
-    std::memcpy(target, vertices.data(), vertexCount * sizeof(Vertex2D));
+    std::memcpy(target, vertices, vertexCount * sizeof(Vertex2D));
     m_context->unmap(*m_vertexBuffer);
     m_vertexRingPos += vertexCount;
 
@@ -626,9 +637,13 @@ bool CD3D11Sprite::upload(std::size_t batch, std::int32_t& baseVertex, std::uint
     return true;
 }
 
+void CD3D11Sprite::clearBatches() {
+    // The storage stays for the next frame; only the closed batches are forgotten.
+    m_closedBatches.clear();
+}
+
 void CD3D11Sprite::discardFrame() {
-    m_vertexBatches.clear();
-    m_indexBatches.clear();
+    clearBatches();
     m_vertexCount = 0;
     m_indexCount = 0;
     resetCommandList();
@@ -707,8 +722,7 @@ void CD3D11Sprite::draw() {
             break;
         }
     }
-    m_vertexBatches.clear();
-    m_indexBatches.clear();
+    clearBatches();
     m_vertexCount = 0;
     m_indexCount = 0;
     resetCommandList();

@@ -94,7 +94,7 @@ public:
     const std::vector<SpriteCommand>& commands() const { return m_commands; }
     std::uint32_t currentVertexCount() const { return m_vertexCount; }
     std::uint32_t currentIndexCount() const { return m_indexCount; }
-    std::size_t closedBatchCount() const { return m_vertexBatches.size(); }
+    std::size_t closedBatchCount() const { return m_closedBatches.size(); }
     std::uint32_t vertexRingPosition() const { return m_vertexRingPos; }
     std::uint32_t indexRingPosition() const { return m_indexRingPos; }
     void setRingPositionsForTesting(std::uint32_t vertex, std::uint32_t index) {
@@ -148,8 +148,16 @@ private:
     std::vector<std::uint16_t> m_indices;
     std::uint32_t m_vertexCount = 0;
     std::uint32_t m_indexCount = 0;
+    // Storage of closed batches, kept from frame to frame: closing a batch swaps the filled
+    // arrays into it instead of copying them, and the next batch is written into free storage.
+    struct ClosedBatch {
+        std::uint32_t vertexCount;
+        std::uint32_t indexCount;
+    };
     std::vector<std::vector<Vertex2D>> m_vertexBatches;
     std::vector<std::vector<std::uint16_t>> m_indexBatches;
+    std::vector<ClosedBatch> m_closedBatches;
+    void clearBatches();
     std::uint32_t m_vertexRingPos = 0;
     std::uint32_t m_indexRingPos = 0;
 
