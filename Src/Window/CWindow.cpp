@@ -198,7 +198,6 @@ bool CWindow::update()
     platform::RunOnWindowThread([&] { g = platform::QueryWindow(window); });
 
     m_state.minimized = g.minimized;
-    m_state.maximized = g.maximized;
     m_state.focused = g.inputFocus;
     m_state.windowX = g.clientX - g.borderLeft;
     m_state.windowY = g.clientY - g.borderTop;
@@ -229,7 +228,26 @@ bool CWindow::update()
             }
         }
     }
+    takeMaximized(g.maximized, pending && !m_state.fullScreen);
     return true;
+}
+
+void CWindow::takeMaximized(bool maximized, bool resizedNow)
+{
+    // The desktop reports a maximize or restore and the new size as separate events, in either
+    // order. Readers of the record must never see the new flag with the old client size, so a
+    // changed flag is taken in the frame its resize is taken, or at once when that resize came
+    // just before; a change that brings no resize is taken after a short wait.
+    constexpr std::int32_t RecentFrames = 30;
+    m_framesSinceResize = resizedNow ? 0 : std::min(m_framesSinceResize + 1, RecentFrames + 1);
+    if (maximized == m_state.maximized) {
+        m_maximizedWait = 0;
+        return;
+    }
+    if (m_framesSinceResize <= RecentFrames || ++m_maximizedWait > RecentFrames) {
+        m_state.maximized = maximized;
+        m_maximizedWait = 0;
+    }
 }
 
 std::int32_t CWindow::updateTaskbar()
@@ -315,7 +333,8 @@ void CWindow::setStyle(WindowType type)
     }
     update();
     updateTaskbar();
-    if (m_state.maximized) {
+    // The placement as the desktop has it now (the record's flag may still wait for its resize).
+    if (readMaximized()) {
         restore();
         for (int i = 0; i < 20 && readMaximized(); ++i) {
             Sleep(40);

@@ -174,7 +174,7 @@ ClientPoint CentredOrigin(const Geometry& g) { return {g.width / 2 - kSize / 2, 
 // Disabled while the window state record can report the new maximized flag a frame before the
 // new client size: the editor then re-centres on the old size and the canvas stays off centre
 // (seen in about one run in three, after maximizing or after restoring).
-TEST(View, DISABLED_MaximizingAndRestoringMoveTheCanvasToTheNewWindowCentre) {
+TEST(View, MaximizingAndRestoringMoveTheCanvasToTheNewWindowCentre) {
     WindowManager openbox;
     TesselSession tessel;
     ASSERT_TRUE(tessel.ready()) << tessel.output();
