@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "TesselSession.hpp"
+#include "WindowManager.hpp"
 
 namespace tessel_e2e {
 namespace {
@@ -20,26 +21,6 @@ TEST(Lifecycle, EscapeEndsTheProgramWithExitCodeZero) {
     tessel.tap("Escape");
     EXPECT_EQ(tessel.waitForExit(15000), 0) << tessel.output();
 }
-
-// A window manager gives the window its close button.
-class WindowManager {
-public:
-    WindowManager() {
-        m_pid = fork();
-        if (m_pid == 0) {
-            execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-    }
-    ~WindowManager() {
-        kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
-    }
-
-private:
-    pid_t m_pid = -1;
-};
 
 TEST(Lifecycle, TheCloseButtonEndsTheProgramWithExitCodeZero) {
     WindowManager openbox;

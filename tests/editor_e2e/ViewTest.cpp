@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "TesselSession.hpp"
+#include "WindowManager.hpp"
 
 namespace tessel_e2e {
 namespace {
@@ -105,28 +106,6 @@ TEST(View, AStrokeFromOutsidePaintsFromThePreviousPositionAndEndsOnReleaseOutsid
     tessel.ctrlTap("z");
     ExpectCanvasAt(tessel, tessel.canvasOrigin(), a, "third Ctrl+Z");
 }
-
-// A window manager, for the frame's title bar.
-class WindowManager {
-public:
-    WindowManager() {
-        m_pid = fork();
-        if (m_pid == 0) {
-            execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-    }
-    ~WindowManager() {
-        kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
-    }
-    WindowManager(const WindowManager&) = delete;
-    WindowManager& operator=(const WindowManager&) = delete;
-
-private:
-    pid_t m_pid = -1;
-};
 
 struct Geometry {
     int x = 0, y = 0, width = 0, height = 0;
