@@ -7,9 +7,9 @@ namespace tessel {
 std::vector<orb::FileFilter> SaveFilters() {
     using orb::FileFilterKind;
     const FileFilterKind order[] = {
-        FileFilterKind::PNG,  FileFilterKind::BMP,  FileFilterKind::JPEG,     FileFilterKind::GIF,
-        FileFilterKind::TGA,  FileFilterKind::DDS,  FileFilterKind::WebP,     FileFilterKind::JPEG2000,
-        FileFilterKind::TIFF, FileFilterKind::PPM,  FileFilterKind::AllImages,
+        FileFilterKind::PNG,  FileFilterKind::BMP, FileFilterKind::JPEG,      FileFilterKind::GIF,
+        FileFilterKind::TGA,  FileFilterKind::DDS, FileFilterKind::WebP,      FileFilterKind::JPEG2000,
+        FileFilterKind::TIFF, FileFilterKind::PPM, FileFilterKind::AllImages,
     };
     return {std::begin(order), std::end(order)};
 }

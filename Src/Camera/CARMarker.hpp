@@ -4,7 +4,6 @@
 
 namespace orb {
 
-class CARMarker final : public IOrbelARMarker {
-};
+class CARMarker final : public IOrbelARMarker {};
 
 } // namespace orb

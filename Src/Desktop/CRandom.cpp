@@ -10,8 +10,7 @@ void CRandom::seed(std::uint32_t value) { m_engine.seed(value); }
 
 std::uint32_t CRandom::next() { return static_cast<std::uint32_t>(m_engine()); }
 
-std::int32_t CRandom::range(std::int32_t minimum, std::int32_t maximum)
-{
+std::int32_t CRandom::range(std::int32_t minimum, std::int32_t maximum) {
     if (minimum > maximum) {
         std::swap(minimum, maximum);
     }

@@ -28,20 +28,17 @@ constexpr std::size_t kPathBufferSize = 260;
 CDialog::CDialog() : CDialog(CreatePlatformDialogs(), nullptr) {}
 
 CDialog::CDialog(std::unique_ptr<IPlatformDialogs> platform, IOrbelNotifier* notifier)
-    : m_platform(std::move(platform)), m_notifier(notifier)
-{
+    : m_platform(std::move(platform)), m_notifier(notifier) {
     m_customColors.fill(0x00FFFFFF);
 }
 
-CDialog::~CDialog()
-{
+CDialog::~CDialog() {
     if (m_idleHook != 0) {
         WindowThreadHooks::remove(m_idleHook);
     }
 }
 
-void CDialog::init(void* ownerWindow)
-{
+void CDialog::init(void* ownerWindow) {
     m_owner = ownerWindow;
     m_windowThread = std::this_thread::get_id();
     AddLibraryCredit(L"GTK", NarrowToWide(platform::GtkLibraryVersion()));
@@ -52,21 +49,16 @@ void CDialog::init(void* ownerWindow)
     }
 }
 
-IOrbelNotifier* CDialog::notifier() const
-{
-    return m_notifier != nullptr ? m_notifier : OrbelEngine::GetNotifier();
-}
+IOrbelNotifier* CDialog::notifier() const { return m_notifier != nullptr ? m_notifier : OrbelEngine::GetNotifier(); }
 
-void CDialog::ask(std::int32_t code, void (CDialog::*runningHalf)())
-{
+void CDialog::ask(std::int32_t code, void (CDialog::*runningHalf)()) {
     PostAndWait(notifier(), m_windowThread, code, [&] {
         (this->*runningHalf)();
         return 0;
     });
 }
 
-void CDialog::showOpenFile()
-{
+void CDialog::showOpenFile() {
     m_openFileResult.reset();
     PlatformFileRequest request;
     request.owner = m_owner;
@@ -80,16 +72,14 @@ void CDialog::showOpenFile()
     }
 }
 
-std::optional<std::wstring> CDialog::openFile(const std::wstring& title, const std::wstring& filterText)
-{
+std::optional<std::wstring> CDialog::openFile(const std::wstring& title, const std::wstring& filterText) {
     m_openFileTitle = title;
     m_openFileFilter = filterText;
     ask(NotifierRequest::OpenFileDialog, &CDialog::showOpenFile);
     return m_openFileResult;
 }
 
-void CDialog::showSaveFile()
-{
+void CDialog::showSaveFile() {
     m_saveFileResult.reset();
     PlatformFileRequest request;
     request.owner = m_owner;
@@ -104,16 +94,14 @@ void CDialog::showSaveFile()
     }
 }
 
-std::optional<std::wstring> CDialog::saveFile(const std::wstring& title, const std::wstring& filterText)
-{
+std::optional<std::wstring> CDialog::saveFile(const std::wstring& title, const std::wstring& filterText) {
     m_saveFileTitle = title;
     m_saveFileFilter = filterText;
     ask(NotifierRequest::SaveFileDialog, &CDialog::showSaveFile);
     return m_saveFileResult;
 }
 
-void CDialog::showColor()
-{
+void CDialog::showColor() {
     PlatformColorRequest request;
     request.owner = m_owner;
     request.color = m_colorField;
@@ -126,14 +114,12 @@ void CDialog::showColor()
     }
 }
 
-std::optional<Color> CDialog::chooseColor()
-{
+std::optional<Color> CDialog::chooseColor() {
     ask(NotifierRequest::ColorDialog, &CDialog::showColor);
     return m_colorResult;
 }
 
-void CDialog::showFolder()
-{
+void CDialog::showFolder() {
     m_folderResult.reset();
     PlatformFolderRequest request;
     request.owner = m_owner;
@@ -142,15 +128,13 @@ void CDialog::showFolder()
     m_folderResult = m_platform->browseForFolder(request);
 }
 
-std::optional<std::wstring> CDialog::chooseFolder(const std::wstring& startPath)
-{
+std::optional<std::wstring> CDialog::chooseFolder(const std::wstring& startPath) {
     m_folderStartPath = FileSystem::FullPath(startPath);
     ask(NotifierRequest::FolderDialog, &CDialog::showFolder);
     return m_folderResult;
 }
 
-void CDialog::showFont()
-{
+void CDialog::showFont() {
     m_fontResult.reset();
     PlatformFontRequest request;
     request.owner = m_owner;
@@ -164,8 +148,7 @@ void CDialog::showFont()
     }
 }
 
-std::optional<DialogFont> CDialog::chooseFont()
-{
+std::optional<DialogFont> CDialog::chooseFont() {
     ask(NotifierRequest::FontDialog, &CDialog::showFont);
     return m_fontResult;
 }

@@ -7,16 +7,14 @@
 namespace orb {
 
 std::optional<std::wstring> GetSavePathFrom(IOrbelDialog* dialog, const std::vector<FileFilter>& filters,
-                                            const std::wstring& title)
-{
+                                            const std::wstring& title) {
     if (filters.empty() || dialog == nullptr) {
         return std::nullopt;
     }
     return dialog->saveFile(title, MakeFilterText(filters));
 }
 
-Color GetColorFrom(IOrbelDialog* dialog, const Color& defaultColor)
-{
+Color GetColorFrom(IOrbelDialog* dialog, const Color& defaultColor) {
     if (dialog == nullptr) {
         return defaultColor;
     }
@@ -25,15 +23,11 @@ Color GetColorFrom(IOrbelDialog* dialog, const Color& defaultColor)
 
 namespace Dialog {
 
-std::optional<std::wstring> GetSavePath(const std::vector<FileFilter>& filters, const std::wstring& title)
-{
+std::optional<std::wstring> GetSavePath(const std::vector<FileFilter>& filters, const std::wstring& title) {
     return GetSavePathFrom(OrbelEngine::GetDialog(), filters, title);
 }
 
-Color GetColor(const Color& defaultColor)
-{
-    return GetColorFrom(OrbelEngine::GetDialog(), defaultColor);
-}
+Color GetColor(const Color& defaultColor) { return GetColorFrom(OrbelEngine::GetDialog(), defaultColor); }
 
 } // namespace Dialog
 

@@ -4,8 +4,7 @@
 
 namespace orb {
 
-std::wstring MakeFilterText(const std::vector<FileFilter>& filters)
-{
+std::wstring MakeFilterText(const std::vector<FileFilter>& filters) {
     std::wstring text;
     for (const FileFilter& filter : filters) {
         text += filter.description;
@@ -17,8 +16,7 @@ std::wstring MakeFilterText(const std::vector<FileFilter>& filters)
     return text;
 }
 
-std::wstring ToPlatformFilter(const std::wstring& filterText)
-{
+std::wstring ToPlatformFilter(const std::wstring& filterText) {
     std::wstring platform = filterText;
     std::replace(platform.begin(), platform.end(), L'\n', L'\0');
     return platform;

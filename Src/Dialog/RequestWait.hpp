@@ -13,8 +13,7 @@ namespace orb {
 // on the thread that serves the channel (which would wait for itself forever), `runHere` runs
 // the request on the calling thread instead and its value is returned.
 template <typename RunHere>
-std::int32_t PostAndWait(IOrbelNotifier* notifier, std::thread::id servingThread, std::int32_t code, RunHere runHere)
-{
+std::int32_t PostAndWait(IOrbelNotifier* notifier, std::thread::id servingThread, std::int32_t code, RunHere runHere) {
     if (notifier == nullptr || std::this_thread::get_id() == servingThread) {
         return runHere();
     }

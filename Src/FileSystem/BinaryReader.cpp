@@ -34,14 +34,15 @@ const std::wstring& BinaryReader::path() const { return m_state->fullPath; }
 std::int64_t BinaryReader::size() const { return m_state->size; }
 
 std::int64_t BinaryReader::read(void* destination, std::int64_t count) {
-    if (!m_state->file || !destination || count <= 0) return 0;
-    return static_cast<std::int64_t>(
-        std::fread(destination, 1, static_cast<std::size_t>(count), m_state->file));
+    if (!m_state->file || !destination || count <= 0)
+        return 0;
+    return static_cast<std::int64_t>(std::fread(destination, 1, static_cast<std::size_t>(count), m_state->file));
 }
 
 ByteArray BinaryReader::read(std::int64_t count) {
     const std::int64_t at = position();
-    if (at < 0 || count <= 0) return {};
+    if (at < 0 || count <= 0)
+        return {};
     ByteArray bytes(static_cast<std::size_t>(std::min(count, std::max<std::int64_t>(0, size() - at))));
     bytes.resize(static_cast<std::size_t>(read(bytes.data(), static_cast<std::int64_t>(bytes.size()))));
     return bytes;
@@ -50,12 +51,14 @@ ByteArray BinaryReader::read(std::int64_t count) {
 ByteArray BinaryReader::readAll() { return read(size()); }
 
 std::int64_t BinaryReader::position() const {
-    if (!m_state->file || std::ferror(m_state->file)) return -1;
+    if (!m_state->file || std::ferror(m_state->file))
+        return -1;
     return static_cast<std::int64_t>(::ftello(m_state->file));
 }
 
 std::int64_t BinaryReader::setPosition(std::int64_t position) {
-    if (!m_state->file) return -1;
+    if (!m_state->file)
+        return -1;
     std::clearerr(m_state->file);
     ::fseeko(m_state->file, static_cast<off_t>(position), SEEK_SET);
     return this->position();

@@ -28,9 +28,11 @@ bool BinaryWriter::close() { return m_state->close(); }
 const std::wstring& BinaryWriter::path() const { return m_state->fullPath; }
 
 std::int64_t BinaryWriter::write(const void* source, std::int64_t count) {
-    if (!m_state->file || !source || count <= 0) return 0;
+    if (!m_state->file || !source || count <= 0)
+        return 0;
     const std::size_t written = std::fwrite(source, 1, static_cast<std::size_t>(count), m_state->file);
-    if (written < static_cast<std::size_t>(count)) m_state->failed = true;
+    if (written < static_cast<std::size_t>(count))
+        m_state->failed = true;
     return static_cast<std::int64_t>(written);
 }
 

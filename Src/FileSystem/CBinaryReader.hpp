@@ -15,7 +15,8 @@ public:
     CBinaryReader& operator=(const CBinaryReader&) = delete;
 
     void close() {
-        if (file) std::fclose(file);
+        if (file)
+            std::fclose(file);
         file = nullptr;
     }
 

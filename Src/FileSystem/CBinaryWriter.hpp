@@ -17,7 +17,8 @@ public:
 
     // Flushes and closes; false when anything written was not taken by the file.
     bool close() {
-        if (!file) return true;
+        if (!file)
+            return true;
         const bool flushed = std::fflush(file) == 0;
         const bool closed = std::fclose(file) == 0;
         file = nullptr;
@@ -27,7 +28,7 @@ public:
     }
 
     std::FILE* file = nullptr;
-    WriteBuffer buffer;   // stdio buffer of `file`; the destructor closes the file first
+    WriteBuffer buffer; // stdio buffer of `file`; the destructor closes the file first
     std::wstring fullPath;
     bool failed = false;
 };

@@ -17,7 +17,8 @@ public:
 
     void close() {
         fullPath.clear();
-        if (file) std::fclose(file);
+        if (file)
+            std::fclose(file);
         file = nullptr;
         reachedEnd = false;
     }
@@ -26,7 +27,7 @@ public:
     std::wstring fullPath;
     TextEncoding encoding = TextEncoding::UTF8;
     bool utf16 = false;
-    bool reachedEnd = false;   // an earlier read ran into the end of the file
+    bool reachedEnd = false; // an earlier read ran into the end of the file
 };
 
 } // namespace orb

@@ -20,7 +20,8 @@ public:
     // Flushes and closes; false when anything written was not taken by the file.
     bool close() {
         fullPath.clear();
-        if (!file) return true;
+        if (!file)
+            return true;
         const bool flushed = std::fflush(file) == 0;
         const bool closed = std::fclose(file) == 0;
         file = nullptr;
@@ -30,11 +31,11 @@ public:
     }
 
     std::FILE* file = nullptr;
-    WriteBuffer buffer;   // stdio buffer of `file`; the destructor closes the file first
+    WriteBuffer buffer; // stdio buffer of `file`; the destructor closes the file first
     std::wstring fullPath;
     TextEncoding encoding = TextEncoding::UTF8;
     bool utf16 = false;
-    bool byteOrderMarkPending = false;   // UTF-8 into an empty file: the mark goes before the first text
+    bool byteOrderMarkPending = false; // UTF-8 into an empty file: the mark goes before the first text
     bool failed = false;
 };
 

@@ -28,13 +28,17 @@ bool IsDirectory(const std::string& nativePath) {
 
 // Makes the directory after its parents; true when it is a directory afterwards.
 bool MakeDirectoryTree(const std::string& nativePath) {
-    if (nativePath.empty()) return false;
-    if (IsDirectory(nativePath)) return true;
+    if (nativePath.empty())
+        return false;
+    if (IsDirectory(nativePath))
+        return true;
     const std::size_t slash = nativePath.find_last_of('/', nativePath.size() - 1);
     if (slash != std::string::npos && slash > 0) {
-        if (!MakeDirectoryTree(nativePath.substr(0, slash))) return false;
+        if (!MakeDirectoryTree(nativePath.substr(0, slash)))
+            return false;
     }
-    if (::mkdir(nativePath.c_str(), 0777) == 0) return true;
+    if (::mkdir(nativePath.c_str(), 0777) == 0)
+        return true;
     return errno == EEXIST && IsDirectory(nativePath);
 }
 
@@ -42,25 +46,32 @@ bool MakeDirectoryTree(const std::string& nativePath) {
 
 bool Exists(const std::wstring& path) {
     const std::string native = NativePath(path);
-    if (native.empty()) return false;
+    if (native.empty())
+        return false;
     struct stat info {};
     return ::lstat(native.c_str(), &info) == 0;
 }
 
 std::wstring FullPath(const std::wstring& path) {
-    if (!path.empty() && path.front() == L'/') return path;
+    if (!path.empty() && path.front() == L'/')
+        return path;
     const std::wstring current = CurrentPath();
-    if (path.empty()) return current;
-    if (!current.empty() && current.back() == L'/') return current + path;
+    if (path.empty())
+        return current;
+    if (!current.empty() && current.back() == L'/')
+        return current + path;
     return current + L'/' + path;
 }
 
 std::wstring ParentPath(const std::wstring& path) {
     std::wstring full = FullPath(path);
-    while (full.size() > 1 && full.back() == L'/') full.pop_back();
+    while (full.size() > 1 && full.back() == L'/')
+        full.pop_back();
     const std::size_t slash = full.find_last_of(L'/');
-    if (slash == std::wstring::npos) return std::wstring();
-    if (slash == 0) return L"/";
+    if (slash == std::wstring::npos)
+        return std::wstring();
+    if (slash == 0)
+        return L"/";
     return full.substr(0, slash);
 }
 
@@ -73,14 +84,16 @@ std::wstring BaseName(const std::wstring& path) {
 std::wstring Extension(const std::wstring& path) {
     const std::wstring name = path.substr(FileNameStart(path));
     const std::size_t dot = name.find_last_of(L'.');
-    if (dot == std::wstring::npos) return std::wstring();
+    if (dot == std::wstring::npos)
+        return std::wstring();
     return String::lowercased(std::wstring_view(name).substr(dot + 1));
 }
 
 std::wstring CurrentPath() {
     std::string buffer(4096, '\0');
     while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-        if (errno != ERANGE) return std::wstring();
+        if (errno != ERANGE)
+            return std::wstring();
         buffer.resize(buffer.size() * 2);
     }
     buffer.resize(std::char_traits<char>::length(buffer.c_str()));
@@ -107,43 +120,54 @@ bool CreateDirectories(const std::wstring& path) {
 
 bool CreateParentDirectories(const std::wstring& path) {
     const std::wstring parent = ParentPath(path);
-    if (Exists(parent)) return true;
+    if (Exists(parent))
+        return true;
     return CreateDirectories(parent);
 }
 
 bool Remove(const std::wstring& path) {
     const std::string native = NativePath(path);
-    if (native.empty()) return false;
+    if (native.empty())
+        return false;
     struct stat info {};
-    if (::lstat(native.c_str(), &info) != 0) return false;
+    if (::lstat(native.c_str(), &info) != 0)
+        return false;
     // Entries other than directories (files, links) are unlinked: a link is never followed.
-    if (S_ISDIR(info.st_mode)) return ::rmdir(native.c_str()) == 0;
+    if (S_ISDIR(info.st_mode))
+        return ::rmdir(native.c_str()) == 0;
     return ::unlink(native.c_str()) == 0;
 }
 
 bool Rename(const std::wstring& from, const std::wstring& to, bool overwrite) {
     const std::string nativeFrom = NativePath(from);
     const std::string nativeTo = NativePath(to);
-    if (nativeFrom.empty() || nativeTo.empty()) return false;
+    if (nativeFrom.empty() || nativeTo.empty())
+        return false;
     if (overwrite) {
         // rename(2) replaces an existing target atomically: it is never lost on failure.
         return ::rename(nativeFrom.c_str(), nativeTo.c_str()) == 0;
     }
     if (::renameat2(AT_FDCWD, nativeFrom.c_str(), AT_FDCWD, nativeTo.c_str(), RENAME_NOREPLACE) == 0)
         return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
     // File systems without the no-replace flag: check, then rename.
-    if (Exists(to)) return false;
+    if (Exists(to))
+        return false;
     return ::rename(nativeFrom.c_str(), nativeTo.c_str()) == 0;
 }
 
 std::int64_t Size(const std::wstring& path) {
     const std::string native = NativePath(path);
-    if (native.empty()) return 0;
+    if (native.empty())
+        return 0;
     struct stat info {};
-    if (::stat(native.c_str(), &info) != 0) return 0;
-    if (S_ISREG(info.st_mode)) return static_cast<std::int64_t>(info.st_size);
-    if (!S_ISDIR(info.st_mode)) return 0;
+    if (::stat(native.c_str(), &info) != 0)
+        return 0;
+    if (S_ISREG(info.st_mode))
+        return static_cast<std::int64_t>(info.st_size);
+    if (!S_ISDIR(info.st_mode))
+        return 0;
     namespace fs = std::filesystem;
     std::error_code error;
     std::int64_t total = 0;
@@ -152,7 +176,8 @@ std::int64_t Size(const std::wstring& path) {
         std::error_code entryError;
         if (walk->is_regular_file(entryError) && !walk->is_symlink(entryError)) {
             const auto size = walk->file_size(entryError);
-            if (!entryError) total += static_cast<std::int64_t>(size);
+            if (!entryError)
+                total += static_cast<std::int64_t>(size);
         }
     }
     return total;
@@ -164,36 +189,47 @@ TextEncoding DetectEncoding(const std::wstring& path) {
     if (!native.empty()) {
         if (std::FILE* file = std::fopen(native.c_str(), "rb")) {
             const std::size_t got = std::fread(bytes, 1, 3, file);
-            for (std::size_t i = got; i < 3; ++i) bytes[i] = 0;
+            for (std::size_t i = got; i < 3; ++i)
+                bytes[i] = 0;
             std::fclose(file);
         }
     }
-    if (bytes[0] == 0xEF) return (bytes[1] == 0xBB && bytes[2] == 0xBF) ? TextEncoding::UTF8 : TextEncoding::Default;
-    if (bytes[0] == 0xFF) return bytes[1] == 0xFE ? TextEncoding::UTF16LE : TextEncoding::Default;
-    if (bytes[0] == 0xFE) return bytes[1] == 0xFF ? TextEncoding::UTF16BE : TextEncoding::Default;
+    if (bytes[0] == 0xEF)
+        return (bytes[1] == 0xBB && bytes[2] == 0xBF) ? TextEncoding::UTF8 : TextEncoding::Default;
+    if (bytes[0] == 0xFF)
+        return bytes[1] == 0xFE ? TextEncoding::UTF16LE : TextEncoding::Default;
+    if (bytes[0] == 0xFE)
+        return bytes[1] == 0xFF ? TextEncoding::UTF16BE : TextEncoding::Default;
     return TextEncoding::Default;
 }
 
 std::wstring TemporaryFilePath() {
     std::string folder;
-    if (const char* tmp = std::getenv("TMPDIR"); tmp && *tmp) folder = tmp;
-    else folder = "/tmp";
-    if (folder.back() != '/') folder += '/';
+    if (const char* tmp = std::getenv("TMPDIR"); tmp && *tmp)
+        folder = tmp;
+    else
+        folder = "/tmp";
+    if (folder.back() != '/')
+        folder += '/';
     std::string name = folder + "tmpXXXXXX";
     const int fd = ::mkstemp(name.data());
-    if (fd < 0) return std::wstring();
+    if (fd < 0)
+        return std::wstring();
     ::close(fd);
     return NarrowToWide(name);
 }
 
 std::optional<DateTime> LastWriteTime(const std::wstring& path) {
     const std::string native = NativePath(path);
-    if (native.empty()) return std::nullopt;
+    if (native.empty())
+        return std::nullopt;
     struct stat info {};
-    if (::stat(native.c_str(), &info) != 0) return std::nullopt;
+    if (::stat(native.c_str(), &info) != 0)
+        return std::nullopt;
     std::tm local{};
     const std::time_t seconds = info.st_mtim.tv_sec;
-    if (::localtime_r(&seconds, &local) == nullptr) return std::nullopt;
+    if (::localtime_r(&seconds, &local) == nullptr)
+        return std::nullopt;
     DateTime t;
     t.year = local.tm_year + 1900;
     t.month = local.tm_mon + 1;

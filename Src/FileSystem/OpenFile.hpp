@@ -16,7 +16,8 @@ class WriteBuffer {
 public:
     static constexpr std::size_t Size = 64 * 1024;
     void attachTo(std::FILE* file) {
-        if (!m_bytes) m_bytes = std::make_unique<char[]>(Size);
+        if (!m_bytes)
+            m_bytes = std::make_unique<char[]>(Size);
         std::setvbuf(file, m_bytes.get(), _IOFBF, Size);
     }
 

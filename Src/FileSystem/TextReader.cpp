@@ -30,12 +30,14 @@ bool TextReader::open(const std::wstring& path, std::optional<TextEncoding> enco
         unsigned char mark[2] = {0, 0};
         const std::size_t got = std::fread(mark, 1, 2, file);
         const bool hasMark = got == 2 && ((mark[0] == 0xFF && mark[1] == 0xFE) || (mark[0] == 0xFE && mark[1] == 0xFF));
-        if (!hasMark) std::rewind(file);
+        if (!hasMark)
+            std::rewind(file);
     } else if (state.encoding == TextEncoding::UTF8) {
         unsigned char mark[3] = {0, 0, 0};
         const std::size_t got = std::fread(mark, 1, 3, file);
         const bool hasMark = got == 3 && mark[0] == 0xEF && mark[1] == 0xBB && mark[2] == 0xBF;
-        if (!hasMark) std::rewind(file);
+        if (!hasMark)
+            std::rewind(file);
     }
     return true;
 }
@@ -50,7 +52,8 @@ TextEncoding TextReader::encoding() const { return m_state->encoding; }
 
 bool TextReader::readLine(std::wstring& line) {
     CTextReader& state = *m_state;
-    if (!state.file || state.reachedEnd) return false;
+    if (!state.file || state.reachedEnd)
+        return false;
     line.clear();
     std::FILE* file = state.file;
     if (state.utf16) {
@@ -64,8 +67,10 @@ bool TextReader::readLine(std::wstring& line) {
                 break;
             }
             const auto unit = static_cast<char16_t>(bigEndian ? (first << 8) | second : (second << 8) | first);
-            if (unit == u'\n') break;
-            if (unit != u'\r') units += unit;
+            if (unit == u'\n')
+                break;
+            if (unit != u'\r')
+                units += unit;
         }
         unicode::DecodeUtf16(units, line);
         return true;
@@ -79,7 +84,8 @@ bool TextReader::readLine(std::wstring& line) {
         }
         if (c == '\n') {
             // A carriage return before the line feed belongs to the line end.
-            if (!bytes.empty() && bytes.back() == '\r') bytes.pop_back();
+            if (!bytes.empty() && bytes.back() == '\r')
+                bytes.pop_back();
             break;
         }
         bytes += static_cast<char>(c);

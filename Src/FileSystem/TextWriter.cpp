@@ -61,7 +61,8 @@ TextEncoding TextWriter::encoding() const { return m_state->encoding; }
 
 bool TextWriter::write(std::wstring_view text) {
     CTextWriter& state = *m_state;
-    if (!state.file) return false;
+    if (!state.file)
+        return false;
     std::string bytes;
     switch (state.encoding) {
     case TextEncoding::UTF16LE: unicode::EncodeUtf16(bytes, text, false); break;
@@ -76,8 +77,10 @@ bool TextWriter::write(std::wstring_view text) {
     case TextEncoding::Default:
     default: unicode::EncodeUtf8(bytes, text); break;
     }
-    if (bytes.empty()) return !state.failed;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), state.file) != bytes.size()) state.failed = true;
+    if (bytes.empty())
+        return !state.failed;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), state.file) != bytes.size())
+        state.failed = true;
     return !state.failed;
 }
 

@@ -83,32 +83,35 @@ bool CD3D11Graphics::createDevice(std::unique_ptr<GlPlatform> platform, const st
     m_device.context = &m_device.platform->context();
     const GpuAdapterInfo adapter = m_device.platform->adapterInfo();
     GraphicsLog(LogInfo, L"1 個のグラフィックスアダプターを検出しました。");
-    GraphicsLog(LogInfo, L"[0] " + adapter.description + L" (VRAM " + GraphicsDataSize(adapter.dedicatedVideoMemory) +
-                             L" System " + GraphicsDataSize(adapter.dedicatedSystemMemory) + L" Shared " +
-                             GraphicsDataSize(adapter.sharedSystemMemory) + L")");
+    GraphicsLog(LogInfo,
+                L"[0] " + adapter.description + L" (VRAM " + GraphicsDataSize(adapter.dedicatedVideoMemory) +
+                    L" System " + GraphicsDataSize(adapter.dedicatedSystemMemory) + L" Shared " +
+                    GraphicsDataSize(adapter.sharedSystemMemory) + L")");
     GraphicsLog(LogInfo, L"デフォルトのグラフィックスアダプターのグラフィックスデバイスを作成します。");
     // The hardware driver is what a GPU runs. Mesa's software rasteriser, whether configured or
     // the only thing the display offers, stands where the software driver stands.
     m_device.hardware = !warp && !adapter.software;
-    GraphicsLog(LogInfo, std::wstring(L"Direct3D 11 driver type: ") + (m_device.hardware ? L"Hardware" : L"WARP") +
-                             L" ( feature level " + FeatureLevelName(0xb000) + L" )");
+    GraphicsLog(LogInfo,
+                std::wstring(L"Direct3D 11 driver type: ") + (m_device.hardware ? L"Hardware" : L"WARP") +
+                    L" ( feature level " + FeatureLevelName(0xb000) + L" )");
     if (!m_device.hardware) {
         // The notice is logged, not shown: a box here would hold up every start on a machine
         // (or virtual display) without a GPU.
-        GraphicsLog(LogWarning, L"GPU が Direct3D 11 に対応していないため、WARP ドライバーでグラフィックスを処理します。"
-                                L"アプリケーションの動作が遅くなる場合があります。");
+        GraphicsLog(LogWarning,
+                    L"GPU が Direct3D 11 に対応していないため、WARP ドライバーでグラフィックスを処理します。"
+                    L"アプリケーションの動作が遅くなる場合があります。");
     }
     return true;
 }
 
 bool CD3D11Graphics::createSwapChain(std::int32_t width, std::int32_t height, bool windowed) {
     const GpuAdapterInfo adapter = m_device.platform->adapterInfo();
-    GraphicsLog(LogInfo, L"使用するグラフィックスアダプター: " + adapter.description + L" (VRAM " +
-                             GraphicsDataSize(adapter.dedicatedVideoMemory) + L" System " +
-                             GraphicsDataSize(adapter.dedicatedSystemMemory) + L" Shared " +
-                             GraphicsDataSize(adapter.sharedSystemMemory) + L")");
-    m_swapChain.swapChain =
-        m_device.platform->createSwapChain(width, height, m_sampleCount, m_sampleQuality, windowed);
+    GraphicsLog(LogInfo,
+                L"使用するグラフィックスアダプター: " + adapter.description + L" (VRAM " +
+                    GraphicsDataSize(adapter.dedicatedVideoMemory) + L" System " +
+                    GraphicsDataSize(adapter.dedicatedSystemMemory) + L" Shared " +
+                    GraphicsDataSize(adapter.sharedSystemMemory) + L")");
+    m_swapChain.swapChain = m_device.platform->createSwapChain(width, height, m_sampleCount, m_sampleQuality, windowed);
     if (!m_swapChain.swapChain) {
         GraphicsLog(LogFail, L"スワップチェーンの作成に失敗しました。");
         return false;
@@ -197,8 +200,8 @@ bool CD3D11Graphics::initSceneSubsystems() {
 std::vector<Size> CD3D11Graphics::FullscreenResolutions(const std::vector<DisplayMode>& modes) {
     std::vector<Size> sizes;
     for (const DisplayMode& mode : modes) {
-        const double rate = mode.refreshDenominator ? static_cast<double>(mode.refreshNumerator) / mode.refreshDenominator
-                                                    : 0.0;
+        const double rate =
+            mode.refreshDenominator ? static_cast<double>(mode.refreshNumerator) / mode.refreshDenominator : 0.0;
         if (std::abs(rate - 60.0) >= 2.0) {
             continue;
         }
@@ -218,8 +221,8 @@ const DisplayMode* CD3D11Graphics::ChooseDisplayMode(const std::vector<DisplayMo
         if (mode.width != width || mode.height != height) {
             continue;
         }
-        const double rate = mode.refreshDenominator ? static_cast<double>(mode.refreshNumerator) / mode.refreshDenominator
-                                                    : 0.0;
+        const double rate =
+            mode.refreshDenominator ? static_cast<double>(mode.refreshNumerator) / mode.refreshDenominator : 0.0;
         double score = std::abs(60.0 - rate);
         if (mode.scaling == DXGI_MODE_SCALING_CENTERED) {
             score += 0.0002;
@@ -236,9 +239,7 @@ const DisplayMode* CD3D11Graphics::ChooseDisplayMode(const std::vector<DisplayMo
 
 std::vector<Size> CD3D11Graphics::getFullscreenResolutions() { return FullscreenResolutions(m_swapChain.modes); }
 
-bool CD3D11Graphics::isFullscreen() const {
-    return m_swapChain.swapChain && m_swapChain.swapChain->isFullscreen();
-}
+bool CD3D11Graphics::isFullscreen() const { return m_swapChain.swapChain && m_swapChain.swapChain->isFullscreen(); }
 
 bool CD3D11Graphics::optimizeBuffer(std::int32_t width, std::int32_t height) {
     if (!m_swapChain.swapChain->resizeBuffers(width, height)) {
@@ -269,8 +270,9 @@ bool CD3D11Graphics::changeScreenMode(bool fullscreen, std::int32_t width, std::
     if (!optimizeBuffer(width, height) || !createTargets(width, height)) {
         return false;
     }
-    GraphicsLog(LogInfo, L"解像度を " + std::to_wstring(width) + L"x" + std::to_wstring(height) +
-                             (fullscreen ? L"(Fullscreen)" : L"(Windowed)") + L" に変更しました。");
+    GraphicsLog(LogInfo,
+                L"解像度を " + std::to_wstring(width) + L"x" + std::to_wstring(height) +
+                    (fullscreen ? L"(Fullscreen)" : L"(Windowed)") + L" に変更しました。");
     return true;
 }
 
@@ -409,11 +411,15 @@ bool CD3D11Graphics::render() {
     return true;
 }
 
-void CD3D11Graphics::setClearColor(const std::wstring& name, const ColorF& color) { m_targets.setClearColor(name, color); }
+void CD3D11Graphics::setClearColor(const std::wstring& name, const ColorF& color) {
+    m_targets.setClearColor(name, color);
+}
 
 const Size& CD3D11Graphics::getRenderTargetSize() const { return m_targets.size(); }
 
-void CD3D11Graphics::requestScreenshot(const std::optional<std::wstring>& path) { m_swapChain.screenshotRequest = path; }
+void CD3D11Graphics::requestScreenshot(const std::optional<std::wstring>& path) {
+    m_swapChain.screenshotRequest = path;
+}
 
 const Image& CD3D11Graphics::getCapturedScreen() const { return m_swapChain.capturedScreen; }
 
@@ -451,4 +457,4 @@ void CD3D11Graphics::setRenderHook(RenderHook hook, std::uint32_t stage, std::ui
 
 GpuContext* CD3D11Graphics::getContext() { return m_device.context; }
 
-}  // namespace orb
+} // namespace orb

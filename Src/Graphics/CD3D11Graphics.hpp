@@ -112,4 +112,4 @@ private:
     std::array<std::uintptr_t, 4> m_hookArguments{};
 };
 
-}  // namespace orb
+} // namespace orb

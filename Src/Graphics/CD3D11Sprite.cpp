@@ -61,10 +61,9 @@ const wchar_t* PixelShaderOfMode(std::uint32_t mode) {
     }
 }
 
-}  // namespace
+} // namespace
 
-CD3D11Sprite::CD3D11Sprite()
-    : m_vertices(MaxBatchVertices), m_indices(MaxBatchIndices) {
+CD3D11Sprite::CD3D11Sprite() : m_vertices(MaxBatchVertices), m_indices(MaxBatchIndices) {
     m_samplers.fill(SamplerState{D3D11_FILTER_MIN_MAG_MIP_POINT, static_cast<D3D11_TEXTURE_ADDRESS_MODE>(0), 0});
 }
 
@@ -197,8 +196,8 @@ void CD3D11Sprite::resetCommandList() {
 
 void CD3D11Sprite::setTransform(double scaleX, double scaleY, double translateX, double translateY) {
     // The transform is kept in 32-bit floats, as the constant buffer holds it.
-    recordTransform(Transform2D{static_cast<float>(scaleX), static_cast<float>(scaleY),
-                                static_cast<float>(translateX), static_cast<float>(translateY)},
+    recordTransform(Transform2D{static_cast<float>(scaleX), static_cast<float>(scaleY), static_cast<float>(translateX),
+                                static_cast<float>(translateY)},
                     false);
 }
 
@@ -338,11 +337,10 @@ void CD3D11Sprite::drawRect(const FloatRect& r, Color c0, Color c1, Color c2, Co
 void CD3D11Sprite::drawRect(const FloatRect& rect, Color color) { drawRect(rect, color, color, color, color); }
 
 void CD3D11Sprite::drawRectFrame(const FloatRect& r, float t, Color color) {
-    const Vertex2D vertices[8] = {
-        MakeVertex(r.left - t, r.top - t, color),     MakeVertex(r.left, r.top, color),
-        MakeVertex(r.left - t, r.bottom + t, color),  MakeVertex(r.left, r.bottom, color),
-        MakeVertex(r.right + t, r.top - t, color),    MakeVertex(r.right, r.top, color),
-        MakeVertex(r.right + t, r.bottom + t, color), MakeVertex(r.right, r.bottom, color)};
+    const Vertex2D vertices[8] = {MakeVertex(r.left - t, r.top - t, color),     MakeVertex(r.left, r.top, color),
+                                  MakeVertex(r.left - t, r.bottom + t, color),  MakeVertex(r.left, r.bottom, color),
+                                  MakeVertex(r.right + t, r.top - t, color),    MakeVertex(r.right, r.top, color),
+                                  MakeVertex(r.right + t, r.bottom + t, color), MakeVertex(r.right, r.bottom, color)};
     static constexpr std::uint16_t indices[24] = {0, 1, 2, 3, 2, 1, 0, 4, 1, 5, 1, 4,
                                                   5, 4, 7, 6, 7, 4, 3, 7, 2, 6, 2, 7};
     drawMesh(nullptr, vertices, 8, indices, 24, std::nullopt, std::nullopt);
@@ -350,10 +348,9 @@ void CD3D11Sprite::drawRectFrame(const FloatRect& r, float t, Color color) {
 
 void CD3D11Sprite::drawCircle(const Vec2& c, double r, Color color) {
     if (r <= 32.0) {
-        const Vertex2D corners[4] = {MakeVertex(c.x - r, c.y - r, color, 0.0f, 0.0f),
-                                     MakeVertex(c.x + r, c.y - r, color, 1.0f, 0.0f),
-                                     MakeVertex(c.x - r, c.y + r, color, 0.0f, 1.0f),
-                                     MakeVertex(c.x + r, c.y + r, color, 1.0f, 1.0f)};
+        const Vertex2D corners[4] = {
+            MakeVertex(c.x - r, c.y - r, color, 0.0f, 0.0f), MakeVertex(c.x + r, c.y - r, color, 1.0f, 0.0f),
+            MakeVertex(c.x - r, c.y + r, color, 0.0f, 1.0f), MakeVertex(c.x + r, c.y + r, color, 1.0f, 1.0f)};
         addQuad(corners, DrawType::Sprite, &m_circle);
         return;
     }
@@ -392,13 +389,17 @@ void BuildRing(double cx, double cy, double innerX, double innerY, double outerX
         vertices[2 * j + 1] = MakeVertex(cx + outerX * co, cy - outerY * si, color);
         const std::uint16_t a = static_cast<std::uint16_t>(2 * j);
         const std::uint16_t b = static_cast<std::uint16_t>(2 * ((j + 1) % s));
-        const std::uint16_t pattern[6] = {a, b, static_cast<std::uint16_t>(a + 1), static_cast<std::uint16_t>(a + 1), b,
+        const std::uint16_t pattern[6] = {a,
+                                          b,
+                                          static_cast<std::uint16_t>(a + 1),
+                                          static_cast<std::uint16_t>(a + 1),
+                                          b,
                                           static_cast<std::uint16_t>(b + 1)};
         std::copy(pattern, pattern + 6, indices.begin() + 6 * j);
     }
 }
 
-}  // namespace
+} // namespace
 
 void CD3D11Sprite::drawCircleFrame(const Vec2& c, double innerRadius, double thickness, Color color) {
     const double outer = innerRadius + thickness;
@@ -460,9 +461,10 @@ void CD3D11Sprite::drawArc(const Vec2& c, double innerRadius, double startAngle,
     }
     for (std::uint32_t i = 0; i + 1 < count; ++i) {
         const auto a = static_cast<std::uint16_t>(2 * i);
-        indices.insert(indices.end(), {a, static_cast<std::uint16_t>(a + 2), static_cast<std::uint16_t>(a + 1),
-                                       static_cast<std::uint16_t>(a + 1), static_cast<std::uint16_t>(a + 2),
-                                       static_cast<std::uint16_t>(a + 3)});
+        indices.insert(indices.end(),
+                       {a, static_cast<std::uint16_t>(a + 2), static_cast<std::uint16_t>(a + 1),
+                        static_cast<std::uint16_t>(a + 1), static_cast<std::uint16_t>(a + 2),
+                        static_cast<std::uint16_t>(a + 3)});
     }
     addRoundShape(vertices.data(), 2 * count, indices.data(), static_cast<std::uint32_t>(indices.size()));
 }
@@ -472,14 +474,13 @@ void CD3D11Sprite::drawLine(const Vec2& p0, const Vec2& p1, double thickness, Co
     const double dy = p1.y - p0.y;
     const double length = std::sqrt(dx * dx + dy * dy);
     if (length == 0.0) {
-        return;  // no direction: nothing to draw
+        return; // no direction: nothing to draw
     }
     const double nx = -dy / length * thickness / 2.0;
     const double ny = dx / length * thickness / 2.0;
-    const Vertex2D corners[4] = {MakeVertex(p0.x - nx - 0.5, p0.y - ny + 0.5, c0),
-                                 MakeVertex(p0.x + nx - 0.5, p0.y + ny + 0.5, c0),
-                                 MakeVertex(p1.x - nx - 0.5, p1.y - ny + 0.5, c1),
-                                 MakeVertex(p1.x + nx - 0.5, p1.y + ny + 0.5, c1)};
+    const Vertex2D corners[4] = {
+        MakeVertex(p0.x - nx - 0.5, p0.y - ny + 0.5, c0), MakeVertex(p0.x + nx - 0.5, p0.y + ny + 0.5, c0),
+        MakeVertex(p1.x - nx - 0.5, p1.y - ny + 0.5, c1), MakeVertex(p1.x + nx - 0.5, p1.y + ny + 0.5, c1)};
     addQuad(corners, DrawType::Shape, nullptr);
 }
 
@@ -535,19 +536,17 @@ void CD3D11Sprite::drawLineString(const Vec2* points, std::uint32_t count, doubl
 }
 
 void CD3D11Sprite::drawTexturedRect(const Texture& texture, const FloatRect& r, const FloatRect& uv, Color color) {
-    const Vertex2D corners[4] = {Vertex2D{r.left, r.top, uv.left, uv.top, color},
-                                 Vertex2D{r.right, r.top, uv.right, uv.top, color},
-                                 Vertex2D{r.left, r.bottom, uv.left, uv.bottom, color},
-                                 Vertex2D{r.right, r.bottom, uv.right, uv.bottom, color}};
+    const Vertex2D corners[4] = {
+        Vertex2D{r.left, r.top, uv.left, uv.top, color}, Vertex2D{r.right, r.top, uv.right, uv.top, color},
+        Vertex2D{r.left, r.bottom, uv.left, uv.bottom, color}, Vertex2D{r.right, r.bottom, uv.right, uv.bottom, color}};
     addQuad(corners, textureDrawType(texture), &texture);
 }
 
 void CD3D11Sprite::drawTexturedQuad(const Texture& texture, const Vec2& p0, const Vec2& p1, const Vec2& p2,
                                     const Vec2& p3, const FloatRect& uv, Color color) {
-    const Vertex2D corners[4] = {MakeVertex(p0.x, p0.y, color, uv.left, uv.top),
-                                 MakeVertex(p1.x, p1.y, color, uv.right, uv.top),
-                                 MakeVertex(p3.x, p3.y, color, uv.left, uv.bottom),
-                                 MakeVertex(p2.x, p2.y, color, uv.right, uv.bottom)};
+    const Vertex2D corners[4] = {
+        MakeVertex(p0.x, p0.y, color, uv.left, uv.top), MakeVertex(p1.x, p1.y, color, uv.right, uv.top),
+        MakeVertex(p3.x, p3.y, color, uv.left, uv.bottom), MakeVertex(p2.x, p2.y, color, uv.right, uv.bottom)};
     addQuad(corners, textureDrawType(texture), &texture);
 }
 
@@ -728,4 +727,4 @@ void CD3D11Sprite::draw() {
     resetCommandList();
 }
 
-}  // namespace orb
+} // namespace orb

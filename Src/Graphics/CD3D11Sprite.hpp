@@ -72,8 +72,7 @@ public:
     void drawArc(const Vec2& center, double innerRadius, double startAngle, double angle, double thickness,
                  Color color) override;
     void drawEllipse(const Vec2& center, double radiusX, double radiusY, Color color) override;
-    void drawEllipseFrame(const Vec2& center, double radiusX, double radiusY, double thickness,
-                          Color color) override;
+    void drawEllipseFrame(const Vec2& center, double radiusX, double radiusY, double thickness, Color color) override;
     void drawLine(const Vec2& p0, const Vec2& p1, double thickness, Color c0, Color c1) override;
     void drawQuad(const Vec2& p0, const Vec2& p1, const Vec2& p2, const Vec2& p3, Color c0, Color c1, Color c2,
                   Color c3) override;
@@ -185,4 +184,4 @@ private:
     std::vector<Vec2> m_scratchPoints;
 };
 
-}  // namespace orb
+} // namespace orb

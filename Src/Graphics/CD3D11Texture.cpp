@@ -78,9 +78,8 @@ std::shared_ptr<D3D11Texture> CD3D11Texture::makeImmutable(const Image& image, b
     return record;
 }
 
-std::shared_ptr<D3D11Texture> CD3D11Texture::makeUpdatable(std::int32_t width, std::int32_t height,
-                                                           DXGI_FORMAT format, const std::uint8_t* pixels,
-                                                           std::uint32_t rowPitch) {
+std::shared_ptr<D3D11Texture> CD3D11Texture::makeUpdatable(std::int32_t width, std::int32_t height, DXGI_FORMAT format,
+                                                           const std::uint8_t* pixels, std::uint32_t rowPitch) {
     if (!m_device) {
         return nullptr;
     }
@@ -176,13 +175,18 @@ namespace {
 
 bool CheckRefill(const D3D11Texture& record, bool imageForm) {
     if (record.usage != TextureUsage::Default) {
-        GraphicsLog(LogFail, imageForm ? L"failed: CD3D11Texture::fill(Image) Texture usage が D3D11_USAGE_DEFAULT ではありません。"
-                                       : L"failed: CD3D11Texture::fill(Color) Texture usage が D3D11_USAGE_DEFAULT ではありません。");
+        GraphicsLog(LogFail,
+                    imageForm
+                        ? L"failed: CD3D11Texture::fill(Image) Texture usage が D3D11_USAGE_DEFAULT ではありません。"
+                        : L"failed: CD3D11Texture::fill(Color) Texture usage が D3D11_USAGE_DEFAULT ではありません。");
         return false;
     }
     if (record.format != DXGI_FORMAT_R8G8B8A8_UNORM) {
-        GraphicsLog(LogFail, imageForm ? L"failed: CD3D11Texture::fill(Image) Texture format が DXGI_FORMAT_R8G8B8A8_UNORM ではありません。"
-                                       : L"failed: CD3D11Texture::fill(Color) Texture format が DXGI_FORMAT_R8G8B8A8_UNORM ではありません。");
+        GraphicsLog(
+            LogFail,
+            imageForm
+                ? L"failed: CD3D11Texture::fill(Image) Texture format が DXGI_FORMAT_R8G8B8A8_UNORM ではありません。"
+                : L"failed: CD3D11Texture::fill(Color) Texture format が DXGI_FORMAT_R8G8B8A8_UNORM ではありません。");
         return false;
     }
     return true;
@@ -191,7 +195,9 @@ bool CheckRefill(const D3D11Texture& record, bool imageForm) {
 bool CheckImageSize(const D3D11Texture& record, const Image& image) {
     if (static_cast<std::int32_t>(image.width()) != record.width ||
         static_cast<std::int32_t>(image.height()) != record.height) {
-        GraphicsLog(LogFail, L"failed: CD3D11Texture::fill(Image) Image のサイズは Texture のサイズと同じにする必要があります。");
+        GraphicsLog(
+            LogFail,
+            L"failed: CD3D11Texture::fill(Image) Image のサイズは Texture のサイズと同じにする必要があります。");
         return false;
     }
     return true;
@@ -216,7 +222,7 @@ void WriteColorRow(std::uint8_t* row, std::int32_t count, Color color) {
     }
 }
 
-}  // namespace
+} // namespace
 
 bool CD3D11Texture::fill(std::uint32_t id, const Image& image, bool) {
     const auto record = m_table.find(id);
@@ -258,15 +264,15 @@ bool CD3D11Texture::fill(std::uint32_t id, const Image& image, bool, const Rect&
     }
     const Rect r = ClampRect(rect, record->width, record->height);
     if (r.w <= 0 || r.h <= 0) {
-        return true;  // nothing of the rectangle lies on the texture
+        return true; // nothing of the rectangle lies on the texture
     }
     for (std::int32_t row = 0; row < r.h; ++row) {
-        const std::size_t offset = static_cast<std::size_t>(r.y + row) * record->stagingPitch +
-                                   static_cast<std::size_t>(r.x) * 4;
+        const std::size_t offset =
+            static_cast<std::size_t>(r.y + row) * record->stagingPitch + static_cast<std::size_t>(r.x) * 4;
         std::memcpy(record->staging.data() + offset, image[r.y + row] + r.x, static_cast<std::size_t>(r.w) * 4);
     }
-    const std::uint8_t* start =
-        record->staging.data() + static_cast<std::size_t>(r.y) * record->stagingPitch + static_cast<std::size_t>(r.x) * 4;
+    const std::uint8_t* start = record->staging.data() + static_cast<std::size_t>(r.y) * record->stagingPitch +
+        static_cast<std::size_t>(r.x) * 4;
     m_context->updateTexture(*record->texture, r.x, r.y, r.w, r.h, start, record->stagingPitch);
     return true;
 }
@@ -285,8 +291,8 @@ bool CD3D11Texture::fill(std::uint32_t id, Color color, bool, const Rect& rect) 
                           static_cast<std::size_t>(r.x) * 4,
                       r.w, color);
     }
-    const std::uint8_t* start =
-        record->staging.data() + static_cast<std::size_t>(r.y) * record->stagingPitch + static_cast<std::size_t>(r.x) * 4;
+    const std::uint8_t* start = record->staging.data() + static_cast<std::size_t>(r.y) * record->stagingPitch +
+        static_cast<std::size_t>(r.x) * 4;
     m_context->updateTexture(*record->texture, r.x, r.y, r.w, r.h, start, record->stagingPitch);
     return true;
 }
@@ -302,7 +308,8 @@ bool CD3D11Texture::MapFont(const Texture& texture, const Rect& rect, const std:
         return false;
     }
     if (record->format != DXGI_FORMAT_A8_UNORM) {
-        GraphicsLog(LogFail, L"failed: CD3D11Texture::MapFont() Texture format が DXGI_FORMAT_A8_UNORM ではありません。");
+        GraphicsLog(LogFail,
+                    L"failed: CD3D11Texture::MapFont() Texture format が DXGI_FORMAT_A8_UNORM ではありません。");
         return false;
     }
     // A rectangle that does not lie wholly on the atlas is refused: writing part of a glyph
@@ -350,4 +357,4 @@ void LogHandleTableFull(const std::wstring& name) {
     GraphicsLog(LogFail, name + L" これ以上のデータを確保できません。");
 }
 
-}  // namespace orb
+} // namespace orb

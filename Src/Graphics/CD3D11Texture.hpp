@@ -16,7 +16,7 @@ enum class TextureUsage : std::uint32_t { Default = 0, Immutable = 1 };
 // that refills are written into before they go to the GPU.
 struct D3D11Texture {
     std::unique_ptr<GpuTexture> texture;
-    std::vector<std::uint8_t> staging;  // rows of stagingPitch bytes (updatable textures only)
+    std::vector<std::uint8_t> staging; // rows of stagingPitch bytes (updatable textures only)
     std::uint32_t stagingPitch = 0;
     std::int32_t width = 0;
     std::int32_t height = 0;
@@ -67,4 +67,4 @@ private:
     HandleTable<D3D11Texture> m_table;
 };
 
-}  // namespace orb
+} // namespace orb

@@ -136,4 +136,4 @@ const D3D11Shader* CShaderD3D11::findPS(const std::wstring& name) const {
     return it == m_ps.end() ? nullptr : it->second.get();
 }
 
-}  // namespace orb
+} // namespace orb

@@ -59,4 +59,4 @@ private:
     std::optional<bool> m_preloadOverride;
 };
 
-}  // namespace orb
+} // namespace orb

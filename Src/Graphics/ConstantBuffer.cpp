@@ -27,4 +27,4 @@ bool ConstantBuffer::update(const void* data) {
     return true;
 }
 
-}  // namespace orb
+} // namespace orb

@@ -13,8 +13,7 @@ class ConstantBuffer {
 public:
     ConstantBuffer() = default;
     // Creates the GPU buffer; false when it cannot be made.
-    bool create(GpuDevice& device, GpuContext& context, std::size_t byteSize, GpuShaderStage stage,
-                std::uint32_t slot);
+    bool create(GpuDevice& device, GpuContext& context, std::size_t byteSize, GpuShaderStage stage, std::uint32_t slot);
     // Replaces the whole contents; false (contents unchanged) when the buffer cannot be mapped.
     bool update(const void* data);
 
@@ -31,4 +30,4 @@ private:
     std::uint32_t m_slot = 0;
 };
 
-}  // namespace orb
+} // namespace orb

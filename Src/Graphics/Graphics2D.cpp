@@ -29,7 +29,7 @@ std::vector<Size> GetFullscreenResolutions() {
     return graphics ? graphics->getFullscreenResolutions() : std::vector<Size>{};
 }
 
-}  // namespace Graphics
+} // namespace Graphics
 
 namespace Graphics2D {
 namespace {
@@ -39,7 +39,7 @@ FloatRect Edges(const RectF& r) {
                      static_cast<float>(r.y + r.h)};
 }
 
-}  // namespace
+} // namespace
 
 void SetBlendState(const BlendState& state) {
     if (IOrbelSprite* sprite = SpriteSubsystem()) {
@@ -178,5 +178,5 @@ void DrawLineString(const Vec2* points, std::uint32_t count, double thickness, C
     }
 }
 
-}  // namespace Graphics2D
-}  // namespace orb
+} // namespace Graphics2D
+} // namespace orb

@@ -10,7 +10,7 @@ IOrbelShader* g_shader = nullptr;
 IOrbelTexture* g_texture = nullptr;
 IOrbelSprite* g_sprite = nullptr;
 
-}  // namespace
+} // namespace
 
 IOrbelGraphics* GraphicsSubsystem() { return g_graphics ? g_graphics : OrbelEngine::GetGraphics(); }
 IOrbelShader* ShaderSubsystem() { return g_shader ? g_shader : OrbelEngine::GetShader(); }
@@ -25,4 +25,4 @@ void InstallGraphicsSubsystems(IOrbelGraphics* graphics, IOrbelShader* shader, I
     g_sprite = sprite;
 }
 
-}  // namespace orb
+} // namespace orb

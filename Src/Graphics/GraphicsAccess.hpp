@@ -19,4 +19,4 @@ IOrbelSprite* SpriteSubsystem();
 void InstallGraphicsSubsystems(IOrbelGraphics* graphics, IOrbelShader* shader, IOrbelTexture* texture,
                                IOrbelSprite* sprite);
 
-}  // namespace orb
+} // namespace orb

@@ -44,4 +44,4 @@ void NotifyAssetReleased() {
     }
 }
 
-}  // namespace orb
+} // namespace orb

@@ -19,4 +19,4 @@ std::wstring GraphicsDataSize(std::uint64_t bytes);
 void NotifyAssetCreated();
 void NotifyAssetReleased();
 
-}  // namespace orb
+} // namespace orb

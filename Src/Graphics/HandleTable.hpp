@@ -81,4 +81,4 @@ private:
     std::unordered_map<std::uint32_t, std::shared_ptr<Record>> m_map;
 };
 
-}  // namespace orb
+} // namespace orb

@@ -48,4 +48,4 @@ public:
     virtual GpuContext* getContext() = 0;
 };
 
-}  // namespace orb
+} // namespace orb

@@ -21,4 +21,4 @@ public:
     virtual void setConstantBuffer(const ConstantBuffer& buffer) = 0;
 };
 
-}  // namespace orb
+} // namespace orb

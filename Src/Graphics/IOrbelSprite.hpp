@@ -56,18 +56,17 @@ public:
                                   Color color) = 0;
     virtual void drawLine(const Vec2& p0, const Vec2& p1, double thickness, Color c0, Color c1) = 0;
     // Points clockwise from the top left.
-    virtual void drawQuad(const Vec2& p0, const Vec2& p1, const Vec2& p2, const Vec2& p3, Color c0, Color c1,
-                          Color c2, Color c3) = 0;
+    virtual void drawQuad(const Vec2& p0, const Vec2& p1, const Vec2& p2, const Vec2& p3, Color c0, Color c1, Color c2,
+                          Color c3) = 0;
     virtual void drawQuad(const Vec2& p0, const Vec2& p1, const Vec2& p2, const Vec2& p3, Color color) = 0;
     virtual void drawLineString(const Vec2* points, std::uint32_t count, double thickness, Color color,
                                 std::uint32_t options) = 0;
-    virtual void drawTexturedRect(const Texture& texture, const FloatRect& rect, const FloatRect& uv,
-                                  Color color) = 0;
+    virtual void drawTexturedRect(const Texture& texture, const FloatRect& rect, const FloatRect& uv, Color color) = 0;
     virtual void drawTexturedQuad(const Texture& texture, const Vec2& p0, const Vec2& p1, const Vec2& p2,
                                   const Vec2& p3, const FloatRect& uv, Color color) = 0;
     virtual void drawMesh(const Texture* texture, const Vertex2D* vertices, std::uint32_t vertexCount,
-                          const std::uint16_t* indices, std::uint32_t indexCount,
-                          const std::optional<Vec2>& offset, const std::optional<Color>& color) = 0;
+                          const std::uint16_t* indices, std::uint32_t indexCount, const std::optional<Vec2>& offset,
+                          const std::optional<Color>& color) = 0;
 };
 
-}  // namespace orb
+} // namespace orb

@@ -36,4 +36,4 @@ public:
     virtual void setVS(std::uint32_t slot, const Texture& texture) = 0;
 };
 
-}  // namespace orb
+} // namespace orb

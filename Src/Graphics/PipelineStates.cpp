@@ -161,23 +161,27 @@ bool InputLayoutCache::init(GpuDevice* device, GpuContext* context, IOrbelShader
         std::uint32_t stride;
     };
     const Layout layouts[3] = {
-        {L"Sprite", L"Sprite",
+        {L"Sprite",
+         L"Sprite",
          {{"POSITION", GpuElementFormat::Float2, 0},
           {"TEXCOORD", GpuElementFormat::Float2, 8},
           {"COLOR", GpuElementFormat::UByte4Norm, 16}},
          20},
-        {L"Mesh", L"MeshForward",
+        {L"Mesh",
+         L"MeshForward",
          {{"POSITION", GpuElementFormat::Float3, 0},
           {"NORMAL", GpuElementFormat::Float3, 12},
           {"TEXCOORD", GpuElementFormat::Float2, 24}},
          32},
-        {L"ScreenQuad", L"ScreenQuad",
+        {L"ScreenQuad",
+         L"ScreenQuad",
          {{"POSITION", GpuElementFormat::Float2, 0}, {"TEXCOORD", GpuElementFormat::Float2, 8}},
          16},
     };
     for (const Layout& layout : layouts) {
-        auto created = device ? device->createInputLayout(layout.elements, layout.stride, shaders.getVSCode(layout.shader))
-                              : nullptr;
+        auto created = device
+            ? device->createInputLayout(layout.elements, layout.stride, shaders.getVSCode(layout.shader))
+            : nullptr;
         if (!created) {
             return false;
         }
@@ -197,4 +201,4 @@ void InputLayoutCache::set(const std::wstring& name) {
     }
 }
 
-}  // namespace orb
+} // namespace orb

@@ -95,4 +95,4 @@ private:
     std::wstring m_current;
 };
 
-}  // namespace orb
+} // namespace orb

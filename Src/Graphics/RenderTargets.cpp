@@ -7,8 +7,7 @@
 
 namespace orb {
 
-RenderTargetManager::RenderTargetManager()
-    : m_clearColors(8), m_targets(8), m_depths(8) {
+RenderTargetManager::RenderTargetManager() : m_clearColors(8), m_targets(8), m_depths(8) {
     m_clearColors.max_load_factor(1.0f);
     m_targets.max_load_factor(1.0f);
     m_depths.max_load_factor(1.0f);
@@ -192,8 +191,8 @@ void RenderTargetManager::clear() {
             m_context->clearDepthStencil(*d->texture, d->clearDepth, d->clearStencil);
         }
     }
-    for (const wchar_t* name : {L"G-Buffer.Albedo", L"G-Buffer.Depth", L"G-Buffer.Normal", L"LightAccumulation",
-                                L"Finalized"}) {
+    for (const wchar_t* name :
+         {L"G-Buffer.Albedo", L"G-Buffer.Depth", L"G-Buffer.Normal", L"LightAccumulation", L"Finalized"}) {
         clearColor(name);
     }
 }
@@ -212,4 +211,4 @@ bool RenderTargetManager::setLightAccumulationQuality(std::uint32_t percent) {
     return createColor(L"LightAccumulation", light.width, light.height, DXGI_FORMAT_R16G16B16A16_FLOAT);
 }
 
-}  // namespace orb
+} // namespace orb

@@ -14,7 +14,7 @@
 namespace orb {
 
 struct D3D11RenderTarget {
-    std::unique_ptr<GpuTexture> owned;  // empty for the back buffer
+    std::unique_ptr<GpuTexture> owned; // empty for the back buffer
     GpuTexture* texture = nullptr;
     std::int32_t width = 0;
     std::int32_t height = 0;
@@ -36,8 +36,8 @@ public:
     RenderTargetManager();
 
     // Creates every named target for a window size; backBuffer is the "Main" colour buffer.
-    bool create(GpuDevice* device, GpuContext* context, GpuTexture* backBuffer, std::int32_t width,
-                std::int32_t height, std::uint32_t samples, std::uint32_t quality);
+    bool create(GpuDevice* device, GpuContext* context, GpuTexture* backBuffer, std::int32_t width, std::int32_t height,
+                std::uint32_t samples, std::uint32_t quality);
     // Unbinds and drops the targets; clear colours stay.
     void release();
 
@@ -81,4 +81,4 @@ private:
     std::uint32_t m_lightPercent = 100;
 };
 
-}  // namespace orb
+} // namespace orb

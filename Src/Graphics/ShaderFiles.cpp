@@ -64,7 +64,7 @@ std::wstring DecodeUtf16(const std::vector<std::uint8_t>& bytes, bool bigEndian)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 bool ReadShaderList(const std::wstring& path, std::vector<std::wstring>& lines) {
     std::vector<std::uint8_t> bytes;
@@ -96,4 +96,4 @@ bool ReadShaderList(const std::wstring& path, std::vector<std::wstring>& lines) 
     return true;
 }
 
-}  // namespace orb
+} // namespace orb

@@ -16,4 +16,4 @@ bool ReadShaderCode(const std::wstring& path, std::vector<std::uint8_t>& code);
 // A wide path as the file system's narrow (UTF-8) form.
 std::string NarrowPath(const std::wstring& path);
 
-}  // namespace orb
+} // namespace orb

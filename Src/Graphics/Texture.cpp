@@ -15,7 +15,7 @@ std::uint32_t Created(std::uint32_t id) {
     return id;
 }
 
-}  // namespace
+} // namespace
 
 void Texture::Handle::Release(std::uint32_t id) {
     if (IOrbelTexture* textures = Textures()) {
@@ -49,8 +49,8 @@ TextureRegion Texture::operator()(double x, double y, double w, double h) const 
     const double W = s.width > 0 ? s.width : 1.0;
     const double H = s.height > 0 ? s.height : 1.0;
     return TextureRegion(*this,
-                         FloatRect{static_cast<float>(x / W), static_cast<float>(y / H), static_cast<float>((x + w) / W),
-                                   static_cast<float>((y + h) / H)},
+                         FloatRect{static_cast<float>(x / W), static_cast<float>(y / H),
+                                   static_cast<float>((x + w) / W), static_cast<float>((y + h) / H)},
                          w, h);
 }
 
@@ -119,4 +119,4 @@ void TextureRegion::drawQuad(const Vec2& p0, const Vec2& p1, const Vec2& p2, con
     }
 }
 
-}  // namespace orb
+} // namespace orb

@@ -60,14 +60,9 @@ Point CGDIPlus::getSize(const std::wstring& path) {
     std::uint32_t height = 0;
     bool ok = false;
     switch (Identify(bytes)) {
-    case Container::GIF:
-        ok = codec::ReadGIFSize(bytes, width, height);
-        break;
-    case Container::TIFF:
-        ok = codec::ReadTIFFSize(bytes, width, height);
-        break;
-    default:
-        break;
+    case Container::GIF: ok = codec::ReadGIFSize(bytes, width, height); break;
+    case Container::TIFF: ok = codec::ReadTIFFSize(bytes, width, height); break;
+    default: break;
     }
     if (!ok || width > 0x7FFFFFFF || height > 0x7FFFFFFF) {
         return Point{0, 0};
@@ -78,12 +73,9 @@ Point CGDIPlus::getSize(const std::wstring& path) {
 Image CGDIPlus::load(const std::wstring& path) {
     const codec::Bytes bytes = ReadFile(path);
     switch (Identify(bytes)) {
-    case Container::GIF:
-        return codec::DecodeGIF(bytes);
-    case Container::TIFF:
-        return codec::DecodeTIFF(bytes);
-    default:
-        return {};
+    case Container::GIF: return codec::DecodeGIF(bytes);
+    case Container::TIFF: return codec::DecodeTIFF(bytes);
+    default: return {};
     }
 }
 
@@ -113,14 +105,9 @@ bool CGDIPlus::loadFrames(const std::wstring& path, std::vector<Image>& images) 
     const codec::Bytes bytes = ReadFile(path);
     std::vector<Image> frames;
     switch (Identify(bytes)) {
-    case Container::GIF:
-        frames = codec::DecodeGIFFrames(bytes);
-        break;
-    case Container::TIFF:
-        frames = codec::DecodeTIFFFrames(bytes);
-        break;
-    default:
-        break;
+    case Container::GIF: frames = codec::DecodeGIFFrames(bytes); break;
+    case Container::TIFF: frames = codec::DecodeTIFFFrames(bytes); break;
+    default: break;
     }
     if (frames.empty()) {
         return false;

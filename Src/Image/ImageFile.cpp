@@ -54,24 +54,16 @@ codec::Bytes ReadWholeFile(const std::wstring& path) {
 
 codec::Bytes Encode(const Image& image, ImageFormat format) {
     switch (format) {
-    case ImageFormat::DDS:
-        return codec::EncodeDDS(image);
-    case ImageFormat::PNG:
-        return codec::EncodePNG(image, 0xF8);
-    case ImageFormat::JPEG:
-        return codec::EncodeJPEG(image, 90);
-    case ImageFormat::JPEG2000:
-        return codec::EncodeJPEG2000(image, 10.0);
-    case ImageFormat::WebP:
-        return codec::EncodeWebP(image, 95.0, 1);
-    case ImageFormat::TGA:
-        return codec::EncodeTGA(image);
-    case ImageFormat::PPM:
-        return codec::EncodePPM(image);
+    case ImageFormat::DDS: return codec::EncodeDDS(image);
+    case ImageFormat::PNG: return codec::EncodePNG(image, 0xF8);
+    case ImageFormat::JPEG: return codec::EncodeJPEG(image, 90);
+    case ImageFormat::JPEG2000: return codec::EncodeJPEG2000(image, 10.0);
+    case ImageFormat::WebP: return codec::EncodeWebP(image, 95.0, 1);
+    case ImageFormat::TGA: return codec::EncodeTGA(image);
+    case ImageFormat::PPM: return codec::EncodePPM(image);
     case ImageFormat::BMP:
     case ImageFormat::Unspecified:
-    default:
-        return codec::EncodeBMP(image);
+    default: return codec::EncodeBMP(image);
     }
 }
 
@@ -87,10 +79,10 @@ ImageFormat ImageFormatFromExtension(const std::wstring& path) {
         const wchar_t* extension;
         ImageFormat format;
     } table[] = {
-        {L"dds", ImageFormat::DDS},   {L"png", ImageFormat::PNG},   {L"jpg", ImageFormat::JPEG},
+        {L"dds", ImageFormat::DDS},   {L"png", ImageFormat::PNG},      {L"jpg", ImageFormat::JPEG},
         {L"jpeg", ImageFormat::JPEG}, {L"jp2", ImageFormat::JPEG2000}, {L"bmp", ImageFormat::BMP},
-        {L"webp", ImageFormat::WebP}, {L"gif", ImageFormat::GIF},   {L"tif", ImageFormat::TIFF},
-        {L"tiff", ImageFormat::TIFF}, {L"tga", ImageFormat::TGA},   {L"ppm", ImageFormat::PPM},
+        {L"webp", ImageFormat::WebP}, {L"gif", ImageFormat::GIF},      {L"tif", ImageFormat::TIFF},
+        {L"tiff", ImageFormat::TIFF}, {L"tga", ImageFormat::TGA},      {L"ppm", ImageFormat::PPM},
     };
     for (const auto& entry : table) {
         if (extension == entry.extension) {
@@ -152,32 +144,18 @@ Image Image::load(const std::wstring& path) {
         return {};
     }
     switch (DetectImageFormat(reader)) {
-    case ImageFormat::DDS:
-        return codec::DecodeDDS(ReadWholeFile(reader));
-    case ImageFormat::JPEG:
-        return codec::DecodeJPEG(ReadWholeFile(reader));
-    case ImageFormat::JPEG2000:
-        return codec::DecodeJPEG2000(ReadWholeFile(reader));
-    case ImageFormat::BMP:
-        return codec::DecodeBMP(ReadWholeFile(reader));
-    case ImageFormat::WebP:
-        return codec::DecodeWebP(ReadWholeFile(reader));
-    case ImageFormat::TGA:
-        return codec::DecodeTGA(ReadWholeFile(reader));
-    case ImageFormat::PNG:
-        reader.close();
-        return codec::DecodePNG(ReadWholeFile(path));
-    case ImageFormat::PPM:
-        reader.close();
-        return codec::DecodePPM(ReadWholeFile(path));
+    case ImageFormat::DDS: return codec::DecodeDDS(ReadWholeFile(reader));
+    case ImageFormat::JPEG: return codec::DecodeJPEG(ReadWholeFile(reader));
+    case ImageFormat::JPEG2000: return codec::DecodeJPEG2000(ReadWholeFile(reader));
+    case ImageFormat::BMP: return codec::DecodeBMP(ReadWholeFile(reader));
+    case ImageFormat::WebP: return codec::DecodeWebP(ReadWholeFile(reader));
+    case ImageFormat::TGA: return codec::DecodeTGA(ReadWholeFile(reader));
+    case ImageFormat::PNG: reader.close(); return codec::DecodePNG(ReadWholeFile(path));
+    case ImageFormat::PPM: reader.close(); return codec::DecodePPM(ReadWholeFile(path));
     case ImageFormat::GIF:
-    case ImageFormat::TIFF:
-        reader.close();
-        return GDIPlus().load(path);
+    case ImageFormat::TIFF: reader.close(); return GDIPlus().load(path);
     case ImageFormat::Unspecified:
-    default:
-        Log(LogLevel::Fail, L"Image::load() : ファイル\"" + path + L"\" 不明な画像フォーマットです。");
-        return {};
+    default: Log(LogLevel::Fail, L"Image::load() : ファイル\"" + path + L"\" 不明な画像フォーマットです。"); return {};
     }
 }
 
@@ -190,12 +168,9 @@ bool Image::save(const std::wstring& path, ImageFormat format) const {
         format = ImageFormatFromExtension(path);
     }
     switch (format) {
-    case ImageFormat::GIF:
-        return GDIPlus().saveGIF(path, *this);
-    case ImageFormat::TIFF:
-        return GDIPlus().saveTIFF(path, *this);
-    default:
-        return WriteFileReplacing(path, Encode(*this, format));
+    case ImageFormat::GIF: return GDIPlus().saveGIF(path, *this);
+    case ImageFormat::TIFF: return GDIPlus().saveTIFF(path, *this);
+    default: return WriteFileReplacing(path, Encode(*this, format));
     }
 }
 

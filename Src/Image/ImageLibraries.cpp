@@ -30,7 +30,7 @@ constexpr const char* TurboVersionText = ORB_STRINGIFY(LIBJPEG_TURBO_VERSION);
 
 std::wstring PackedVersion(int packed) {
     return std::to_wstring((packed >> 16) & 0xFF) + L"." + std::to_wstring((packed >> 8) & 0xFF) + L"." +
-           std::to_wstring(packed & 0xFF);
+        std::to_wstring(packed & 0xFF);
 }
 
 // "LIBTIFF, Version 4.5.0\n..." gives "4.5.0".
@@ -69,12 +69,14 @@ void RegisterImageLibraries() {
     AddLibraryCredit(L"libjpeg-turbo", Widen(TurboVersionText));
     AddLibraryCredit(L"OpenJPEG", Widen(opj_version()));
     AddLibraryCredit(L"libwebp", PackedVersion(WebPGetDecoderVersion()));
-    AddLibraryCredit(L"giflib", std::to_wstring(GIFLIB_MAJOR) + L"." + std::to_wstring(GIFLIB_MINOR) + L"." +
-                                    std::to_wstring(GIFLIB_RELEASE));
+    AddLibraryCredit(L"giflib",
+                     std::to_wstring(GIFLIB_MAJOR) + L"." + std::to_wstring(GIFLIB_MINOR) + L"." +
+                         std::to_wstring(GIFLIB_RELEASE));
     AddLibraryCredit(L"libtiff", TiffVersion());
     const int quant = liq_version();
-    AddLibraryCredit(L"libimagequant", std::to_wstring(quant / 10000) + L"." + std::to_wstring(quant / 100 % 100) +
-                                           L"." + std::to_wstring(quant % 100));
+    AddLibraryCredit(L"libimagequant",
+                     std::to_wstring(quant / 10000) + L"." + std::to_wstring(quant / 100 % 100) + L"." +
+                         std::to_wstring(quant % 100));
     SetLogPictureEncoder(&EncodePictureForLog);
 }
 

@@ -13,39 +13,33 @@
 
 namespace orb {
 
-std::atomic<std::int32_t>& WheelCounter()
-{
+std::atomic<std::int32_t>& WheelCounter() {
     static std::atomic<std::int32_t> counter{0};
     return counter;
 }
 
-std::atomic<std::int32_t>& HorizontalWheelCounter()
-{
+std::atomic<std::int32_t>& HorizontalWheelCounter() {
     static std::atomic<std::int32_t> counter{0};
     return counter;
 }
 
-std::atomic<std::int32_t>& DeviceChangeCounter()
-{
+std::atomic<std::int32_t>& DeviceChangeCounter() {
     static std::atomic<std::int32_t> counter{0};
     return counter;
 }
 
-CInput::~CInput()
-{
+CInput::~CInput() {
     if (m_initialised) {
         platform::QuitGameDevices();
     }
 }
 
-Point CInput::toClient(const Point& screen) const
-{
+Point CInput::toClient(const Point& screen) const {
     const platform::PointerState p = platform::ReadPointerState();
     return {screen.x - p.clientOriginX, screen.y - p.clientOriginY};
 }
 
-void CInput::init(void* window)
-{
+void CInput::init(void* window) {
     m_window = window;
     m_initialised = true;
 
@@ -87,16 +81,14 @@ void CInput::init(void* window)
     }
 }
 
-bool CInput::windowFocused() const
-{
+bool CInput::windowFocused() const {
     if (IOrbelWindow* window = OrbelEngine::GetWindow()) {
         return window->getState().focused;
     }
     return true;
 }
 
-void CInput::update()
-{
+void CInput::update() {
     // The key table is already shared between the threads; there is nothing to attach.
     m_threadInputAttached = true;
 
@@ -107,7 +99,7 @@ void CInput::update()
     TakeKeyboardSnapshot(m_keyboard, buffer, windowFocused());
 
     if (m_saveScreenshot && m_keyboard.current[0x2C] != 0 && m_keyboard.previous[0x2C] == 0) {
-        Graphics::SaveScreenshot();  // automatic time-stamped name
+        Graphics::SaveScreenshot(); // automatic time-stamped name
     }
 
     {
@@ -128,8 +120,7 @@ void CInput::update()
     }
 }
 
-void CInput::mouseSnapshot()
-{
+void CInput::mouseSnapshot() {
     m_mouse.wheel = WheelCounter().exchange(0);
     m_mouse.horizontalWheel = HorizontalWheelCounter().exchange(0);
     m_mouse.previousClientPos = m_mouse.clientPos;
@@ -172,21 +163,18 @@ void CInput::mouseSnapshot()
     // The 3D ray needs a scene camera, which this engine does not provide: it stays zero.
 }
 
-void CInput::addChar(char32_t character)
-{
+void CInput::addChar(char32_t character) {
     std::lock_guard lock(m_textLock);
     m_receivedText.push_back(static_cast<wchar_t>(character));
 }
 
-void CInput::addWheel(std::int32_t step)
-{
+void CInput::addWheel(std::int32_t step) {
     if (step == 1 || step == -1) {
         WheelCounter().fetch_add(step);
     }
 }
 
-void CInput::addHorizontalWheel(std::int32_t step)
-{
+void CInput::addHorizontalWheel(std::int32_t step) {
     if (step == 1 || step == -1) {
         HorizontalWheelCounter().fetch_add(step);
     }
@@ -194,13 +182,11 @@ void CInput::addHorizontalWheel(std::int32_t step)
 
 void CInput::devicesChanged() { DeviceChangeCounter().fetch_add(1); }
 
-void CInput::setVibration(std::int32_t index, std::uint16_t left, std::uint16_t right)
-{
+void CInput::setVibration(std::int32_t index, std::uint16_t left, std::uint16_t right) {
     platform::SetControllerRumble(index, left, right);
 }
 
-void CInput::addTouches(const RawTouchPoint* points, std::int32_t count)
-{
+void CInput::addTouches(const RawTouchPoint* points, std::int32_t count) {
     std::lock_guard lock(m_mouse.lock);
     m_mouse.rawTouches.clear();
     if (points == nullptr || count <= 0) {
@@ -220,8 +206,7 @@ void CInput::addTouches(const RawTouchPoint* points, std::int32_t count)
     m_mouse.rawTouches.assign(points, points + count);
 }
 
-void CInput::updateControllers(bool devicesChanged)
-{
+void CInput::updateControllers(bool devicesChanged) {
     if (!m_controllers.available) {
         return;
     }
@@ -249,8 +234,7 @@ void CInput::updateControllers(bool devicesChanged)
     }
 }
 
-void CInput::updateJoysticks(bool devicesChanged)
-{
+void CInput::updateJoysticks(bool devicesChanged) {
     if (!m_joysticks.available) {
         return;
     }

@@ -7,47 +7,40 @@ namespace orb {
 
 namespace {
 
-const KeyboardRecord* Keyboard()
-{
+const KeyboardRecord* Keyboard() {
     IOrbelInput* input = OrbelEngine::GetInput();
     return input != nullptr ? &input->keyboard() : nullptr;
 }
 
-const MouseRecord* MouseState()
-{
+const MouseRecord* MouseState() {
     IOrbelInput* input = OrbelEngine::GetInput();
     return input != nullptr ? &input->mouse() : nullptr;
 }
 
-bool InsideInt(const Rect& r, const Point& p)
-{
+bool InsideInt(const Rect& r, const Point& p) {
     // Compared in 64 bits so that rectangles at the end of the integer range cannot overflow.
     const std::int64_t x = p.x, y = p.y;
     return x >= r.x && x < static_cast<std::int64_t>(r.x) + r.w && y >= r.y && y < static_cast<std::int64_t>(r.y) + r.h;
 }
 
-bool InsideReal(const RectF& r, const Point& p)
-{
+bool InsideReal(const RectF& r, const Point& p) {
     const double x = p.x, y = p.y;
     return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
 }
 
 } // namespace
 
-bool Key::pressed() const
-{
+bool Key::pressed() const {
     const KeyboardRecord* k = Keyboard();
     return k != nullptr && k->current[m_code] != 0;
 }
 
-bool Key::clicked() const
-{
+bool Key::clicked() const {
     const KeyboardRecord* k = Keyboard();
     return k != nullptr && k->current[m_code] != 0 && k->previous[m_code] == 0;
 }
 
-bool Key::released() const
-{
+bool Key::released() const {
     const KeyboardRecord* k = Keyboard();
     return k != nullptr && k->previous[m_code] != 0 && k->current[m_code] == 0;
 }
@@ -55,64 +48,53 @@ bool Key::released() const
 bool KeyCombination::clicked() const { return m_modifier.pressed() && m_key.clicked(); }
 
 namespace AnyKey {
-bool Clicked()
-{
+bool Clicked() {
     const KeyboardRecord* k = Keyboard();
     return k != nullptr && k->anyKeyClicked;
 }
-bool Pressed()
-{
+bool Pressed() {
     const KeyboardRecord* k = Keyboard();
     return k != nullptr && k->anyKeyPressed;
 }
-bool Released()
-{
+bool Released() {
     const KeyboardRecord* k = Keyboard();
     return k != nullptr && k->anyKeyReleased;
 }
 } // namespace AnyKey
 
 namespace Mouse {
-Point Pos()
-{
+Point Pos() {
     const MouseRecord* m = MouseState();
     return m != nullptr ? m->clientPos : Point{};
 }
-Point PreviousPos()
-{
+Point PreviousPos() {
     const MouseRecord* m = MouseState();
     return m != nullptr ? m->previousClientPos : Point{};
 }
-Point Delta()
-{
+Point Delta() {
     const Point now = Pos();
     const Point before = PreviousPos();
     return {now.x - before.x, now.y - before.y};
 }
-Point ScreenPos()
-{
+Point ScreenPos() {
     const MouseRecord* m = MouseState();
     return m != nullptr ? m->screenPos : Point{};
 }
-Point BetweenPos()
-{
+Point BetweenPos() {
     const MouseRecord* m = MouseState();
     return m != nullptr ? m->betweenPos : Point{};
 }
-std::int32_t Wheel()
-{
+std::int32_t Wheel() {
     const MouseRecord* m = MouseState();
     return m != nullptr ? m->wheel : 0;
 }
-std::int32_t HorizontalWheel()
-{
+std::int32_t HorizontalWheel() {
     const MouseRecord* m = MouseState();
     return m != nullptr ? m->horizontalWheel : 0;
 }
 } // namespace Mouse
 
-std::wstring TypedText()
-{
+std::wstring TypedText() {
     IOrbelInput* input = OrbelEngine::GetInput();
     return input != nullptr ? input->text() : std::wstring();
 }

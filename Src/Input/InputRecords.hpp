@@ -26,7 +26,7 @@ struct RawTouchPoint {
     std::int32_t screenX = 0;
     std::int32_t screenY = 0;
     std::int32_t id = 0;
-    bool up = false;  // the contact was lifted
+    bool up = false; // the contact was lifted
 };
 
 struct TouchEntry {

@@ -19,34 +19,27 @@ std::atomic<std::int32_t> g_result{1};
 
 } // namespace
 
-void CNotifier::request(std::int32_t code)
-{
+void CNotifier::request(std::int32_t code) {
     g_code.store(code);
     g_pending.store(1);
 }
 
-std::int32_t CNotifier::pendingRequest()
-{
-    return g_pending.load() == 1 ? g_code.load() : 0;
-}
+std::int32_t CNotifier::pendingRequest() { return g_pending.load() == 1 ? g_code.load() : 0; }
 
-void CNotifier::complete(std::int32_t result)
-{
+void CNotifier::complete(std::int32_t result) {
     g_code.store(0);
     g_result.store(result);
     g_pending.store(0);
 }
 
-std::optional<std::int32_t> CNotifier::result()
-{
+std::optional<std::int32_t> CNotifier::result() {
     if (g_pending.load() == 1) {
         return std::nullopt;
     }
     return g_result.load();
 }
 
-std::int32_t CNotifier::requestAndWait(std::int32_t code)
-{
+std::int32_t CNotifier::requestAndWait(std::int32_t code) {
     request(code);
     for (;;) {
         if (const auto r = result()) {
@@ -56,8 +49,7 @@ std::int32_t CNotifier::requestAndWait(std::int32_t code)
     }
 }
 
-std::int32_t RequestOnWindowThread(std::int32_t code)
-{
+std::int32_t RequestOnWindowThread(std::int32_t code) {
     auto* notifier = dynamic_cast<CNotifier*>(OrbelEngine::GetNotifier());
     if (notifier == nullptr || !platform::HasWindowThread() || platform::IsWindowThread()) {
         // On the window thread itself (or without the channel) the operation runs here.
@@ -66,8 +58,7 @@ std::int32_t RequestOnWindowThread(std::int32_t code)
     return notifier->requestAndWait(code);
 }
 
-void DispatchPendingRequest()
-{
+void DispatchPendingRequest() {
     IOrbelNotifier* notifier = OrbelEngine::GetNotifier();
     if (notifier == nullptr) {
         return;

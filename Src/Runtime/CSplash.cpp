@@ -17,14 +17,12 @@ const wchar_t* const SplashPath = L"engine/splash.png";
 const wchar_t* const SplashClassName = L"Orbel App Splash Window";
 } // namespace
 
-CSplash::~CSplash()
-{
+CSplash::~CSplash() {
     close();
     m_className.clear();
 }
 
-bool CSplash::show()
-{
+bool CSplash::show() {
     if (!FileSystem::Exists(SplashPath)) {
         return false;
     }
@@ -55,22 +53,21 @@ bool CSplash::show()
     return true;
 }
 
-void CSplash::setOpacity(std::int32_t delayMilliseconds, std::int32_t opacity)
-{
+void CSplash::setOpacity(std::int32_t delayMilliseconds, std::int32_t opacity) {
     if (!m_shown) {
         return;
     }
     const platform::DisplayInfo display = platform::QueryDisplay();
     const SplashPosition pos = CentredSplashPosition(display.width, display.height, m_width, m_height);
-    platform::PresentSplashWindow(m_window, pos.x, pos.y, static_cast<std::uint8_t>(opacity < 0 ? 0 : (opacity > 255 ? 255 : opacity)));
+    platform::PresentSplashWindow(m_window, pos.x, pos.y,
+                                  static_cast<std::uint8_t>(opacity < 0 ? 0 : (opacity > 255 ? 255 : opacity)));
     platform::PumpOneSplashEvent();
     if (delayMilliseconds > 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMilliseconds));
     }
 }
 
-void CSplash::close()
-{
+void CSplash::close() {
     if (!m_shown) {
         return;
     }

@@ -20,8 +20,7 @@
 
 namespace orb {
 
-CSystem::~CSystem()
-{
+CSystem::~CSystem() {
     // Nothing to uninitialise for COM on this platform.
     Log(LogLevel::Info, L"エンジンを終了しました。");
     Log(LogLevel::Info, DateTime::Now());
@@ -33,8 +32,7 @@ void CSystem::raiseEvent(std::int32_t flags) { PendingExitEvents().raise(flags);
 
 void CSystem::setExitEvent(std::int32_t flags) { m_exitEventMask = flags; }
 
-void CSystem::endWindow()
-{
+void CSystem::endWindow() {
     if (IOrbelSplash* splash = OrbelEngine::GetSplash()) {
         splash->close();
     }
@@ -43,8 +41,7 @@ void CSystem::endWindow()
     }
 }
 
-bool CSystem::checkExit()
-{
+bool CSystem::checkExit() {
     const ExitEventWord::Check check = PendingExitEvents().check(m_exitEventMask);
     m_previousEvent = check.seen;
     if (check.exit == 0) {
@@ -56,8 +53,7 @@ bool CSystem::checkExit()
     return true;
 }
 
-bool CSystem::update(bool waitKeyMode)
-{
+bool CSystem::update(bool waitKeyMode) {
     if ((m_state == 2 && waitKeyMode) || (m_state == 3 && !waitKeyMode)) {
         Log(LogLevel::Error, L"WaitKey() と System::Update() は同時に使えません。");
         return false;

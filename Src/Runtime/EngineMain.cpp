@@ -25,8 +25,7 @@ namespace {
 
 const wchar_t* const Separator = L"<hr width=\"76%\">";
 
-void SetProcessLocale()
-{
+void SetProcessLocale() {
     // Japanese where installed, else a UTF-8 locale; numbers keep "." as decimal point.
     const char* names[] = {"ja_JP.UTF-8", "C.UTF-8", ""};
     for (const char* name : names) {
@@ -42,25 +41,22 @@ void SetProcessLocale()
     }
 }
 
-void ShowStartupFailure(const wchar_t* text)
-{
+void ShowStartupFailure(const wchar_t* text) {
     if (IOrbelSplash* splash = OrbelEngine::GetSplash()) {
-        splash->close();  // it stays on top of everything, the box included
+        splash->close(); // it stays on top of everything, the box included
     }
     ShowPlatformMessageBox(text, L"Orbel 初期化エラー", MB_OK);
 }
 
 // One turn's worth of window work: the request, the event, the idle hooks.
-void ServeWindowThread()
-{
+void ServeWindowThread() {
     platform::RunWindowThreadTasks();
     WindowThreadHooks::runAll();
 }
 
 } // namespace
 
-int RunEngine(void (*appMain)())
-{
+int RunEngine(void (*appMain)()) {
     SetProcessLocale();
     platform::MarkWindowThread();
 

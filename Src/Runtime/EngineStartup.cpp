@@ -33,8 +33,7 @@ namespace orb {
 
 namespace {
 
-void SplashOpacity(std::int32_t opacity)
-{
+void SplashOpacity(std::int32_t opacity) {
     if (IOrbelSplash* splash = OrbelEngine::GetSplash()) {
         splash->setOpacity(0, opacity);
     }
@@ -42,8 +41,7 @@ void SplashOpacity(std::int32_t opacity)
 
 } // namespace
 
-bool CSystem::init()
-{
+bool CSystem::init() {
     Log(LogLevel::Info, L"アプリケーションを開始します。");
     Log(LogLevel::Info, DateTime::Now());
     Log(LogLevel::Info, L"エンジンを初期化します。");
@@ -107,8 +105,7 @@ bool CSystem::init()
 
     SplashOpacity(130);
     if (IOrbelMF* mf = OrbelEngine::GetMF(); mf == nullptr || !mf->init()) {
-        Log(LogLevel::Warning,
-            L"Media Foundation に対応していないため AAC / WMA オーディオファイルを読み込めません。");
+        Log(LogLevel::Warning, L"Media Foundation に対応していないため AAC / WMA オーディオファイルを読み込めません。");
     }
 
     SplashOpacity(160);

@@ -4,23 +4,20 @@
 
 namespace orb {
 
-void ExitEventWord::raise(std::int32_t flags)
-{
+void ExitEventWord::raise(std::int32_t flags) {
     if ((m_word.load() & ExitRequestBit) != 0) {
         return;
     }
     m_word.fetch_or(flags);
 }
 
-void ExitEventWord::requestExit()
-{
+void ExitEventWord::requestExit() {
     if ((m_word.load() & ExitRequestBit) == 0) {
         m_word.fetch_or(ExitRequestBit);
     }
 }
 
-ExitEventWord::Check ExitEventWord::check(std::int32_t mask)
-{
+ExitEventWord::Check ExitEventWord::check(std::int32_t mask) {
     Check result;
     result.seen = m_word.exchange(0);
     result.exit = result.seen & (mask | ExitRequestBit);
@@ -30,21 +27,26 @@ ExitEventWord::Check ExitEventWord::check(std::int32_t mask)
     return result;
 }
 
-ExitEventWord& PendingExitEvents()
-{
+ExitEventWord& PendingExitEvents() {
     static ExitEventWord word;
     return word;
 }
 
-const wchar_t* ExitEventLogText(std::int32_t exitBits)
-{
-    if (exitBits & ExitEvent::CloseButton) return L"System::Update() : ExitEvent CloseButton";
-    if (exitBits & ExitEvent::EscapeKey) return L"System::Update() : ExitEvent EscapeKey";
-    if (exitBits & ExitEvent::LeftClick) return L"System::Update() : ExitEvent LeftClick";
-    if (exitBits & ExitEvent::RightClick) return L"System::Update() : ExitEvent RightClick";
-    if (exitBits & ExitEvent::Unfocus) return L"System::Update() : ExitEvent Unfocus";
-    if (exitBits & ExitEvent::AnyKey) return L"System::Update() : ExitEvent AnyKey";
-    if (exitBits & ExitRequestBit) return L"System::Update() : ExitEvent System::Exit() called";
+const wchar_t* ExitEventLogText(std::int32_t exitBits) {
+    if (exitBits & ExitEvent::CloseButton)
+        return L"System::Update() : ExitEvent CloseButton";
+    if (exitBits & ExitEvent::EscapeKey)
+        return L"System::Update() : ExitEvent EscapeKey";
+    if (exitBits & ExitEvent::LeftClick)
+        return L"System::Update() : ExitEvent LeftClick";
+    if (exitBits & ExitEvent::RightClick)
+        return L"System::Update() : ExitEvent RightClick";
+    if (exitBits & ExitEvent::Unfocus)
+        return L"System::Update() : ExitEvent Unfocus";
+    if (exitBits & ExitEvent::AnyKey)
+        return L"System::Update() : ExitEvent AnyKey";
+    if (exitBits & ExitRequestBit)
+        return L"System::Update() : ExitEvent System::Exit() called";
     return nullptr;
 }
 

@@ -17,8 +17,8 @@ public:
     void requestExit();
 
     struct Check {
-        std::int32_t seen = 0;   // the word as read
-        std::int32_t exit = 0;   // its enabled bits; non-zero means exit
+        std::int32_t seen = 0; // the word as read
+        std::int32_t exit = 0; // its enabled bits; non-zero means exit
     };
     // Takes the word (exchange with 0), then puts the enabled bits back so that later checks
     // still see the exit; bits that are not enabled are dropped. An event raised at any

@@ -7,8 +7,7 @@
 
 namespace orb {
 
-int MainThreadRoutine(void (*appMain)())
-{
+int MainThreadRoutine(void (*appMain)()) {
     Log(LogLevel::Info, L"メインスレッドを開始しました");
     LogRaw(L"<hr width=\"76%\">");
     if (appMain != nullptr) {
@@ -19,8 +18,7 @@ int MainThreadRoutine(void (*appMain)())
     return 0;
 }
 
-bool MainThread::start(void (*appMain)())
-{
+bool MainThread::start(void (*appMain)()) {
     try {
         m_thread = std::thread([this, appMain] {
             MainThreadRoutine(appMain);
@@ -32,8 +30,7 @@ bool MainThread::start(void (*appMain)())
     return true;
 }
 
-void MainThread::join()
-{
+void MainThread::join() {
     if (m_thread.joinable()) {
         m_thread.join();
     }

@@ -9,8 +9,7 @@
 
 namespace orb {
 
-std::int32_t RunRequest(std::int32_t code)
-{
+std::int32_t RunRequest(std::int32_t code) {
     switch (code) {
     case NotifierRequest::CloseSplash:
         if (IOrbelSplash* splash = OrbelEngine::GetSplash()) {

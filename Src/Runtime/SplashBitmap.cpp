@@ -2,8 +2,7 @@
 
 namespace orb {
 
-std::vector<std::uint8_t> PremultipliedBitmap(const Image& picture)
-{
+std::vector<std::uint8_t> PremultipliedBitmap(const Image& picture) {
     std::vector<std::uint8_t> bitmap(static_cast<std::size_t>(picture.width()) * picture.height() * 4);
     std::size_t i = 0;
     for (const Color& c : picture) {
@@ -17,8 +16,7 @@ std::vector<std::uint8_t> PremultipliedBitmap(const Image& picture)
 }
 
 SplashPosition CentredSplashPosition(std::int32_t screenWidth, std::int32_t screenHeight, std::int32_t width,
-                                     std::int32_t height)
-{
+                                     std::int32_t height) {
     return {(screenWidth - width) / 2, (screenHeight - height) / 2};
 }
 

@@ -10,8 +10,7 @@ namespace orb {
 
 namespace {
 
-bool Refuse(const wchar_t* text)
-{
+bool Refuse(const wchar_t* text) {
     Log(LogLevel::Error, text);
     ShowPlatformMessageBox(text, L"Orbel エラー", MB_OK);
     return false;
@@ -19,8 +18,7 @@ bool Refuse(const wchar_t* text)
 
 } // namespace
 
-bool ValidateEngineFolder()
-{
+bool ValidateEngineFolder() {
     BinaryReader reader(L"engine/OrbelVersion");
     if (!reader.isOpened()) {
         return Refuse(L"Orbel Version Validation ファイルがありません。");
@@ -29,8 +27,7 @@ bool ValidateEngineFolder()
     reader.read(bytes, 4);
     reader.close();
     const std::uint32_t version = static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
-                                  (static_cast<std::uint32_t>(bytes[2]) << 16) |
-                                  (static_cast<std::uint32_t>(bytes[3]) << 24);
+        (static_cast<std::uint32_t>(bytes[2]) << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
     if (version != EngineFolderVersion) {
         return Refuse(L"engine フォルダのバージョンが異なります。");
     }

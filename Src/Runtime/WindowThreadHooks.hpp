@@ -16,8 +16,7 @@ public:
     using Hook = std::function<void()>;
 
     // Adds a hook and returns its id (never 0).
-    static int add(Hook hook)
-    {
+    static int add(Hook hook) {
         Registry& r = registry();
         std::lock_guard lock(r.mutex);
         const int id = ++r.lastId;
@@ -27,8 +26,7 @@ public:
     }
 
     // Removes the hook with that id; unknown ids are ignored.
-    static void remove(int id)
-    {
+    static void remove(int id) {
         Registry& r = registry();
         std::lock_guard lock(r.mutex);
         std::erase_if(r.hooks, [id](const auto& entry) { return entry.first == id; });
@@ -36,8 +34,7 @@ public:
     }
 
     // Runs every hook once. Called by the window thread's loop.
-    static void runAll()
-    {
+    static void runAll() {
         Registry& r = registry();
         thread_local std::vector<std::pair<int, Hook>> snapshot;
         thread_local unsigned long long seenVersion = ~0ULL;
@@ -61,8 +58,7 @@ private:
         unsigned long long version = 0;
     };
 
-    static Registry& registry()
-    {
+    static Registry& registry() {
         static Registry r;
         return r;
     }

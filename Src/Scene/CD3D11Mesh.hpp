@@ -6,8 +6,7 @@ namespace orb {
 
 class CD3D11Mesh final : public IOrbelMesh {
 public:
-    bool init(GpuDevice* device, GpuContext* context) override
-    {
+    bool init(GpuDevice* device, GpuContext* context) override {
         m_device = device;
         m_context = context;
         return true;

@@ -6,8 +6,7 @@ namespace orb {
 
 class CD3D11Renderer final : public IOrbelRenderer {
 public:
-    bool init(GpuDevice* device, GpuContext* context) override
-    {
+    bool init(GpuDevice* device, GpuContext* context) override {
         m_device = device;
         m_context = context;
         return true;

@@ -8,13 +8,11 @@ namespace orb {
 
 namespace {
 
-constexpr const wchar_t* MonthNames[12] = {L"January", L"February", L"March",     L"April",
-                                           L"May",     L"June",     L"July",      L"August",
-                                           L"September", L"October", L"November", L"December"};
+constexpr const wchar_t* MonthNames[12] = {L"January", L"February", L"March",     L"April",   L"May",      L"June",
+                                           L"July",    L"August",   L"September", L"October", L"November", L"December"};
 constexpr const wchar_t* DayNames[8] = {L"Sunday",   L"Monday", L"Tuesday",  L"Wednesday",
                                         L"Thursday", L"Friday", L"Saturday", L"null"};
-constexpr const wchar_t* ShortJapaneseDayNames[8] = {L"日", L"月", L"火", L"水",
-                                                     L"木", L"金", L"土", L"null"};
+constexpr const wchar_t* ShortJapaneseDayNames[8] = {L"日", L"月", L"火", L"水", L"木", L"金", L"土", L"null"};
 
 // Decimal, "-" for negatives, "0" put in front of the whole text up to the width.
 std::wstring Number(std::int64_t value, std::size_t width = 0) {
@@ -34,49 +32,70 @@ void EmitRun(const DateTime& t, std::wstring_view run, std::wstring& out) {
     const std::int32_t dow = t.dayOfWeek();
     switch (letter) {
     case L'y':
-        if (length == 4) out += Number(t.year, 4);
-        else if (length == 2) out += Number(t.year % 100, 2);
-        else if (length == 1) out += Number(t.year);
+        if (length == 4)
+            out += Number(t.year, 4);
+        else if (length == 2)
+            out += Number(t.year % 100, 2);
+        else if (length == 1)
+            out += Number(t.year);
         break;
     case L'M':
-        if (length == 4) out += MonthName(t.month);
-        else if (length == 3) out += MonthName(t.month).substr(0, 3);
-        else if (length == 2) out += Number(t.month, 2);
-        else if (length == 1) out += Number(t.month);
+        if (length == 4)
+            out += MonthName(t.month);
+        else if (length == 3)
+            out += MonthName(t.month).substr(0, 3);
+        else if (length == 2)
+            out += Number(t.month, 2);
+        else if (length == 1)
+            out += Number(t.month);
         break;
     case L'd':
-        if (length == 2) out += Number(t.day, 2);
-        else if (length == 1) out += Number(t.day);
+        if (length == 2)
+            out += Number(t.day, 2);
+        else if (length == 1)
+            out += Number(t.day);
         break;
     case L'E':
-        if (length == 4) out += DayNames[dow];
-        else if (length == 3) out += std::wstring_view(DayNames[dow]).substr(0, 3);
-        else if (length == 1) out += ShortJapaneseDayNames[dow];
+        if (length == 4)
+            out += DayNames[dow];
+        else if (length == 3)
+            out += std::wstring_view(DayNames[dow]).substr(0, 3);
+        else if (length == 1)
+            out += ShortJapaneseDayNames[dow];
         break;
     case L'a':
-        if (length == 1) out += (t.hour <= 11) ? L"AM" : L"PM";
+        if (length == 1)
+            out += (t.hour <= 11) ? L"AM" : L"PM";
         break;
     case L'H':
-        if (length == 2) out += Number(t.hour, 2);
-        else if (length == 1) out += Number(t.hour);
+        if (length == 2)
+            out += Number(t.hour, 2);
+        else if (length == 1)
+            out += Number(t.hour);
         break;
     case L'h':
-        if (length == 2) out += Number(t.hour % 12, 2);
-        else if (length == 1) out += Number(t.hour % 12);
+        if (length == 2)
+            out += Number(t.hour % 12, 2);
+        else if (length == 1)
+            out += Number(t.hour % 12);
         break;
     case L'm':
-        if (length == 2) out += Number(t.minute, 2);
+        if (length == 2)
+            out += Number(t.minute, 2);
         break;
     case L's':
-        if (length == 2) out += Number(t.second, 2);
+        if (length == 2)
+            out += Number(t.second, 2);
         break;
     case L'S':
-        if (length == 3) out += Number(t.millisecond, 3);
-        else if (length == 2) out += Number(t.millisecond / 10, 2);
-        else if (length == 1) out += Number(t.millisecond / 100);
+        if (length == 3)
+            out += Number(t.millisecond, 3);
+        else if (length == 2)
+            out += Number(t.millisecond / 10, 2);
+        else if (length == 1)
+            out += Number(t.millisecond / 100);
         break;
-    default:
-        break;   // not a token: nothing
+    default: break; // not a token: nothing
     }
 }
 
@@ -144,7 +163,8 @@ std::wstring DateTime::format(std::wstring_view pattern) const {
         }
         previous = c;
     }
-    if (!run.empty()) EmitRun(*this, run, out);
+    if (!run.empty())
+        EmitRun(*this, run, out);
     return out;
 }
 

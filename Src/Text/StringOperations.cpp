@@ -7,14 +7,16 @@ namespace String {
 std::wstring lowercased(std::wstring_view text) {
     std::wstring out(text);
     for (wchar_t& c : out) {
-        if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c + 32);
+        if (c >= L'A' && c <= L'Z')
+            c = static_cast<wchar_t>(c + 32);
     }
     return out;
 }
 
 std::wstring paddedLeft(std::wstring_view text, std::size_t length, wchar_t character) {
     std::wstring out;
-    if (text.size() < length) out.assign(length - text.size(), character);
+    if (text.size() < length)
+        out.assign(length - text.size(), character);
     out += text;
     return out;
 }
@@ -22,14 +24,16 @@ std::wstring paddedLeft(std::wstring_view text, std::size_t length, wchar_t char
 std::wstring replaced(std::wstring_view text, wchar_t from, wchar_t to) {
     std::wstring out(text);
     for (wchar_t& c : out) {
-        if (c == from) c = to;
+        if (c == from)
+            c = to;
     }
     return out;
 }
 
 std::vector<std::wstring> split(std::wstring_view text, wchar_t separator) {
     std::vector<std::wstring> pieces;
-    if (text.empty()) return pieces;
+    if (text.empty())
+        return pieces;
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = text.find(separator, start);
@@ -42,9 +46,7 @@ std::vector<std::wstring> split(std::wstring_view text, wchar_t separator) {
     }
 }
 
-bool startsWith(std::wstring_view text, std::wstring_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
+bool startsWith(std::wstring_view text, std::wstring_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 } // namespace String
 

@@ -57,20 +57,24 @@ std::size_t DecodeOne(std::string_view bytes, std::size_t i, char32_t& c, std::s
         return 0;
     }
     for (std::size_t k = 1; k < length; ++k) {
-        if (i + k >= bytes.size()) return 0;
+        if (i + k >= bytes.size())
+            return 0;
         const auto b = static_cast<unsigned char>(bytes[i + k]);
-        if ((b & 0xC0) != 0x80) return 0;
+        if ((b & 0xC0) != 0x80)
+            return 0;
         value = (value << 6) | (b & 0x3F);
         skip = k + 1;
     }
-    if (value < minimum || !IsScalarValue(value)) return 0;
+    if (value < minimum || !IsScalarValue(value))
+        return 0;
     c = value;
     return length;
 }
 } // namespace
 
 void AppendUtf16(std::string& out, char32_t c, bool bigEndian) {
-    if (!IsScalarValue(c)) c = Replacement;
+    if (!IsScalarValue(c))
+        c = Replacement;
     if (c < 0x10000) {
         AppendUnit(out, static_cast<char16_t>(c), bigEndian);
     } else {
@@ -90,7 +94,8 @@ void EncodeUtf8(std::string& out, std::wstring_view text) {
 
 void EncodeUtf16(std::string& out, std::wstring_view text, bool bigEndian) {
     out.reserve(out.size() + text.size() * 2);
-    for (const wchar_t w : text) AppendUtf16(out, static_cast<char32_t>(w), bigEndian);
+    for (const wchar_t w : text)
+        AppendUtf16(out, static_cast<char32_t>(w), bigEndian);
 }
 
 bool DecodeUtf8Strict(std::string_view bytes, std::wstring& out) {
@@ -99,7 +104,8 @@ bool DecodeUtf8Strict(std::string_view bytes, std::wstring& out) {
         char32_t c;
         std::size_t skip;
         const std::size_t length = DecodeOne(bytes, i, c, skip);
-        if (length == 0) return false;
+        if (length == 0)
+            return false;
         out += static_cast<wchar_t>(c);
         i += length;
     }
@@ -126,10 +132,9 @@ void DecodeUtf16(const std::u16string& units, std::wstring& out) {
     out.reserve(out.size() + units.size());
     for (std::size_t i = 0; i < units.size(); ++i) {
         const char16_t u = units[i];
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
-            units[i + 1] <= 0xDFFF) {
-            const char32_t c = 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) +
-                               (static_cast<char32_t>(units[i + 1]) - 0xDC00);
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+            const char32_t c =
+                0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (static_cast<char32_t>(units[i + 1]) - 0xDC00);
             out += static_cast<wchar_t>(c);
             ++i;
         } else if (u >= 0xD800 && u <= 0xDFFF) {
@@ -149,7 +154,8 @@ std::string WideToNarrow(std::wstring_view text) {
     out.reserve(text.size());
     for (const wchar_t w : text) {
         const auto c = static_cast<char32_t>(w);
-        if (!unicode::IsScalarValue(c)) return {};
+        if (!unicode::IsScalarValue(c))
+            return {};
         unicode::AppendUtf8(out, c);
     }
     return out;
@@ -157,14 +163,16 @@ std::string WideToNarrow(std::wstring_view text) {
 
 std::wstring NarrowToWide(std::string_view text) {
     std::wstring out;
-    if (!unicode::DecodeUtf8Strict(text, out)) return {};
+    if (!unicode::DecodeUtf8Strict(text, out))
+        return {};
     return out;
 }
 
 std::wstring Latin1ToWide(std::string_view text) {
     std::wstring out;
     out.reserve(text.size());
-    for (const char c : text) out += static_cast<wchar_t>(static_cast<unsigned char>(c));
+    for (const char c : text)
+        out += static_cast<wchar_t>(static_cast<unsigned char>(c));
     return out;
 }
 

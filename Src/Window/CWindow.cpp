@@ -35,8 +35,7 @@ constexpr std::uint32_t StyleHiddenFixed = 0x06CA0000;
 
 std::string ToUtf8(const std::wstring& text) { return WideToNarrow(text); }
 
-void Raise(std::int32_t flags)
-{
+void Raise(std::int32_t flags) {
     if (IOrbelSystem* system = OrbelEngine::GetSystem()) {
         system->raiseEvent(flags);
     }
@@ -46,8 +45,7 @@ void Sleep(int milliseconds) { std::this_thread::sleep_for(std::chrono::millisec
 
 } // namespace
 
-CWindow::~CWindow()
-{
+CWindow::~CWindow() {
     if (m_window != nullptr) {
         void* window = m_window;
         platform::RunOnWindowThread([window] { platform::ConfineCursor(window, false, 0, 0); });
@@ -57,8 +55,7 @@ CWindow::~CWindow()
     }
 }
 
-bool CWindow::init()
-{
+bool CWindow::init() {
     AddLibraryCredit(L"SDL", NarrowToWide(platform::SdlLibraryVersion()));
     std::int32_t width = 640;
     std::int32_t height = 480;
@@ -115,8 +112,7 @@ bool CWindow::init()
     return true;
 }
 
-void CWindow::readBorders()
-{
+void CWindow::readBorders() {
     void* window = m_window;
     platform::WindowGeometry g;
     platform::RunOnWindowThread([&] { g = platform::QueryWindow(window); });
@@ -129,14 +125,12 @@ void CWindow::readBorders()
     }
 }
 
-void CWindow::show()
-{
+void CWindow::show() {
     void* window = m_window;
     platform::RunOnWindowThread([window] { platform::ShowAppWindow(window); });
 }
 
-void CWindow::setTitle(const std::wstring& text)
-{
+void CWindow::setTitle(const std::wstring& text) {
     if (text == m_state.title) {
         return;
     }
@@ -146,8 +140,7 @@ void CWindow::setTitle(const std::wstring& text)
     platform::RunOnWindowThread([window, &utf8] { platform::SetWindowTitle(window, utf8); });
 }
 
-bool CWindow::setIcon(const Image& image)
-{
+bool CWindow::setIcon(const Image& image) {
     if (image.isEmpty()) {
         return false;
     }
@@ -165,20 +158,17 @@ bool CWindow::setIcon(const Image& image)
     return ok;
 }
 
-void CWindow::setCursorPos(const Point& clientPos)
-{
+void CWindow::setCursorPos(const Point& clientPos) {
     void* window = m_window;
     platform::RunOnWindowThread([window, clientPos] { platform::WarpCursor(window, clientPos.x, clientPos.y); });
 }
 
-void CWindow::showCursor(bool shown)
-{
+void CWindow::showCursor(bool shown) {
     m_state.cursorShown = shown;
     platform::RunOnWindowThread([shown] { platform::ShowCursor(shown); });
 }
 
-void CWindow::setPos(const Point& pos)
-{
+void CWindow::setPos(const Point& pos) {
     if (m_state.fullScreen) {
         return;
     }
@@ -191,8 +181,7 @@ void CWindow::setPos(const Point& pos)
     platform::RunOnWindowThread([window, pos] { platform::SetWindowOuterPosition(window, pos.x, pos.y); });
 }
 
-bool CWindow::update()
-{
+bool CWindow::update() {
     void* window = m_window;
     platform::WindowGeometry g;
     platform::RunOnWindowThread([&] { g = platform::QueryWindow(window); });
@@ -206,7 +195,7 @@ bool CWindow::update()
     const std::int64_t px = pointer.screenX;
     const std::int64_t py = pointer.screenY;
     m_state.cursorInWindow = px >= m_state.windowX && px < std::int64_t{m_state.windowX} + m_state.windowWidth &&
-                             py >= m_state.windowY && py < std::int64_t{m_state.windowY} + m_state.windowHeight;
+        py >= m_state.windowY && py < std::int64_t{m_state.windowY} + m_state.windowHeight;
     const std::int64_t cx = px - g.clientX;
     const std::int64_t cy = py - g.clientY;
     m_state.cursorInClient = cx >= 0 && cx < m_state.clientWidth && cy >= 0 && cy < m_state.clientHeight;
@@ -232,8 +221,7 @@ bool CWindow::update()
     return true;
 }
 
-void CWindow::takeMaximized(bool maximized, bool resizedNow)
-{
+void CWindow::takeMaximized(bool maximized, bool resizedNow) {
     // The desktop reports a maximize or restore and the new size as separate events, in either
     // order. Readers of the record must never see the new flag with the old client size, so a
     // changed flag is taken in the frame its resize is taken, or at once when that resize came
@@ -250,8 +238,7 @@ void CWindow::takeMaximized(bool maximized, bool resizedNow)
     }
 }
 
-std::int32_t CWindow::updateTaskbar()
-{
+std::int32_t CWindow::updateTaskbar() {
     platform::DisplayInfo d;
     platform::RunOnWindowThread([&] { d = platform::QueryDisplay(); });
     const TaskbarGeometry bar =
@@ -264,16 +251,14 @@ std::int32_t CWindow::updateTaskbar()
     return bar.side;
 }
 
-void CWindow::centering()
-{
+void CWindow::centering() {
     if (m_state.fullScreen) {
         return;
     }
     setPos(CenteredWindowPosition(m_state));
 }
 
-void CWindow::destroyWindow()
-{
+void CWindow::destroyWindow() {
     void* window = m_window;
     bool ok = false;
     platform::RunOnWindowThread([&] { ok = platform::DestroyAppWindow(window); });
@@ -283,13 +268,9 @@ void CWindow::destroyWindow()
     }
 }
 
-void CWindow::requestResize()
-{
-    m_resizePending.store(true);
-}
+void CWindow::requestResize() { m_resizePending.store(true); }
 
-void CWindow::minimize()
-{
+void CWindow::minimize() {
     if (m_state.fullScreen) {
         return;
     }
@@ -297,8 +278,7 @@ void CWindow::minimize()
     platform::RunOnWindowThread([window] { platform::MinimizeWindow(window); });
 }
 
-void CWindow::restore()
-{
+void CWindow::restore() {
     if (m_state.fullScreen) {
         return;
     }
@@ -306,8 +286,7 @@ void CWindow::restore()
     platform::RunOnWindowThread([window] { platform::RestoreWindow(window); });
 }
 
-void CWindow::maximize()
-{
+void CWindow::maximize() {
     if (m_state.fullScreen || m_state.windowType != static_cast<std::int32_t>(WindowType::Sizeable)) {
         LogOnce(LogLevel::Fail, 0,
                 L"ウィンドウを最大化するには、ウィドウタイプが WindowType::Sizeable でなければいけません。");
@@ -317,16 +296,14 @@ void CWindow::maximize()
     platform::RunOnWindowThread([window] { platform::MaximizeWindow(window); });
 }
 
-bool CWindow::readMaximized()
-{
+bool CWindow::readMaximized() {
     void* window = m_window;
     platform::WindowGeometry g;
     platform::RunOnWindowThread([&] { g = platform::QueryWindow(window); });
     return g.maximized;
 }
 
-void CWindow::setStyle(WindowType type)
-{
+void CWindow::setStyle(WindowType type) {
     const auto value = static_cast<std::int32_t>(type);
     if (value == m_state.windowType || m_state.fullScreen) {
         return;
@@ -355,13 +332,13 @@ void CWindow::setStyle(WindowType type)
     // where its top-left corner was.
     m_state.windowX = (m_state.screenWidth - m_state.windowWidth) / 2;
     m_state.windowY = (m_state.screenHeight - m_state.windowHeight) / 2;
-    platform::RunOnWindowThread([window, previous] { platform::SetWindowOuterPosition(window, previous.x, previous.y); });
+    platform::RunOnWindowThread(
+        [window, previous] { platform::SetWindowOuterPosition(window, previous.x, previous.y); });
     Sleep(250);
     update();
 }
 
-bool CWindow::resize(std::int32_t width, std::int32_t height)
-{
+bool CWindow::resize(std::int32_t width, std::int32_t height) {
     if (m_state.fullScreen) {
         Log(LogLevel::Fail, L"フルスクリーンモードでは解像度を変更できません。");
         return false;
@@ -378,8 +355,7 @@ bool CWindow::resize(std::int32_t width, std::int32_t height)
     return true;
 }
 
-bool CWindow::changeScreenMode(bool fullScreen, std::int32_t width, std::int32_t height)
-{
+bool CWindow::changeScreenMode(bool fullScreen, std::int32_t width, std::int32_t height) {
     if (fullScreen == m_state.fullScreen && width == m_state.clientWidth && height == m_state.clientHeight) {
         return true;
     }
@@ -426,8 +402,7 @@ bool CWindow::changeScreenMode(bool fullScreen, std::int32_t width, std::int32_t
     return true;
 }
 
-void CWindow::WindowProcedure(const platform::WindowEvent& event)
-{
+void CWindow::WindowProcedure(const platform::WindowEvent& event) {
     using Type = platform::WindowEvent::Type;
     IOrbelInput* input = OrbelEngine::GetInput();
     switch (event.type) {

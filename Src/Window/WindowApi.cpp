@@ -7,96 +7,82 @@ namespace orb::Window {
 
 namespace {
 
-const WindowState& Empty()
-{
+const WindowState& Empty() {
     static const WindowState empty;
     return empty;
 }
 
 } // namespace
 
-const WindowState& GetState()
-{
+const WindowState& GetState() {
     IOrbelWindow* w = OrbelEngine::GetWindow();
     return w != nullptr ? w->getState() : Empty();
 }
 
-void SetTitle(const std::wstring& title)
-{
+void SetTitle(const std::wstring& title) {
     if (IOrbelWindow* w = OrbelEngine::GetWindow()) {
         w->setTitle(title);
     }
 }
 
-bool SetIcon(const Image& image)
-{
+bool SetIcon(const Image& image) {
     IOrbelWindow* w = OrbelEngine::GetWindow();
     return w != nullptr && w->setIcon(image);
 }
 
-void SetStyle(WindowType type)
-{
+void SetStyle(WindowType type) {
     if (IOrbelWindow* w = OrbelEngine::GetWindow()) {
         w->setStyle(type);
     }
 }
 
-void SetPos(std::int32_t x, std::int32_t y)
-{
+void SetPos(std::int32_t x, std::int32_t y) {
     if (IOrbelWindow* w = OrbelEngine::GetWindow()) {
         w->setPos({x, y});
     }
 }
 
-void SetCursorPos(const Point& clientPos)
-{
+void SetCursorPos(const Point& clientPos) {
     if (IOrbelWindow* w = OrbelEngine::GetWindow()) {
         w->setCursorPos(clientPos);
     }
 }
 
-void ShowCursor(bool shown)
-{
+void ShowCursor(bool shown) {
     if (IOrbelWindow* w = OrbelEngine::GetWindow()) {
         w->showCursor(shown);
     }
 }
 
-bool Resize(std::int32_t width, std::int32_t height)
-{
+bool Resize(std::int32_t width, std::int32_t height) {
     IOrbelWindow* w = OrbelEngine::GetWindow();
     return w != nullptr && w->resize(width, height);
 }
 
-bool ChangeScreenMode(bool fullScreen, std::int32_t width, std::int32_t height)
-{
+bool ChangeScreenMode(bool fullScreen, std::int32_t width, std::int32_t height) {
     IOrbelWindow* w = OrbelEngine::GetWindow();
     return w != nullptr && w->changeScreenMode(fullScreen, width, height);
 }
 
-void Maximize()
-{
+void Maximize() {
     if (IOrbelWindow* w = OrbelEngine::GetWindow()) {
         w->maximize();
     }
 }
 
-void Minimize()
-{
+void Minimize() {
     if (IOrbelWindow* w = OrbelEngine::GetWindow()) {
         w->minimize();
     }
 }
 
-void Restore()
-{
+void Restore() {
     if (IOrbelWindow* w = OrbelEngine::GetWindow()) {
         w->restore();
     }
 }
 
-void Centering()
-{
+void Centering() {
     if (auto* w = dynamic_cast<CWindow*>(OrbelEngine::GetWindow())) {
         w->centering();
     }

@@ -3,16 +3,15 @@
 namespace orb {
 
 TaskbarGeometry TaskbarFromUsableArea(std::int32_t screenWidth, std::int32_t screenHeight, std::int32_t usableX,
-                                      std::int32_t usableY, std::int32_t usableWidth, std::int32_t usableHeight)
-{
+                                      std::int32_t usableY, std::int32_t usableWidth, std::int32_t usableHeight) {
     TaskbarGeometry bar;
-    if (usableX > 0) {  // panel on the left
+    if (usableX > 0) { // panel on the left
         bar = {0, 0, usableX, screenHeight, 0};
-    } else if (usableX + usableWidth < screenWidth) {  // on the right
+    } else if (usableX + usableWidth < screenWidth) { // on the right
         bar = {usableX + usableWidth, 0, screenWidth - (usableX + usableWidth), screenHeight, 0};
-    } else if (usableY > 0) {  // on top
+    } else if (usableY > 0) { // on top
         bar = {0, 0, screenWidth, usableY, 0};
-    } else {  // at the bottom, possibly of height 0 (no panel)
+    } else { // at the bottom, possibly of height 0 (no panel)
         const std::int32_t top = usableY + usableHeight;
         bar = {0, top, screenWidth, screenHeight > top ? screenHeight - top : 0, 0};
     }
@@ -24,8 +23,7 @@ TaskbarGeometry TaskbarFromUsableArea(std::int32_t screenWidth, std::int32_t scr
     return bar;
 }
 
-Point CenteredWindowPosition(const WindowState& s)
-{
+Point CenteredWindowPosition(const WindowState& s) {
     std::int32_t freeWidth = s.screenWidth;
     std::int32_t freeHeight = s.screenHeight;
     if (s.taskbarSide == 1 || s.taskbarSide == 3) {

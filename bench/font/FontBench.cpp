@@ -53,7 +53,7 @@ Gpu& SharedGpu() {
         if (::chdir(ORB_BIN_DIR) != 0) {
             std::abort();
         }
-        return new Gpu();  // kept for the whole run: GL objects outlive the benchmarks
+        return new Gpu(); // kept for the whole run: GL objects outlive the benchmarks
     }();
     return *gpu;
 }
@@ -95,7 +95,7 @@ void BM_Draw10000CachedGlyphs_Record(benchmark::State& state) {
         benchmark::DoNotOptimize(fonts.draw(id, text, orb::Vec2{0, 0}, 1.0, orb::Color(255, 255, 255)));
         if (gpu.ready) {
             state.PauseTiming();
-            gpu.graphics.clear();  // the recorded frame is dropped unseen
+            gpu.graphics.clear(); // the recorded frame is dropped unseen
             gpu.graphics.render();
             state.ResumeTiming();
         }

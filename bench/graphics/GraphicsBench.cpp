@@ -204,7 +204,7 @@ void BM_RecordTexturedQuad(benchmark::State& state) {
         state.SkipWithError("no display");
         return;
     }
-    CD3D11Sprite recorder;  // no GPU objects: draw() drops what was recorded
+    CD3D11Sprite recorder; // no GPU objects: draw() drops what was recorded
     recorder.resetForRecording();
     for (auto _ : state) {
         RecordQuads(recorder, stage.texture);
@@ -358,7 +358,7 @@ void BM_SideBySide100kQuads(benchmark::State& state) {
 }
 BENCHMARK(BM_SideBySide100kQuads)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
-}  // namespace
-}  // namespace orb
+} // namespace
+} // namespace orb
 
 BENCHMARK_MAIN();

@@ -84,14 +84,10 @@ const codec::Bytes& Encoded(const char* kind) {
     static const codec::Bytes ppm = codec::EncodePPM(Medium());
     static const codec::Bytes dds = codec::EncodeDDS(Medium());
     switch (kind[0]) {
-    case 'b':
-        return bmp;
-    case 't':
-        return tga;
-    case 'p':
-        return ppm;
-    default:
-        return dds;
+    case 'b': return bmp;
+    case 't': return tga;
+    case 'p': return ppm;
+    default: return dds;
     }
 }
 

@@ -20,7 +20,8 @@ long WriteCalls() {
     std::string key;
     long value = 0;
     while (io >> key >> value) {
-        if (key == "syscw:") return value;
+        if (key == "syscw:")
+            return value;
     }
     return -1;
 }
@@ -30,7 +31,8 @@ class BenchLog {
 public:
     BenchLog() {
         std::string name = (std::filesystem::temp_directory_path() / "orbel-bench-XXXXXX").string();
-        if (::mkdtemp(name.data()) == nullptr) std::abort();
+        if (::mkdtemp(name.data()) == nullptr)
+            std::abort();
         m_folder = name;
         m_savedError = ::dup(2);
         const int null = ::open("/dev/null", O_WRONLY);
@@ -63,7 +65,8 @@ const std::wstring Message = L"BinaryReader \"engine/shaders/d3d11/sprite.ps\" ã
 void BM_LogEntry(benchmark::State& state) {
     BenchLog log;
     const long before = WriteCalls();
-    for (auto _ : state) log.logger->write(Message, 1);
+    for (auto _ : state)
+        log.logger->write(Message, 1);
     const long after = WriteCalls();
     state.counters["write_calls_per_entry"] =
         benchmark::Counter(static_cast<double>(after - before) / static_cast<double>(state.iterations()));
@@ -74,7 +77,8 @@ BENCHMARK(BM_LogEntry);
 // An entry below the output level: the filter alone.
 void BM_LogFilteredEntry(benchmark::State& state) {
     BenchLog log;
-    for (auto _ : state) log.logger->write(Message, 6);
+    for (auto _ : state)
+        log.logger->write(Message, 6);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_LogFilteredEntry);
@@ -82,7 +86,8 @@ BENCHMARK(BM_LogFilteredEntry);
 // A once-only key that was written already: the lookup in the sorted key set.
 void BM_LogOnceRepeat(benchmark::State& state) {
     BenchLog log;
-    for (int key = 0; key < 1000; ++key) log.logger->writeOnce(5, Message, key);
+    for (int key = 0; key < 1000; ++key)
+        log.logger->writeOnce(5, Message, key);
     std::int32_t key = 0;
     for (auto _ : state) {
         log.logger->writeOnce(5, Message, key);
@@ -96,7 +101,8 @@ BENCHMARK(BM_LogOnceRepeat);
 void BM_LogRaw(benchmark::State& state) {
     BenchLog log;
     const long before = WriteCalls();
-    for (auto _ : state) log.logger->writeRaw(L"<hr width=\"76%\">");
+    for (auto _ : state)
+        log.logger->writeRaw(L"<hr width=\"76%\">");
     const long after = WriteCalls();
     state.counters["write_calls_per_entry"] =
         benchmark::Counter(static_cast<double>(after - before) / static_cast<double>(state.iterations()));
@@ -107,10 +113,13 @@ BENCHMARK(BM_LogRaw);
 // Two threads writing at once, as the window thread and the main thread do.
 std::unique_ptr<BenchLog> g_shared;
 void BM_LogEntryTwoThreads(benchmark::State& state) {
-    if (state.thread_index() == 0) g_shared = std::make_unique<BenchLog>();
-    for (auto _ : state) g_shared->logger->write(Message, 5);
+    if (state.thread_index() == 0)
+        g_shared = std::make_unique<BenchLog>();
+    for (auto _ : state)
+        g_shared->logger->write(Message, 5);
     state.SetItemsProcessed(state.iterations());
-    if (state.thread_index() == 0) g_shared.reset();
+    if (state.thread_index() == 0)
+        g_shared.reset();
 }
 BENCHMARK(BM_LogEntryTwoThreads)->Threads(2)->UseRealTime();
 
@@ -118,7 +127,8 @@ BENCHMARK(BM_LogEntryTwoThreads)->Threads(2)->UseRealTime();
 void BM_FormatMessage(benchmark::State& state) {
     const std::wstring path = L"engine/fonts/umeplus-gothic.ttf";
     int i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(orb::Format(L"Font \"", path, L"\" size ", ++i, L" scale ", 1.25));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(orb::Format(L"Font \"", path, L"\" size ", ++i, L" scale ", 1.25));
 }
 BENCHMARK(BM_FormatMessage);
 

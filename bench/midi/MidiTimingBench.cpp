@@ -24,18 +24,20 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 void BigEndian(Bytes& out, std::uint32_t value, int count) {
-    for (int i = count - 1; i >= 0; --i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    for (int i = count - 1; i >= 0; --i)
+        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
 void Vlq(Bytes& out, std::uint32_t value) {
     Bytes groups{static_cast<std::uint8_t>(value & 0x7F)};
-    while (value >>= 7) groups.insert(groups.begin(), static_cast<std::uint8_t>(0x80 | (value & 0x7F)));
+    while (value >>= 7)
+        groups.insert(groups.begin(), static_cast<std::uint8_t>(0x80 | (value & 0x7F)));
     out.insert(out.end(), groups.begin(), groups.end());
 }
 
 struct Song {
     std::filesystem::path path;
-    std::vector<double> times;          // written time of each note-on, ms
+    std::vector<double> times; // written time of each note-on, ms
     std::vector<std::uint32_t> messages; // the note-on of each
 };
 
@@ -64,8 +66,8 @@ Song MakeSong(double seconds) {
     BigEndian(file, static_cast<std::uint32_t>(body.size()), 4);
     file.insert(file.end(), body.begin(), body.end());
     song.path = std::filesystem::temp_directory_path() / ("orb_midi_bench_" + std::to_string(::getpid()) + ".mid");
-    std::ofstream(song.path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                                      static_cast<std::streamsize>(file.size()));
+    std::ofstream(song.path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
     return song;
 }
 
@@ -73,7 +75,8 @@ std::set<pid_t> Threads() {
     std::set<pid_t> out;
     if (DIR* dir = opendir("/proc/self/task")) {
         while (dirent* entry = readdir(dir)) {
-            if (entry->d_name[0] != '.') out.insert(static_cast<pid_t>(std::atoi(entry->d_name)));
+            if (entry->d_name[0] != '.')
+                out.insert(static_cast<pid_t>(std::atoi(entry->d_name)));
         }
         closedir(dir);
     }
@@ -84,7 +87,8 @@ std::set<pid_t> Threads() {
 double ThreadCpuSeconds(pid_t tid) {
     const clockid_t clock = static_cast<clockid_t>((~static_cast<unsigned>(tid) << 3) | 6);
     timespec ts{};
-    if (clock_gettime(clock, &ts) != 0) return -1;
+    if (clock_gettime(clock, &ts) != 0)
+        return -1;
     return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
 }
 
@@ -107,11 +111,13 @@ void PlaybackTiming(benchmark::State& state, orb::PreciseWaitTuning tuning) {
         midi.play(false);
         pid_t playback = 0;
         for (pid_t tid : Threads()) {
-            if (!before.count(tid)) playback = tid;
+            if (!before.count(tid))
+                playback = tid;
         }
         const double cpuStart = playback ? ThreadCpuSeconds(playback) : -1;
         const auto wallStart = std::chrono::steady_clock::now();
-        while (!midi.isPaused()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        while (!midi.isPaused())
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         const double cpu = playback ? ThreadCpuSeconds(playback) - cpuStart : -1;
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
@@ -148,22 +154,36 @@ void PlaybackTiming(benchmark::State& state, orb::PreciseWaitTuning tuning) {
 
 // The engine's tuning: a real-time thread that sleeps, then spins the last 0.3 ms.
 BENCHMARK_CAPTURE(PlaybackTiming, engine_default, orb::PreciseWaitTuning{})
-    ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(PlaybackTiming, realtime_sleep_then_spin_1ms, orb::PreciseWaitTuning{2.0, 1.0, 64, false, true})
-    ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(PlaybackTiming, realtime_sleep_only, orb::PreciseWaitTuning{0.0, 0.0, 64, false, true})
-    ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 // The same at ordinary priority.
 BENCHMARK_CAPTURE(PlaybackTiming, sleep_then_spin_1ms, orb::PreciseWaitTuning{2.0, 1.0, 64, false, false})
-    ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(PlaybackTiming, sleep_then_spin_0_3ms, orb::PreciseWaitTuning{0.5, 0.3, 64, false, false})
-    ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(PlaybackTiming, sleep_only, orb::PreciseWaitTuning{0.0, 0.0, 64, false, false})
-    ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 // A coarse system timer's margins: sleep only waits of 20 ms or more, spin the last 16 ms
 // and offer the processor at every turn of the spin.
 BENCHMARK_CAPTURE(PlaybackTiming, coarse_timer_margins_yielding, orb::PreciseWaitTuning{20.0, 16.0, 5000, true, false})
-    ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

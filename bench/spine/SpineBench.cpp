@@ -22,8 +22,7 @@
 
 namespace fs = std::filesystem;
 
-static void BM_StartupToFirstFrame(benchmark::State& state)
-{
+static void BM_StartupToFirstFrame(benchmark::State& state) {
     const fs::path dir = fs::temp_directory_path() / ("spine_bench_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -64,8 +63,7 @@ static void BM_StartupToFirstFrame(benchmark::State& state)
 }
 BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-static void BM_WindowThreadIdleCpu(benchmark::State& state)
-{
+static void BM_WindowThreadIdleCpu(benchmark::State& state) {
     orb::platform::MarkWindowThread();
     const bool video = orb::platform::InitVideo();
     void* window = video ? orb::platform::CreateAppWindow("idle", 0, 0, 320, 240, 3) : nullptr;
@@ -73,7 +71,7 @@ static void BM_WindowThreadIdleCpu(benchmark::State& state)
         timespec cpu0{}, cpu1{};
         ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu0);
         const auto wall0 = std::chrono::steady_clock::now();
-        for (int turn = 0; turn < 1000; ++turn) {  // about one second of idle loop
+        for (int turn = 0; turn < 1000; ++turn) { // about one second of idle loop
             orb::DispatchPendingRequest();
             orb::platform::PumpOneEvent();
             orb::platform::SamplePointer();

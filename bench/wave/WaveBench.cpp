@@ -51,19 +51,21 @@ std::wstring FileFor(const char* name) { return (Folder() / name).wstring(); }
 
 void Report(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kOneMinute * sizeof(orb::WaveSample)));
-    state.counters["x_realtime"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * 60.0, benchmark::Counter::kIsRate);
+    state.counters["x_realtime"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 60.0, benchmark::Counter::kIsRate);
 }
 
 void BM_EncodeWav(benchmark::State& state) {
     const auto& wave = OneMinute();
-    for (auto _ : state) benchmark::DoNotOptimize(wave.save(FileFor("bench.wav"), orb::AudioFormat::WAV));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(wave.save(FileFor("bench.wav"), orb::AudioFormat::WAV));
     Report(state);
 }
 
 void BM_DecodeWav(benchmark::State& state) {
     OneMinute().save(FileFor("bench.wav"), orb::AudioFormat::WAV);
-    for (auto _ : state) benchmark::DoNotOptimize(orb::Wave::load(FileFor("bench.wav")));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(orb::Wave::load(FileFor("bench.wav")));
     Report(state);
 }
 
@@ -76,7 +78,8 @@ void BM_EncodeOggVorbis(benchmark::State& state) {
 
 void BM_DecodeOggVorbis(benchmark::State& state) {
     orb::WriteOggVorbis(FileFor("bench.ogg"), OneMinute(), orb::kDefaultOggVorbisQuality);
-    for (auto _ : state) benchmark::DoNotOptimize(orb::Wave::load(FileFor("bench.ogg")));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(orb::Wave::load(FileFor("bench.ogg")));
     Report(state);
 }
 
@@ -90,7 +93,8 @@ void BM_DecodeMp3(benchmark::State& state) {
         state.SkipWithError("sox with MP3 support is needed to make the MP3 file");
         return;
     }
-    for (auto _ : state) benchmark::DoNotOptimize(orb::Wave::load(mp3.wstring()));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(orb::Wave::load(mp3.wstring()));
     Report(state);
 }
 

@@ -14,15 +14,15 @@
 namespace orb {
 
 enum class TextEncoding : std::int32_t {
-    Default = 0,   // the narrow encoding (UTF-8 here), no byte order mark
-    UTF8 = 1,      // byte order mark EF BB BF
-    UTF16LE = 2,   // byte order mark FF FE
-    UTF16BE = 3,   // byte order mark FE FF
+    Default = 0, // the narrow encoding (UTF-8 here), no byte order mark
+    UTF8 = 1, // byte order mark EF BB BF
+    UTF16LE = 2, // byte order mark FF FE
+    UTF16BE = 3, // byte order mark FE FF
 };
 
 enum class OpenMode : std::int32_t {
-    Trunc = 0,    // start the file empty
-    Append = 1,   // add at the end
+    Trunc = 0, // start the file empty
+    Append = 1, // add at the end
 };
 
 using ByteArray = std::vector<std::uint8_t>;
@@ -108,9 +108,7 @@ public:
 
     // The number of bytes the file took: less than count once a write has failed.
     std::int64_t write(const void* source, std::int64_t count);
-    std::int64_t write(const ByteArray& bytes) {
-        return write(bytes.data(), static_cast<std::int64_t>(bytes.size()));
-    }
+    std::int64_t write(const ByteArray& bytes) { return write(bytes.data(), static_cast<std::int64_t>(bytes.size())); }
     // True while no write has failed since the file was opened.
     bool isGood() const;
 
@@ -144,8 +142,7 @@ private:
 class TextWriter {
 public:
     TextWriter();
-    TextWriter(const std::wstring& path, OpenMode mode = OpenMode::Trunc,
-               TextEncoding encoding = TextEncoding::UTF8);
+    TextWriter(const std::wstring& path, OpenMode mode = OpenMode::Trunc, TextEncoding encoding = TextEncoding::UTF8);
 
     // Trunc: the caller's encoding. Append to a non-empty file: the file's own encoding (by its
     // byte order mark; Default without one); append to an empty file: UTF8.

@@ -53,8 +53,8 @@ public:
     std::int32_t height() const;
 
     // Draws with the top-left corner of the first line at (x, y); returns the covered rectangle.
-    RectF draw(const std::wstring& text, double x = 0.0, double y = 0.0,
-               Color color = Color(255, 255, 255, 255), double lineSpacing = 1.0) const;
+    RectF draw(const std::wstring& text, double x = 0.0, double y = 0.0, Color color = Color(255, 255, 255, 255),
+               double lineSpacing = 1.0) const;
     RectF draw(const std::wstring& text, const Vec2& pos, Color color = Color(255, 255, 255, 255),
                double lineSpacing = 1.0) const;
     // Draws centred on (x, y).
@@ -67,8 +67,8 @@ public:
     // Rasterises the text's glyphs into the font's atlas ahead of drawing.
     bool preload(const std::wstring& text) const;
     // Blends the text into a picture (clipped at its edges); returns the covered rectangle.
-    Rect drawToImage(Image& image, const std::wstring& text, const Point& pos,
-                     Color color = Color(255, 255, 255, 255), double lineSpacing = 1.0) const;
+    Rect drawToImage(Image& image, const std::wstring& text, const Point& pos, Color color = Color(255, 255, 255, 255),
+                     double lineSpacing = 1.0) const;
     // The atlas rectangle of one character (empty for characters without pixels).
     TextureRegion getGlyphRegion(char32_t character) const;
 
@@ -77,4 +77,4 @@ private:
     std::shared_ptr<OrbelHandle<Handle>> m_handle;
 };
 
-}  // namespace orb
+} // namespace orb

@@ -151,7 +151,7 @@ struct SamplerState {
 
 struct DepthState {
     bool depthEnable = false;
-    std::int32_t depthWrite = 0;  // 0 writes nothing, 1 writes all
+    std::int32_t depthWrite = 0; // 0 writes nothing, 1 writes all
 
     friend bool operator==(const DepthState&, const DepthState&) = default;
     friend auto operator<=>(const DepthState&, const DepthState&) = default;
@@ -194,7 +194,7 @@ Size GetRenderTargetSize();
 // Full-screen resolutions offered by the display.
 std::vector<Size> GetFullscreenResolutions();
 
-}  // namespace Graphics
+} // namespace Graphics
 
 class Texture;
 
@@ -230,6 +230,6 @@ void DrawLine(const Vec2& from, const Vec2& to, double thickness, Color fromColo
 void DrawLineString(const Vec2* points, std::uint32_t count, double thickness, Color color,
                     std::uint32_t options = LineStringOpen);
 
-}  // namespace Graphics2D
+} // namespace Graphics2D
 
-}  // namespace orb
+} // namespace orb

@@ -32,4 +32,4 @@ private:
     std::uint32_t m_id;
 };
 
-}  // namespace orb
+} // namespace orb

@@ -39,7 +39,7 @@ struct Color {
 
     constexpr std::uint32_t asUint() const {
         return static_cast<std::uint32_t>(r) | (static_cast<std::uint32_t>(g) << 8) |
-               (static_cast<std::uint32_t>(b) << 16) | (static_cast<std::uint32_t>(a) << 24);
+            (static_cast<std::uint32_t>(b) << 16) | (static_cast<std::uint32_t>(a) << 24);
     }
 
     friend constexpr bool operator==(const Color& x, const Color& y) {
@@ -148,7 +148,8 @@ public:
 
     // Resampled copies.
     Image resized(std::uint32_t width, std::uint32_t height, Interpolation interpolation = Interpolation::Auto) const;
-    Image fitted(std::uint32_t maxWidth, std::uint32_t maxHeight, Interpolation interpolation = Interpolation::Auto) const;
+    Image fitted(std::uint32_t maxWidth, std::uint32_t maxHeight,
+                 Interpolation interpolation = Interpolation::Auto) const;
     Image halved() const;
 
     // Files and in-memory encoding.

@@ -15,8 +15,7 @@ public:
     constexpr explicit Key(std::uint8_t code) : m_code(code) {}
     constexpr explicit Key(int code) : m_code(static_cast<std::uint8_t>(code & 0xFF)) {}
     // A character: 'a'..'z' give the codes of 'A'..'Z'.
-    constexpr explicit Key(char c)
-        : m_code(static_cast<std::uint8_t>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c)) {}
+    constexpr explicit Key(char c) : m_code(static_cast<std::uint8_t>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c)) {}
     constexpr explicit Key(wchar_t c)
         : m_code(static_cast<std::uint8_t>(c >= L'a' && c <= L'z' ? c - L'a' + L'A' : c)) {}
 

@@ -13,12 +13,12 @@ namespace orb {
 
 // Entry levels; the name of each is the entry's CSS class and the tag of its debugger line.
 namespace LogLevel {
-inline constexpr std::int32_t Error = 0;     // ends start-up or makes a subsystem unusable
-inline constexpr std::int32_t Fail = 1;      // an operation failed
-inline constexpr std::int32_t Warning = 2;   // a problem the program continues past
+inline constexpr std::int32_t Error = 0; // ends start-up or makes a subsystem unusable
+inline constexpr std::int32_t Fail = 1; // an operation failed
+inline constexpr std::int32_t Warning = 2; // a problem the program continues past
 inline constexpr std::int32_t Script = 3;
 inline constexpr std::int32_t App = 4;
-inline constexpr std::int32_t Info = 5;      // progress
+inline constexpr std::int32_t Info = 5; // progress
 inline constexpr std::int32_t Debug = 6;
 } // namespace LogLevel
 

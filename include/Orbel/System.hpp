@@ -6,7 +6,7 @@ namespace orb {
 
 // Events that can end the frame loop; the enabled ones form the exit-event mask.
 namespace ExitEvent {
-inline constexpr std::int32_t CloseButton = 0x01;  // close button, Alt+F4, window manager
+inline constexpr std::int32_t CloseButton = 0x01; // close button, Alt+F4, window manager
 inline constexpr std::int32_t EscapeKey = 0x02;
 inline constexpr std::int32_t LeftClick = 0x04;
 inline constexpr std::int32_t RightClick = 0x08;

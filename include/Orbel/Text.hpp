@@ -23,9 +23,9 @@ namespace orb {
 // A local date and time. Two values are equal when all seven fields are equal.
 struct DateTime {
     std::int32_t year = 0;
-    std::int32_t month = 0;        // 1..12
-    std::int32_t day = 0;          // 1..31
-    std::int32_t hour = 0;         // 0..23
+    std::int32_t month = 0; // 1..12
+    std::int32_t day = 0; // 1..31
+    std::int32_t hour = 0; // 0..23
     std::int32_t minute = 0;
     std::int32_t second = 0;
     std::int32_t millisecond = 0;
@@ -78,7 +78,7 @@ public:
     void put(bool value);
     void put(wchar_t value);
     void put(std::wstring_view value);
-    void put(std::string_view utf8);   // narrow text is UTF-8
+    void put(std::string_view utf8); // narrow text is UTF-8
     void put(DecimalPlace places) { m_decimalPlaces = places.value; }
 
     const std::wstring& text() const& { return m_text; }
@@ -110,11 +110,13 @@ void FormatOne(Formatter& formatter, const T& value) {
     } else if constexpr (std::is_same_v<U, DecimalPlace>) {
         formatter.put(value);
     } else if constexpr (std::is_pointer_v<U> && std::is_convertible_v<const T&, std::wstring_view>) {
-        if (value) formatter.put(std::wstring_view(value));   // a null pointer writes nothing
+        if (value)
+            formatter.put(std::wstring_view(value)); // a null pointer writes nothing
     } else if constexpr (std::is_convertible_v<const T&, std::wstring_view>) {
         formatter.put(std::wstring_view(value));
     } else if constexpr (std::is_pointer_v<U> && std::is_convertible_v<const T&, std::string_view>) {
-        if (value) formatter.put(std::string_view(value));
+        if (value)
+            formatter.put(std::string_view(value));
     } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
         formatter.put(std::string_view(value));
     } else {

@@ -96,4 +96,4 @@ public:
     double height = 0.0;
 };
 
-}  // namespace orb
+} // namespace orb

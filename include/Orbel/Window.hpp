@@ -34,8 +34,8 @@ struct WindowState {
     std::int32_t taskbarY = 0;
     std::int32_t taskbarWidth = 0;
     std::int32_t taskbarHeight = 0;
-    std::int32_t taskbarSide = 0;  // 0 bottom, 1 left, 2 top, 3 right
-    std::int32_t windowType = 0;   // a WindowType value
+    std::int32_t taskbarSide = 0; // 0 bottom, 1 left, 2 top, 3 right
+    std::int32_t windowType = 0; // a WindowType value
     bool fullScreen = false;
     bool cursorShown = true;
     bool cursorInClient = false;

@@ -13,23 +13,22 @@ using orbtest::WriteBytes;
 namespace {
 
 // The default file, byte for byte.
-const std::string DefaultFile =
-    "\xEF\xBB\xBF"
-    "; Orbel Engine Config\n"
-    "; May 2014 v2\n"
-    "[Window]\n"
-    "iWidth = 640\n"
-    "iHeight = 480\n"
-    "bFullscreen = false\n"
-    "bDisplaySplash = true\n"
-    "bSaveScreenshot = true\n"
-    "\n"
-    "[D3D11]\n"
-    "eDriverType = Hardware\n"
-    "bPreloadShader = false\n"
-    "\n"
-    "[Asset]\n"
-    "bEnableWarning = true\n";
+const std::string DefaultFile = "\xEF\xBB\xBF"
+                                "; Orbel Engine Config\n"
+                                "; May 2014 v2\n"
+                                "[Window]\n"
+                                "iWidth = 640\n"
+                                "iHeight = 480\n"
+                                "bFullscreen = false\n"
+                                "bDisplaySplash = true\n"
+                                "bSaveScreenshot = true\n"
+                                "\n"
+                                "[D3D11]\n"
+                                "eDriverType = Hardware\n"
+                                "bPreloadShader = false\n"
+                                "\n"
+                                "[Asset]\n"
+                                "bEnableWarning = true\n";
 
 class EngineFolder : public ::testing::Test {
 protected:

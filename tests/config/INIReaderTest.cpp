@@ -32,8 +32,8 @@ protected:
 
 struct ValueCase {
     const char* value;
-    bool boolean;        // read with default false
-    std::int32_t integer;   // read with default 640
+    bool boolean; // read with default false
+    std::int32_t integer; // read with default 640
 };
 
 void PrintTo(const ValueCase& c, std::ostream* out) { *out << c.value; }
@@ -61,7 +61,7 @@ TEST_F(INIFiles, MissingKeysAndSectionsGiveDefaults) {
     ASSERT_TRUE(openWith("top = level\n[Window]\niWidth = 800\n"));
     EXPECT_EQ(reader.get(L"Window.iHeight", 480), 480);
     EXPECT_EQ(reader.get(L"Nothing.iWidth", 1), 1);
-    EXPECT_EQ(reader.get(L"window.iWidth", 2), 2);   // names compare with case
+    EXPECT_EQ(reader.get(L"window.iWidth", 2), 2); // names compare with case
     EXPECT_EQ(reader.get(L"Window.iwidth", 3), 3);
     EXPECT_EQ(reader.getOptional(L"top"), std::optional<std::wstring>(L"level"));
     EXPECT_EQ(reader.get(L"Window.iWidth", L"x"), L"800");
@@ -71,7 +71,7 @@ TEST_F(INIFiles, MissingKeysAndSectionsGiveDefaults) {
 
 TEST_F(INIFiles, CommentsAndWhiteSpace) {
     ASSERT_TRUE(openWith("; comment\n\n[D3D11]\r\n  eDriverType   =   warp  \r\n; x = 1\n"));
-    EXPECT_EQ(reader.get(L"D3D11.eDriverType", L""), L"warp");   // not "WARP": no case folding
+    EXPECT_EQ(reader.get(L"D3D11.eDriverType", L""), L"warp"); // not "WARP": no case folding
     EXPECT_FALSE(reader.getOptional(L"D3D11.; x").has_value());
 }
 
@@ -80,10 +80,9 @@ TEST_F(INIFiles, Utf16FilesReadLikeUtf8) {
     const std::string text = "[Window]\r\niWidth = 1024\r\ntitle = 日本語 \xF0\x9F\x98\x80\r\n";
     WriteBytes(folder / "source.ini", text);
     const std::string source = orb::WideToNarrow(folder / "source.ini");
-    for (const auto& [name, mark] : {std::pair{"UTF-16LE", std::string("\xFF\xFE")},
-                                     std::pair{"UTF-16BE", std::string("\xFE\xFF")},
-                                     std::pair{"UTF-8", std::string("\xEF\xBB\xBF")},
-                                     std::pair{"UTF-8", std::string()}}) {
+    for (const auto& [name, mark] :
+         {std::pair{"UTF-16LE", std::string("\xFF\xFE")}, std::pair{"UTF-16BE", std::string("\xFE\xFF")},
+          std::pair{"UTF-8", std::string("\xEF\xBB\xBF")}, std::pair{"UTF-8", std::string()}}) {
         const std::string encoded = CommandOutput(std::string("iconv -f UTF-8 -t ") + name + " '" + source + "'");
         ASSERT_FALSE(encoded.empty());
         ASSERT_TRUE(openWith(mark + encoded)) << name;
@@ -132,12 +131,12 @@ TEST_F(INIFiles, MissingFileFailsWithoutALogEntry) {
 
 TEST_F(INIFiles, ReopeningReplacesTheTreeAndCloseEmptiesIt) {
     ASSERT_TRUE(openWith("[A]\nx = 1\n"));
-    INIReader copy = reader;   // copies share one state
+    INIReader copy = reader; // copies share one state
     ASSERT_TRUE(openWith("[B]\ny = 2\n"));
     EXPECT_FALSE(copy.getOptional(L"A.x").has_value());
     EXPECT_EQ(copy.get(L"B.y", 0), 2);
     ASSERT_FALSE(openWith("broken"));
-    EXPECT_FALSE(copy.getOptional(L"B.y").has_value());   // a failed open leaves it closed
+    EXPECT_FALSE(copy.getOptional(L"B.y").has_value()); // a failed open leaves it closed
     ASSERT_TRUE(openWith("[B]\ny = 2\n"));
     reader.close();
     EXPECT_FALSE(copy.isOpened());

@@ -7,15 +7,13 @@
 namespace orb::gtkui {
 namespace {
 
-std::array<std::uint32_t, 16> White()
-{
+std::array<std::uint32_t, 16> White() {
     std::array<std::uint32_t, 16> colors;
     colors.fill(0x00FFFFFF);
     return colors;
 }
 
-TEST(CustomColors, UserMadeColoursJoinAtTheFrontAndTheOldestMakesRoom)
-{
+TEST(CustomColors, UserMadeColoursJoinAtTheFrontAndTheOldestMakesRoom) {
     auto custom = White();
     KeepCustomColor(custom, 0x00123456);
     KeepCustomColor(custom, 0x00ABCDEF);
@@ -30,8 +28,7 @@ TEST(CustomColors, UserMadeColoursJoinAtTheFrontAndTheOldestMakesRoom)
     EXPECT_EQ(custom[15], 0x00010101u); // 0x00ABCDEF and 0x00123456 have made room
 }
 
-TEST(CustomColors, BasicColoursAndRepeatsLeaveThemAlone)
-{
+TEST(CustomColors, BasicColoursAndRepeatsLeaveThemAlone) {
     auto custom = White();
     KeepCustomColor(custom, 0x000000FF); // pure red is a basic colour
     KeepCustomColor(custom, 0x00FFFFFF); // white too

@@ -16,8 +16,7 @@ void* const kOwner = reinterpret_cast<void*>(0x5150);
 
 class DialogSplit : public ::testing::Test {
 protected:
-    DialogSplit()
-    {
+    DialogSplit() {
         auto platform = std::make_unique<ScriptedPlatformDialogs>(calls);
         script = platform.get();
         dialog = std::make_unique<CDialog>(std::move(platform), &notifier);
@@ -43,8 +42,7 @@ protected:
     std::unique_ptr<FakeWindowThread> window;
 };
 
-TEST_F(DialogSplit, SaveRunsOnTheWindowThreadWithTheFixedRequest)
-{
+TEST_F(DialogSplit, SaveRunsOnTheWindowThreadWithTheFixedRequest) {
     script->fileAnswer = L"/home/user/絵.png";
     const auto path = dialog->saveFile(L"名前をつけて保存", L"PNG (*.png)\n*.png\n\n");
     ASSERT_TRUE(path.has_value());
@@ -60,11 +58,10 @@ TEST_F(DialogSplit, SaveRunsOnTheWindowThreadWithTheFixedRequest)
     EXPECT_EQ(request.bufferSize, 260u);
     EXPECT_EQ(request.flags, 0x000A100Au);
     ASSERT_TRUE(request.defaultExtension.has_value()); // present ...
-    EXPECT_TRUE(request.defaultExtension->empty());     // ... but empty
+    EXPECT_TRUE(request.defaultExtension->empty()); // ... but empty
 }
 
-TEST_F(DialogSplit, OpenAsksForExistingFilesWithoutDefaultExtension)
-{
+TEST_F(DialogSplit, OpenAsksForExistingFilesWithoutDefaultExtension) {
     script->fileAnswer = L"/data/in.bmp";
     EXPECT_EQ(dialog->openFile(L"開く", L"BMP (*.bmp)\n*.bmp\n\n"), std::optional<std::wstring>(L"/data/in.bmp"));
     ASSERT_EQ(calls.open.size(), 1u);
@@ -74,8 +71,7 @@ TEST_F(DialogSplit, OpenAsksForExistingFilesWithoutDefaultExtension)
     EXPECT_EQ(calls.threads[0], window->id());
 }
 
-TEST_F(DialogSplit, CancelAfterAnEarlierChoiceReturnsNothing)
-{
+TEST_F(DialogSplit, CancelAfterAnEarlierChoiceReturnsNothing) {
     script->fileAnswer = L"/tmp/first.png";
     ASSERT_TRUE(dialog->saveFile(L"t", L"PNG (*.png)\n*.png\n\n").has_value());
     ASSERT_TRUE(dialog->openFile(L"t", L"PNG (*.png)\n*.png\n\n").has_value());
@@ -94,15 +90,13 @@ TEST_F(DialogSplit, CancelAfterAnEarlierChoiceReturnsNothing)
     EXPECT_FALSE(dialog->chooseFont().has_value());
 }
 
-TEST_F(DialogSplit, SavePathFromEmptyFilterListShowsNoDialog)
-{
+TEST_F(DialogSplit, SavePathFromEmptyFilterListShowsNoDialog) {
     script->fileAnswer = L"/tmp/x.png";
     EXPECT_FALSE(GetSavePathFrom(dialog.get(), {}, L"名前をつけて保存").has_value());
     EXPECT_TRUE(calls.save.empty());
 }
 
-TEST_F(DialogSplit, SavePathHandsTheBuiltFilterTextToThePlatform)
-{
+TEST_F(DialogSplit, SavePathHandsTheBuiltFilterTextToThePlatform) {
     script->fileAnswer = L"/tmp/x.png";
     const std::vector<FileFilter> filters{{L"PNG (*.png)", L"*.png"}, {L"BMP (*.bmp)", L"*.bmp"}};
     EXPECT_EQ(GetSavePathFrom(dialog.get(), filters, L"名前をつけて保存"), std::optional<std::wstring>(L"/tmp/x.png"));
@@ -111,8 +105,7 @@ TEST_F(DialogSplit, SavePathHandsTheBuiltFilterTextToThePlatform)
     EXPECT_EQ(calls.save[0].filter, std::wstring(expected, std::size(expected))); // with the final zero
 }
 
-TEST_F(DialogSplit, ColorCancelGivesTheDefaultUnchanged)
-{
+TEST_F(DialogSplit, ColorCancelGivesTheDefaultUnchanged) {
     const Color defaultColor(10, 20, 30, 128);
     const Color result = GetColorFrom(dialog.get(), defaultColor);
     EXPECT_EQ(result, defaultColor);
@@ -122,8 +115,7 @@ TEST_F(DialogSplit, ColorCancelGivesTheDefaultUnchanged)
     EXPECT_EQ(calls.color[0].owner, kOwner);
 }
 
-TEST_F(DialogSplit, ChosenColorComesBackOpaque)
-{
+TEST_F(DialogSplit, ChosenColorComesBackOpaque) {
     script->colorAnswer = 0x00332211; // blue 0x33, green 0x22, red 0x11
     const Color result = GetColorFrom(dialog.get(), Color(10, 20, 30, 128));
     EXPECT_EQ(result, Color(0x11, 0x22, 0x33, 255));
@@ -132,8 +124,7 @@ TEST_F(DialogSplit, ChosenColorComesBackOpaque)
     EXPECT_FALSE(dialog->chooseColor().has_value());
 }
 
-TEST_F(DialogSplit, CustomColorsStartWhiteAndPersistWithinTheRun)
-{
+TEST_F(DialogSplit, CustomColorsStartWhiteAndPersistWithinTheRun) {
     script->editCustomColors = [](std::array<std::uint32_t, 16>& custom) { custom[3] = 0x00123456; };
     dialog->chooseColor();
     script->editCustomColors = nullptr;
@@ -154,8 +145,7 @@ TEST_F(DialogSplit, CustomColorsStartWhiteAndPersistWithinTheRun)
     EXPECT_EQ(otherCalls.customColorsSeen[0], white);
 }
 
-TEST_F(DialogSplit, FontStartsAtMeiryo16PixelsAndTruncatesToWholePoints)
-{
+TEST_F(DialogSplit, FontStartsAtMeiryo16PixelsAndTruncatesToWholePoints) {
     struct Case {
         std::int32_t tenths;
         std::int32_t points;
@@ -178,8 +168,7 @@ TEST_F(DialogSplit, FontStartsAtMeiryo16PixelsAndTruncatesToWholePoints)
     EXPECT_EQ(request.fontType, 0x2000);
 }
 
-TEST_F(DialogSplit, FolderStartsAtTheAbsoluteStartPath)
-{
+TEST_F(DialogSplit, FolderStartsAtTheAbsoluteStartPath) {
     script->folderAnswer = L"/srv/pictures";
     EXPECT_EQ(dialog->chooseFolder(L"sub/dir"), std::optional<std::wstring>(L"/srv/pictures"));
     ASSERT_EQ(calls.folder.size(), 1u);
@@ -189,8 +178,7 @@ TEST_F(DialogSplit, FolderStartsAtTheAbsoluteStartPath)
     EXPECT_EQ(calls.folder[0].owner, kOwner);
 }
 
-TEST_F(DialogSplit, AskingOnTheWindowThreadRunsTheDialogThereInsteadOfWaitingForItself)
-{
+TEST_F(DialogSplit, AskingOnTheWindowThreadRunsTheDialogThereInsteadOfWaitingForItself) {
     script->fileAnswer = L"/tmp/y.png";
     std::optional<std::wstring> path;
     window->runOnThread([&] { path = dialog->saveFile(L"t", L"PNG (*.png)\n*.png\n\n"); });

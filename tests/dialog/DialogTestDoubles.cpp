@@ -4,26 +4,20 @@
 
 namespace orb::test {
 
-void FakeNotifier::request(std::int32_t code)
-{
+void FakeNotifier::request(std::int32_t code) {
     m_code.store(code);
     m_pending.store(1);
 }
 
-std::int32_t FakeNotifier::pendingRequest()
-{
-    return m_pending.load() == 1 ? m_code.load() : 0;
-}
+std::int32_t FakeNotifier::pendingRequest() { return m_pending.load() == 1 ? m_code.load() : 0; }
 
-void FakeNotifier::complete(std::int32_t result)
-{
+void FakeNotifier::complete(std::int32_t result) {
     m_code.store(0);
     m_result.store(result);
     m_pending.store(0);
 }
 
-std::optional<std::int32_t> FakeNotifier::result()
-{
+std::optional<std::int32_t> FakeNotifier::result() {
     if (m_pending.load() == 1) {
         return std::nullopt;
     }
@@ -31,8 +25,7 @@ std::optional<std::int32_t> FakeNotifier::result()
 }
 
 FakeWindowThread::FakeWindowThread(IOrbelNotifier& notifier, std::function<std::int32_t(std::int32_t)> run)
-    : m_notifier(notifier), m_run(std::move(run))
-{
+    : m_notifier(notifier), m_run(std::move(run)) {
     m_thread = std::thread([this] {
         while (!m_stop.load()) {
             if (const std::int32_t code = m_notifier.pendingRequest(); code != 0) {
@@ -48,14 +41,12 @@ FakeWindowThread::FakeWindowThread(IOrbelNotifier& notifier, std::function<std::
     });
 }
 
-FakeWindowThread::~FakeWindowThread()
-{
+FakeWindowThread::~FakeWindowThread() {
     m_stop.store(true);
     m_thread.join();
 }
 
-void FakeWindowThread::runOnThread(const std::function<void()>& work)
-{
+void FakeWindowThread::runOnThread(const std::function<void()>& work) {
     {
         std::lock_guard lock(m_mutex);
         m_work = work;
@@ -66,8 +57,7 @@ void FakeWindowThread::runOnThread(const std::function<void()>& work)
     }
 }
 
-bool ScriptedPlatformDialogs::getOpenFileName(PlatformFileRequest& request)
-{
+bool ScriptedPlatformDialogs::getOpenFileName(PlatformFileRequest& request) {
     m_calls.open.push_back(request);
     m_calls.threads.push_back(std::this_thread::get_id());
     if (!fileAnswer) {
@@ -77,8 +67,7 @@ bool ScriptedPlatformDialogs::getOpenFileName(PlatformFileRequest& request)
     return true;
 }
 
-bool ScriptedPlatformDialogs::getSaveFileName(PlatformFileRequest& request)
-{
+bool ScriptedPlatformDialogs::getSaveFileName(PlatformFileRequest& request) {
     m_calls.save.push_back(request);
     m_calls.threads.push_back(std::this_thread::get_id());
     if (!fileAnswer) {
@@ -88,8 +77,7 @@ bool ScriptedPlatformDialogs::getSaveFileName(PlatformFileRequest& request)
     return true;
 }
 
-bool ScriptedPlatformDialogs::chooseColor(PlatformColorRequest& request)
-{
+bool ScriptedPlatformDialogs::chooseColor(PlatformColorRequest& request) {
     m_calls.color.push_back(request);
     m_calls.customColorsSeen.push_back(*request.customColors);
     m_calls.threads.push_back(std::this_thread::get_id());
@@ -103,8 +91,7 @@ bool ScriptedPlatformDialogs::chooseColor(PlatformColorRequest& request)
     return true;
 }
 
-bool ScriptedPlatformDialogs::chooseFont(PlatformFontRequest& request)
-{
+bool ScriptedPlatformDialogs::chooseFont(PlatformFontRequest& request) {
     m_calls.font.push_back(request);
     m_calls.threads.push_back(std::this_thread::get_id());
     if (!fontAnswer) {
@@ -115,8 +102,7 @@ bool ScriptedPlatformDialogs::chooseFont(PlatformFontRequest& request)
     return true;
 }
 
-std::optional<std::wstring> ScriptedPlatformDialogs::browseForFolder(const PlatformFolderRequest& request)
-{
+std::optional<std::wstring> ScriptedPlatformDialogs::browseForFolder(const PlatformFolderRequest& request) {
     m_calls.folder.push_back(request);
     m_calls.threads.push_back(std::this_thread::get_id());
     return folderAnswer;

@@ -10,8 +10,7 @@
 namespace orb::gtkui {
 namespace {
 
-std::wstring Zeros(std::initializer_list<const wchar_t*> parts)
-{
+std::wstring Zeros(std::initializer_list<const wchar_t*> parts) {
     std::wstring text;
     for (const wchar_t* p : parts) {
         text += p;
@@ -20,8 +19,7 @@ std::wstring Zeros(std::initializer_list<const wchar_t*> parts)
     return text;
 }
 
-TEST(FilterList, ParsesPairsUntilTheEmptyString)
-{
+TEST(FilterList, ParsesPairsUntilTheEmptyString) {
     const auto filters = ParseFilterList(
         Zeros({L"PNG (*.png)", L"*.png", L"JPEG (*.jpg;*.jpeg)", L"*.jpg; *.jpeg", L"", L"Ignored", L"*.x"}));
     ASSERT_EQ(filters.size(), 2u);
@@ -30,26 +28,24 @@ TEST(FilterList, ParsesPairsUntilTheEmptyString)
     EXPECT_EQ(filters[1].patterns, (std::vector<std::wstring>{L"*.jpg", L"*.jpeg"}));
 }
 
-TEST(FilterList, EmptyOrUnpairedTextGivesNoFilter)
-{
+TEST(FilterList, EmptyOrUnpairedTextGivesNoFilter) {
     EXPECT_TRUE(ParseFilterList(std::wstring(1, L'\0')).empty());
     EXPECT_TRUE(ParseFilterList(L"").empty());
     EXPECT_TRUE(ParseFilterList(Zeros({L"lonely description"})).empty());
 }
 
 // libc's fnmatch is the reference matcher for the generated shell patterns.
-TEST(FilterList, PatternsMatchRegardlessOfLetterCase)
-{
+TEST(FilterList, PatternsMatchRegardlessOfLetterCase) {
     struct Case {
         const wchar_t* pattern;
         const char* name;
         bool matches;
     };
     const Case cases[] = {
-        {L"*.png", "out.PNG", true},   {L"*.png", "out.png", true},  {L"*.png", "out.pNg", true},
-        {L"*.png", "out.jpg", false},  {L"*.png", "outpng", false},  {L"*.jp2", "a.JP2", true},
-        {L"*.*", "noextension", true}, {L"*.*", "a.b", true},        {L"*.[x]", "a.[X]", true},
-        {L"*.[x]", "a.x", false},      {L"*.tiff", "b.TIFF", true},  {L"*.tif", "b.tiff", false},
+        {L"*.png", "out.PNG", true},   {L"*.png", "out.png", true}, {L"*.png", "out.pNg", true},
+        {L"*.png", "out.jpg", false},  {L"*.png", "outpng", false}, {L"*.jp2", "a.JP2", true},
+        {L"*.*", "noextension", true}, {L"*.*", "a.b", true},       {L"*.[x]", "a.[X]", true},
+        {L"*.[x]", "a.x", false},      {L"*.tiff", "b.TIFF", true}, {L"*.tif", "b.tiff", false},
     };
     for (const Case& c : cases) {
         const std::string pattern = CaseInsensitivePattern(c.pattern);
@@ -57,8 +53,7 @@ TEST(FilterList, PatternsMatchRegardlessOfLetterCase)
     }
 }
 
-TEST(FilterList, TypedNameGetsTheSelectedFiltersFirstExtension)
-{
+TEST(FilterList, TypedNameGetsTheSelectedFiltersFirstExtension) {
     const FilterEntry png{L"PNG", {L"*.png"}};
     const FilterEntry jpeg{L"JPEG", {L"*.jpg", L"*.jpeg"}};
     const FilterEntry all{L"すべての形式", {L"*.*"}};
@@ -70,11 +65,11 @@ TEST(FilterList, TypedNameGetsTheSelectedFiltersFirstExtension)
     const Case cases[] = {
         {L"/tmp/out", &png, L"/tmp/out.png"},
         {L"/tmp/out", &jpeg, L"/tmp/out.jpg"},
-        {L"/tmp/out.bmp", &png, L"/tmp/out.bmp"},   // an extension typed by the user stays
-        {L"/tmp/out.", &png, L"/tmp/out.png"},      // a trailing dot is no extension
+        {L"/tmp/out.bmp", &png, L"/tmp/out.bmp"}, // an extension typed by the user stays
+        {L"/tmp/out.", &png, L"/tmp/out.png"}, // a trailing dot is no extension
         {L"/tmp/.hidden", &png, L"/tmp/.hidden.png"},
         {L"/tmp/my.dir/out", &png, L"/tmp/my.dir/out.png"},
-        {L"/tmp/out", &all, L"/tmp/out"},           // no concrete extension to add
+        {L"/tmp/out", &all, L"/tmp/out"}, // no concrete extension to add
         {L"/tmp/絵", &png, L"/tmp/絵.png"},
     };
     for (const Case& c : cases) {
@@ -82,8 +77,7 @@ TEST(FilterList, TypedNameGetsTheSelectedFiltersFirstExtension)
     }
 }
 
-TEST(FilterList, ChangingTheFilterChangesTheTypedExtension)
-{
+TEST(FilterList, ChangingTheFilterChangesTheTypedExtension) {
     const FilterEntry png{L"PNG", {L"*.png"}};
     const FilterEntry jpeg{L"JPEG", {L"*.jpg", L"*.jpeg"}};
     const FilterEntry images{L"すべての画像ファイル", {L"*.bmp", L"*.png", L"*.jpg"}};
@@ -100,7 +94,7 @@ TEST(FilterList, ChangingTheFilterChangesTheTypedExtension)
         {L"out.jpg", &png, L"out.png"},
         {L"out.png", &images, L"out.png"},
         {L"out.gif", &images, L"out.bmp"},
-        {L"out", &png, L"out"},             // gets its extension when confirmed
+        {L"out", &png, L"out"}, // gets its extension when confirmed
         {L"out.png", &all, L"out.png"},
     };
     for (const Case& c : cases) {

@@ -15,8 +15,7 @@ struct Shown {
     std::thread::id thread;
 };
 
-TEST(MessageBoxSplit, TheBoxRunsOnTheWindowThreadAndItsResultComesBack)
-{
+TEST(MessageBoxSplit, TheBoxRunsOnTheWindowThreadAndItsResultComesBack) {
     std::vector<Shown> shown;
     FakeNotifier notifier;
     CMessageBox box(
@@ -38,8 +37,7 @@ TEST(MessageBoxSplit, TheBoxRunsOnTheWindowThreadAndItsResultComesBack)
     EXPECT_EQ(shown[1].style, 4u);
 }
 
-TEST(MessageBoxSplit, WithoutChannelTheBoxRunsOnTheCallingThread)
-{
+TEST(MessageBoxSplit, WithoutChannelTheBoxRunsOnTheCallingThread) {
     std::thread::id seen;
     CMessageBox box(
         [&](const std::wstring&, const std::wstring&, std::uint32_t) {

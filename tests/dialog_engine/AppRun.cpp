@@ -13,24 +13,22 @@ namespace orb::test {
 
 namespace fs = std::filesystem;
 
-AppFolder::AppFolder(const std::string& name, const std::string& windowSection)
-{
+AppFolder::AppFolder(const std::string& name, const std::string& windowSection) {
     std::string pattern = (fs::temp_directory_path() / ("orbel-" + name + "-XXXXXX")).string();
     m_path = mkdtemp(pattern.data());
     fs::copy(fs::path(ORB_BIN_DIR) / "engine", m_path / "engine", fs::copy_options::recursive);
     std::ofstream(m_path / "engine" / "config.ini", std::ios::trunc)
-        << "[Window]\n" << windowSection << "\n[D3D11]\neDriverType = WARP\n";
+        << "[Window]\n"
+        << windowSection << "\n[D3D11]\neDriverType = WARP\n";
 }
 
-AppFolder::~AppFolder()
-{
+AppFolder::~AppFolder() {
     std::error_code ec;
     fs::remove_all(m_path, ec);
 }
 
 AppResult RunApp(const std::string& program, const AppFolder& folder, const std::map<std::string, std::string>& env,
-                 const std::function<void()>& driver, int timeoutSeconds)
-{
+                 const std::function<void()>& driver, int timeoutSeconds) {
     AppResult result;
     const fs::path errPath = folder.path() / "stderr.txt";
     const pid_t pid = ::fork();

@@ -9,8 +9,7 @@
 #include <fstream>
 #include <string>
 
-void Main()
-{
+void Main() {
     std::ofstream out("dialog_app_result.txt", std::ios::trunc);
     const char* action = std::getenv("DIALOG_APP_ACTION");
     const std::string what = action != nullptr ? action : "";

@@ -26,29 +26,26 @@ const char* const kFindWindow = R"SH(find_window() {
 }
 )SH";
 
-std::string Drive(const std::string& title, const std::string& steps)
-{
+std::string Drive(const std::string& title, const std::string& steps) {
     return std::string("set -e\n") + kFindWindow + "W=$(find_window '" + title + "')\n" +
-           "xdotool windowfocus --sync \"$W\"\nxdotool mousemove --window \"$W\" 2 2 click 1\nsleep 0.3\n" + steps;
+        "xdotool windowfocus --sync \"$W\"\nxdotool mousemove --window \"$W\" 2 2 click 1\nsleep 0.3\n" + steps;
 }
 
-std::string ReadResult(const AppFolder& folder)
-{
+std::string ReadResult(const AppFolder& folder) {
     std::ifstream in(folder.path() / "dialog_app_result.txt");
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-TEST(DialogThroughEngine, SavePathTypedWithoutExtension)
-{
+TEST(DialogThroughEngine, SavePathTypedWithoutExtension) {
     AppFolder folder("dialog-save", "bDisplaySplash = false");
     const std::string target = (folder.path() / "picture").string();
     int driverStatus = -1;
     const AppResult run = RunApp(DIALOG_APP, folder, {{"DIALOG_APP_ACTION", "save"}}, [&] {
-        driverStatus = std::system(Drive("名前をつけて保存", "xdotool type --delay 20 '" + target +
-                                                            "'\nsleep 0.3\nxdotool key Return\n")
-                                       .c_str());
+        driverStatus = std::system(
+            Drive("名前をつけて保存", "xdotool type --delay 20 '" + target + "'\nsleep 0.3\nxdotool key Return\n")
+                .c_str());
     });
     EXPECT_EQ(driverStatus, 0);
     EXPECT_EQ(run.exitCode, 0) << run.standardError;
@@ -57,20 +54,19 @@ TEST(DialogThroughEngine, SavePathTypedWithoutExtension)
     EXPECT_NE(result.find("pressed frames 0\n"), std::string::npos) << result;
 }
 
-TEST(DialogThroughEngine, ColourChosenWhileTheApplicationWindowIsClicked)
-{
+TEST(DialogThroughEngine, ColourChosenWhileTheApplicationWindowIsClicked) {
     AppFolder folder("dialog-color", "bDisplaySplash = false");
     int driverStatus = -1;
     // A click on the application window while the dialog is open, then the third swatch of the
     // first row (0x80FFFF: red 255, green 255, blue 128).
     const AppResult run = RunApp(DIALOG_APP, folder, {{"DIALOG_APP_ACTION", "color"}}, [&] {
-        driverStatus = std::system(
-            Drive("色の設定", "A=$(xdotool search --onlyvisible --name '^Orbel App$' | head -n1)\n"
-                             "xdotool mousemove --window \"$A\" 5 5 click 1\nsleep 0.3\n"
-                             "xdotool windowfocus --sync \"$W\"\nsleep 0.2\n"
-                             "xdotool key Tab\nsleep 0.2\nxdotool key Right\nsleep 0.2\n"
-                             "xdotool key Return\nsleep 0.3\nxdotool key Return\n")
-                .c_str());
+        driverStatus = std::system(Drive("色の設定",
+                                         "A=$(xdotool search --onlyvisible --name '^Orbel App$' | head -n1)\n"
+                                         "xdotool mousemove --window \"$A\" 5 5 click 1\nsleep 0.3\n"
+                                         "xdotool windowfocus --sync \"$W\"\nsleep 0.2\n"
+                                         "xdotool key Tab\nsleep 0.2\nxdotool key Right\nsleep 0.2\n"
+                                         "xdotool key Return\nsleep 0.3\nxdotool key Return\n")
+                                       .c_str());
     });
     EXPECT_EQ(driverStatus, 0);
     EXPECT_EQ(run.exitCode, 0) << run.standardError;

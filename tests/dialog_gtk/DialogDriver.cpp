@@ -11,8 +11,7 @@
 
 namespace orb::test {
 
-DialogDriver::DialogDriver()
-{
+DialogDriver::DialogDriver() {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         return;
@@ -22,8 +21,7 @@ DialogDriver::DialogDriver()
     m_dialog->init(m_window);
 }
 
-DialogDriver::~DialogDriver()
-{
+DialogDriver::~DialogDriver() {
     m_dialog.reset();
     if (m_window != nullptr) {
         SDL_DestroyWindow(m_window);
@@ -31,8 +29,7 @@ DialogDriver::~DialogDriver()
     SDL_Quit();
 }
 
-unsigned long DialogDriver::windowId() const
-{
+unsigned long DialogDriver::windowId() const {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (m_window == nullptr || !SDL_GetWindowWMInfo(m_window, &info)) {
@@ -41,8 +38,7 @@ unsigned long DialogDriver::windowId() const
     return info.info.x11.window;
 }
 
-int DialogDriver::run(const std::function<void()>& ask, const std::string& script)
-{
+int DialogDriver::run(const std::function<void()>& ask, const std::string& script) {
     m_pressesSeen = 0;
     std::atomic<bool> asked{false};
     std::atomic<int> scriptStatus{-1};
@@ -100,12 +96,14 @@ const char* const kFindWindow = R"SH(find_window() {
 }
 )SH";
 
-std::string FocusWindowScript(const std::string& title, int x, int y)
-{
-    return std::string(kFindWindow) + "W=$(find_window '" + title + "')\n"
-           "xdotool windowfocus --sync \"$W\"\n"
-           "xdotool mousemove --window \"$W\" " + std::to_string(x) + " " + std::to_string(y) + " click 1\n"
-           "sleep 0.3\n";
+std::string FocusWindowScript(const std::string& title, int x, int y) {
+    return std::string(kFindWindow) + "W=$(find_window '" + title +
+        "')\n"
+        "xdotool windowfocus --sync \"$W\"\n"
+        "xdotool mousemove --window \"$W\" " +
+        std::to_string(x) + " " + std::to_string(y) +
+        " click 1\n"
+        "sleep 0.3\n";
 }
 
 } // namespace orb::test

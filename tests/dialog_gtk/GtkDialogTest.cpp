@@ -21,8 +21,7 @@ const std::wstring kImageFilters = L"PNG (*.png)\n*.png\nBMP (*.bmp)\n*.bmp\n\n"
 
 class TempFolder {
 public:
-    TempFolder()
-    {
+    TempFolder() {
         char pattern[] = "/tmp/orbel-dialog-XXXXXX";
         m_path = mkdtemp(pattern);
     }
@@ -33,38 +32,35 @@ private:
     fs::path m_path;
 };
 
-std::string TypeAndEnter(const std::string& text)
-{
+std::string TypeAndEnter(const std::string& text) {
     return "xdotool type --delay 20 '" + text + "'\nsleep 0.3\nxdotool key Return\n";
 }
 
-TEST(GtkSaveDialog, TypedNameWithoutExtensionGetsTheFirstFiltersExtension)
-{
+TEST(GtkSaveDialog, TypedNameWithoutExtensionGetsTheFirstFiltersExtension) {
     TempFolder folder;
     DialogDriver driver;
     std::optional<std::wstring> path;
-    const int status = driver.run([&] { path = driver.dialog().saveFile(L"名前をつけて保存", kImageFilters); },
-                                  FocusWindowScript("名前をつけて保存") + TypeAndEnter(folder.path().string() + "/out"));
+    const int status =
+        driver.run([&] { path = driver.dialog().saveFile(L"名前をつけて保存", kImageFilters); },
+                   FocusWindowScript("名前をつけて保存") + TypeAndEnter(folder.path().string() + "/out"));
     EXPECT_EQ(status, 0);
     ASSERT_TRUE(path.has_value());
     EXPECT_EQ(*path, (folder.path() / "out.png").wstring());
     EXPECT_FALSE(fs::exists(folder.path() / "out.png")); // the dialog only chooses
 }
 
-TEST(GtkSaveDialog, ReplacingAnExistingFileIsConfirmedForTheFinalName)
-{
+TEST(GtkSaveDialog, ReplacingAnExistingFileIsConfirmedForTheFinalName) {
     TempFolder folder;
     const fs::path existing = folder.path() / "exist.png";
     std::ofstream(existing) << "keep";
     DialogDriver driver;
     std::optional<std::wstring> path;
-    const std::string script = FocusWindowScript("名前をつけて保存") +
-                               TypeAndEnter(folder.path().string() + "/exist") +
-                               // "No" keeps the save dialog open ...
-                               FocusWindowScript("上書きの確認") + "xdotool key alt+n\nsleep 0.5\n" +
-                               "find_window '名前をつけて保存' >/dev/null\n" +
-                               // ... and a second try answered "Yes" returns the name.
-                               "xdotool key Return\n" + FocusWindowScript("上書きの確認") + "xdotool key alt+y\n";
+    const std::string script = FocusWindowScript("名前をつけて保存") + TypeAndEnter(folder.path().string() + "/exist") +
+        // "No" keeps the save dialog open ...
+        FocusWindowScript("上書きの確認") + "xdotool key alt+n\nsleep 0.5\n" +
+        "find_window '名前をつけて保存' >/dev/null\n" +
+        // ... and a second try answered "Yes" returns the name.
+        "xdotool key Return\n" + FocusWindowScript("上書きの確認") + "xdotool key alt+y\n";
     const int status = driver.run([&] { path = driver.dialog().saveFile(L"名前をつけて保存", kImageFilters); }, script);
     EXPECT_EQ(status, 0);
     ASSERT_TRUE(path.has_value());
@@ -74,8 +70,7 @@ TEST(GtkSaveDialog, ReplacingAnExistingFileIsConfirmedForTheFinalName)
     EXPECT_EQ(content, "keep");
 }
 
-TEST(GtkSaveDialog, CancelAfterAnEarlierSaveReturnsNothing)
-{
+TEST(GtkSaveDialog, CancelAfterAnEarlierSaveReturnsNothing) {
     TempFolder folder;
     DialogDriver driver;
     std::optional<std::wstring> first;
@@ -91,13 +86,12 @@ TEST(GtkSaveDialog, CancelAfterAnEarlierSaveReturnsNothing)
 
 // The dialog stays above and centred on the application window; presses that reached the
 // application window meanwhile are dropped.
-TEST(GtkColorDialog, ReturnsTheChosenColourOpaqueAndIsTransientForTheApplication)
-{
+TEST(GtkColorDialog, ReturnsTheChosenColourOpaqueAndIsTransientForTheApplication) {
     DialogDriver driver;
     std::optional<Color> color;
     const unsigned long app = driver.windowId();
-    const std::string checks =
-        "xprop -id \"$W\" WM_TRANSIENT_FOR | grep -qi \"$(printf '0x%x' " + std::to_string(app) + ")\"\n"
+    const std::string checks = "xprop -id \"$W\" WM_TRANSIENT_FOR | grep -qi \"$(printf '0x%x' " + std::to_string(app) +
+        ")\"\n"
         "eval $(xdotool getwindowgeometry --shell \"$W\")\n"
         "CX=$((X + WIDTH / 2)); CY=$((Y + HEIGHT / 2))\n"
         "[ $((CX - 520)) -le 2 ] && [ $((520 - CX)) -le 2 ] && [ $((CY - 390)) -le 2 ] && [ $((390 - CY)) -le 2 ]\n"
@@ -115,8 +109,7 @@ TEST(GtkColorDialog, ReturnsTheChosenColourOpaqueAndIsTransientForTheApplication
     EXPECT_EQ(driver.pressesSeen(), 0) << "input given while the dialog was open reached the application";
 }
 
-TEST(GtkColorDialog, CancelReturnsNothing)
-{
+TEST(GtkColorDialog, CancelReturnsNothing) {
     DialogDriver driver;
     std::optional<Color> color = Color(1, 2, 3, 4);
     const int status = driver.run([&] { color = driver.dialog().chooseColor(); },
@@ -125,21 +118,18 @@ TEST(GtkColorDialog, CancelReturnsNothing)
     EXPECT_FALSE(color.has_value());
 }
 
-TEST(GtkMessageBox, ShowsTheJapaneseTextAndReturnsTheButton)
-{
+TEST(GtkMessageBox, ShowsTheJapaneseTextAndReturnsTheButton) {
     DialogDriver driver; // the display is open, so the GTK message dialog is used
     int result = 0;
-    std::thread driverScript([] {
-        std::system(("set -e\n" + FocusWindowScript("Orbel 確認") + "xdotool key alt+n\n").c_str());
-    });
+    std::thread driverScript(
+        [] { std::system(("set -e\n" + FocusWindowScript("Orbel 確認") + "xdotool key alt+n\n").c_str()); });
     result = ShowPlatformMessageBox(L"保存しますか?", L"Orbel 確認", MB_YESNO | MB_ICONQUESTION);
     driverScript.join();
     EXPECT_EQ(result, IDNO);
 }
 
 // GTK's own matcher lists upper-case names under the lower-case patterns.
-TEST(GtkFileFilter, PatternsMatchRegardlessOfLetterCase)
-{
+TEST(GtkFileFilter, PatternsMatchRegardlessOfLetterCase) {
     ASSERT_TRUE(gtkui::EnsureGtk());
     GtkFileFilter* filter = gtk_file_filter_new();
     g_object_ref_sink(filter);

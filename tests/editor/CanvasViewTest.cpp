@@ -15,7 +15,7 @@ TEST(CanvasView, ZoomStepsAndLimits) {
         int displayed;
     };
     const Case cases[] = {
-        {1.0, 1, 0, 1.5, 192},  {1.0, 0, 1, 0.5, 64},   {0.5, 0, 1, 0.5, 64},
+        {1.0, 1, 0, 1.5, 192},    {1.0, 0, 1, 0.5, 64},  {0.5, 0, 1, 0.5, 64},
         {20.0, 1, 0, 20.0, 2560}, {1.0, 1, 1, 1.0, 128}, {2.5, 0, 0, 2.5, 320},
     };
     for (const Case& c : cases) {
@@ -48,7 +48,7 @@ TEST(CanvasView, RectangleAndMappingIntoCanvasPixels) {
     EXPECT_EQ(view.toCanvas({256, 176}), (orb::Vec2{0.0, 0.0}));
 
     view.zoom = 2.5;
-    view.changeZoom(0, 0);  // displayed 320 × 320
+    view.changeZoom(0, 0); // displayed 320 × 320
     EXPECT_EQ(view.canvasRect(), (orb::Rect{160, 80, 320, 320}));
     const orb::Vec2 p = view.toCanvas({160 + 26, 80 + 5});
     EXPECT_DOUBLE_EQ(p.x, 26 / 2.5);
@@ -64,16 +64,15 @@ TEST(CanvasView, ContainsExcludesTheRightAndBottomEdges) {
     EXPECT_FALSE(tessel::Contains(r, {9, 22}));
 }
 
-TEST(CanvasView, WindowCentreIsHalfTheClientSize) {
-    EXPECT_EQ(tessel::WindowCentre(641, 481), (orb::Point{320, 240}));
-}
+TEST(CanvasView, WindowCentreIsHalfTheClientSize) { EXPECT_EQ(tessel::WindowCentre(641, 481), (orb::Point{320, 240})); }
 
 TEST(SaveFlow, ElevenFiltersWithPngFirst) {
     const auto filters = tessel::SaveFilters();
     ASSERT_EQ(filters.size(), 11u);
     const std::wstring descriptions[] = {
-        L"PNG (*.png)", L"BMP (*.bmp)", L"JPEG (*.jpg;*.jpeg)", L"GIF (*.gif)", L"TGA (*.tga)", L"DDS (*.dds)",
-        L"WebP (*.webp)", L"JPEG2000 (*.jp2)", L"TIFF (*.tif;*.tiff)", L"PPM (*.ppm)", L"すべての画像ファイル",
+        L"PNG (*.png)",         L"BMP (*.bmp)", L"JPEG (*.jpg;*.jpeg)",  L"GIF (*.gif)",
+        L"TGA (*.tga)",         L"DDS (*.dds)", L"WebP (*.webp)",        L"JPEG2000 (*.jp2)",
+        L"TIFF (*.tif;*.tiff)", L"PPM (*.ppm)", L"すべての画像ファイル",
     };
     for (std::size_t i = 0; i < filters.size(); ++i) {
         EXPECT_EQ(filters[i].description, descriptions[i]) << i;

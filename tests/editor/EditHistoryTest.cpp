@@ -16,7 +16,7 @@ Image Picture(std::uint8_t mark) {
 
 TEST(EditHistory, FirstStepBackAfterAStrokeShowsTheSamePicture) {
     tessel::EditHistory history;
-    Image canvas = Picture(1);  // after stroke A
+    Image canvas = Picture(1); // after stroke A
     history.record(canvas);
 
     EXPECT_TRUE(history.stepBack(canvas));
@@ -32,7 +32,7 @@ TEST(EditHistory, FirstStepBackAfterAStrokeShowsTheSamePicture) {
 TEST(EditHistory, ThreeStrokesStepBackThenForward) {
     tessel::EditHistory history;
     Image canvas;
-    for (std::uint8_t stroke : {1, 2, 3}) {  // strokes A, B, C
+    for (std::uint8_t stroke : {1, 2, 3}) { // strokes A, B, C
         canvas = Picture(stroke);
         history.record(canvas);
     }
@@ -51,14 +51,14 @@ TEST(EditHistory, ThreeStrokesStepBackThenForward) {
 
 TEST(EditHistory, NewStrokesDoNotClearTheRedoStack) {
     tessel::EditHistory history;
-    Image canvas = Picture(1);  // stroke A
+    Image canvas = Picture(1); // stroke A
     history.record(canvas);
     history.stepBack(canvas);
-    history.stepBack(canvas);   // nothing left to step back to
-    canvas = Picture(2);        // stroke B
+    history.stepBack(canvas); // nothing left to step back to
+    canvas = Picture(2); // stroke B
     history.record(canvas);
     EXPECT_TRUE(history.stepForward(canvas));
-    EXPECT_EQ(canvas, Picture(1));  // B's work is gone from the picture
+    EXPECT_EQ(canvas, Picture(1)); // B's work is gone from the picture
 }
 
 TEST(EditHistory, StepBackRestoresTheUnmirroredPicture) {
@@ -67,7 +67,7 @@ TEST(EditHistory, StepBackRestoresTheUnmirroredPicture) {
     canvas[0][3] = Color(0, 0, 9, 255);
     history.record(canvas);
     const Image afterA = canvas;
-    canvas.mirror();  // R records nothing
+    canvas.mirror(); // R records nothing
     EXPECT_NE(canvas, afterA);
     history.stepBack(canvas);
     EXPECT_EQ(canvas, afterA);
@@ -77,7 +77,7 @@ TEST(EditHistory, SnapshotsAreIndependentCopies) {
     tessel::EditHistory history;
     Image canvas = Picture(1);
     history.record(canvas);
-    canvas[1][1] = Color(0, 0, 0, 255);  // painting on after the snapshot
+    canvas[1][1] = Color(0, 0, 0, 255); // painting on after the snapshot
     history.stepBack(canvas);
     EXPECT_EQ(canvas, Picture(1));
 }

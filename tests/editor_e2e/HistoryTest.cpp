@@ -21,8 +21,6 @@ protected:
 
 const std::string kStrokeA = LineOp(10, 20, 90, 40, 3);
 
-
-
 TEST_F(History, MirrorAndFlipTwiceRestoreThePictureAndRecordNothing) {
     tessel.tap("Right", 2);
     tessel.drag({tessel.atCanvas(10, 20), tessel.atCanvas(90, 40)});

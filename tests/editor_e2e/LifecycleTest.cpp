@@ -17,7 +17,7 @@ namespace {
 TEST(Lifecycle, EscapeEndsTheProgramWithExitCodeZero) {
     TesselSession tessel;
     ASSERT_TRUE(tessel.ready()) << tessel.output();
-    tessel.drag({tessel.atCanvas(10, 10), tessel.atCanvas(100, 100)});  // unsaved work
+    tessel.drag({tessel.atCanvas(10, 10), tessel.atCanvas(100, 100)}); // unsaved work
     tessel.tap("Escape");
     EXPECT_EQ(tessel.waitForExit(15000), 0) << tessel.output();
 }
@@ -26,7 +26,7 @@ TEST(Lifecycle, TheCloseButtonEndsTheProgramWithExitCodeZero) {
     WindowManager openbox;
     TesselSession tessel;
     ASSERT_TRUE(tessel.ready()) << tessel.output();
-    tessel.drag({tessel.atCanvas(10, 10), tessel.atCanvas(100, 100)});  // unsaved work
+    tessel.drag({tessel.atCanvas(10, 10), tessel.atCanvas(100, 100)}); // unsaved work
     ASSERT_TRUE(tessel.clickCloseButton());
     EXPECT_EQ(tessel.waitForExit(15000), 0) << tessel.output();
 }

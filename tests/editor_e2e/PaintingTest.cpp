@@ -15,13 +15,13 @@ TEST(Painting, AClickPaintsOneDotOfThePenSizeAtTheCursor) {
     EXPECT_EQ(tessel.grabCanvas(), ExpectedCanvas({}));
 
     tessel.click(tessel.atCanvas(20, 30));
-    tessel.tap("Right", 6);  // pen size 7
+    tessel.tap("Right", 6); // pen size 7
     tessel.click(tessel.atCanvas(70, 40));
-    tessel.tap("Right", 5);  // pen size 12
+    tessel.tap("Right", 5); // pen size 12
     tessel.click(tessel.atCanvas(100, 100));
 
-    const Picture expected = ExpectedCanvas({LineOp(20, 30, 20, 30, 1), LineOp(70, 40, 70, 40, 7),
-                                             LineOp(100, 100, 100, 100, 12)});
+    const Picture expected =
+        ExpectedCanvas({LineOp(20, 30, 20, 30, 1), LineOp(70, 40, 70, 40, 7), LineOp(100, 100, 100, 100, 12)});
     const Picture shown = tessel.grabCanvas();
     EXPECT_EQ(shown, expected) << DescribeDifference(shown, expected);
 }
@@ -29,11 +29,12 @@ TEST(Painting, AClickPaintsOneDotOfThePenSizeAtTheCursor) {
 TEST(Painting, AFastDragGivesAConnectedLine) {
     TesselSession tessel;
     ASSERT_TRUE(tessel.ready()) << tessel.output();
-    tessel.tap("Right", 2);  // pen size 3
+    tessel.tap("Right", 2); // pen size 3
     // Jumps of up to 90 pixels between two frames.
-    tessel.drag({tessel.atCanvas(10, 10), tessel.atCanvas(100, 20), tessel.atCanvas(40, 110), tessel.atCanvas(120, 120)});
-    const Picture expected = ExpectedCanvas(
-        {LineOp(10, 10, 100, 20, 3), LineOp(100, 20, 40, 110, 3), LineOp(40, 110, 120, 120, 3)});
+    tessel.drag(
+        {tessel.atCanvas(10, 10), tessel.atCanvas(100, 20), tessel.atCanvas(40, 110), tessel.atCanvas(120, 120)});
+    const Picture expected =
+        ExpectedCanvas({LineOp(10, 10, 100, 20, 3), LineOp(100, 20, 40, 110, 3), LineOp(40, 110, 120, 120, 3)});
     const Picture shown = tessel.grabCanvas();
     EXPECT_EQ(shown, expected) << DescribeDifference(shown, expected);
 }
@@ -57,10 +58,10 @@ TEST(Painting, ZoomStopsAtItsLimitsAndKeepsHittingThePixelUnderTheCursor) {
     ASSERT_TRUE(tessel.ready()) << tessel.output();
     const ClientPoint c = tessel.windowCentre();
 
-    tessel.tap("Up", 3);  // 2.5: displayed 320, left = centre - 160
-    tessel.click({c.x + 33, c.y - 41});  // canvas (193 / 2.5, 119 / 2.5) = (77, 47)
+    tessel.tap("Up", 3); // 2.5: displayed 320, left = centre - 160
+    tessel.click({c.x + 33, c.y - 41}); // canvas (193 / 2.5, 119 / 2.5) = (77, 47)
 
-    tessel.tap("Down", 6);  // 1.0, then 0.5 and two presses that change nothing
+    tessel.tap("Down", 6); // 1.0, then 0.5 and two presses that change nothing
     {
         // 64 × 64 on the screen, centred, grey around it.
         const Picture shown = tessel.grab(c.x - 33, c.y - 33, 66, 66);
@@ -70,15 +71,15 @@ TEST(Painting, ZoomStopsAtItsLimitsAndKeepsHittingThePixelUnderTheCursor) {
         EXPECT_EQ(shown.at(64, 64), 0xFFFFFFFFu);
         EXPECT_EQ(shown.at(65, 65), 0x808080FFu);
     }
-    tessel.click({c.x - 20, c.y + 10});  // canvas (12 / 0.5, 42 / 0.5) = (24, 84)
+    tessel.click({c.x - 20, c.y + 10}); // canvas (12 / 0.5, 42 / 0.5) = (24, 84)
 
-    tessel.tap("Up", 42);  // 20.0 after 39 presses; three more change nothing
+    tessel.tap("Up", 42); // 20.0 after 39 presses; three more change nothing
     {
         // 2560 × 2560: the canvas covers the whole window.
         const auto colours = tessel.coloursIn(0, 0, 2 * c.x, 2 * c.y);
         EXPECT_EQ(std::count(colours.begin(), colours.end(), 0x808080FFu), 0);
     }
-    const ClientPoint last{c.x + 7, c.y - 3};  // canvas (1287 / 20, 1277 / 20) = (64, 63)
+    const ClientPoint last{c.x + 7, c.y - 3}; // canvas (1287 / 20, 1277 / 20) = (64, 63)
     tessel.click(last);
     {
         // The painted pixel is the 20 × 20 square under the cursor: (left + 64 * 20, top + 63 * 20).

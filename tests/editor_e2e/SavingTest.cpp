@@ -50,14 +50,14 @@ TEST(SaveDialog, EveryOfferedFormatDecodesToTheCanvasOnScreen) {
     tessel.tap("Right", 6);
     tessel.drag({tessel.atCanvas(100, 10), tessel.atCanvas(30, 60)});
 
-    const Picture expected = ExpectedCanvas({LineOp(8, 8, 120, 100, 4), LineOp(120, 100, 20, 120, 4),
-                                             LineOp(100, 10, 30, 60, 10, kLightYellow)});
+    const Picture expected = ExpectedCanvas(
+        {LineOp(8, 8, 120, 100, 4), LineOp(120, 100, 20, 120, 4), LineOp(100, 10, 30, 60, 10, kLightYellow)});
     const Picture onScreen = tessel.grabCanvas();
     ASSERT_EQ(onScreen, expected) << DescribeDifference(onScreen, expected);
 
     const SavedFormat formats[] = {
-        {"png", true},  {"bmp", true}, {"jpg", false}, {"jpeg", false}, {"gif", true},  {"tga", true},
-        {"dds", true},  {"webp", false}, {"jp2", false}, {"tif", true}, {"tiff", true}, {"ppm", true},
+        {"png", true}, {"bmp", true},   {"jpg", false}, {"jpeg", false}, {"gif", true},  {"tga", true},
+        {"dds", true}, {"webp", false}, {"jp2", false}, {"tif", true},   {"tiff", true}, {"ppm", true},
     };
     for (const SavedFormat& format : formats) {
         const fs::path file = tessel.folder() / (std::string("canvas.") + format.extension);

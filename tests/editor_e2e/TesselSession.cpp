@@ -52,7 +52,7 @@ Picture ReadRaw(const fs::path& file, int width, int height) {
 fs::path TempPath(const std::string& stem) {
     static int counter = 0;
     return fs::temp_directory_path() /
-           ("tessel-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++counter) + stem);
+        ("tessel-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++counter) + stem);
 }
 
 // xdotool's own search misses some windows: the names of the whole tree are compared one by one
@@ -71,8 +71,7 @@ std::string FindWindowNamed(const std::string& title) {
         while (!name.empty() && name.back() == '\n') {
             name.pop_back();
         }
-        if (name == title &&
-            Shell("xwininfo -id " + id + " 2>/dev/null").find("IsViewable") != std::string::npos) {
+        if (name == title && Shell("xwininfo -id " + id + " 2>/dev/null").find("IsViewable") != std::string::npos) {
             return id;
         }
     }
@@ -88,7 +87,7 @@ void PrintTo(const Picture& picture, std::ostream* out) {
 std::uint32_t Picture::at(int x, int y) const {
     const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
     return (std::uint32_t{rgba[i]} << 24) | (std::uint32_t{rgba[i + 1]} << 16) | (std::uint32_t{rgba[i + 2]} << 8) |
-           rgba[i + 3];
+        rgba[i + 3];
 }
 
 Difference Compare(const Picture& a, const Picture& b) {
@@ -239,9 +238,7 @@ TesselSession::~TesselSession() {
     }
 }
 
-void TesselSession::focus() {
-    Shell("xdotool windowfocus --sync " + m_window + " 2>/dev/null; " + kSettle);
-}
+void TesselSession::focus() { Shell("xdotool windowfocus --sync " + m_window + " 2>/dev/null; " + kSettle); }
 
 void TesselSession::moveTo(ClientPoint p) {
     Shell("xdotool mousemove " + std::to_string(m_x + p.x) + " " + std::to_string(m_y + p.y) + "; " + kSettle);
@@ -253,7 +250,7 @@ void TesselSession::drag(const std::vector<ClientPoint>& points, const std::stri
     std::string script;
     for (std::size_t i = 0; i < points.size(); ++i) {
         script += "xdotool mousemove " + std::to_string(m_x + points[i].x) + " " + std::to_string(m_y + points[i].y) +
-                  "; " + kSettle + "; ";
+            "; " + kSettle + "; ";
         if (i == 0) {
             script += "xdotool mousedown " + button + "; " + kSettle + "; ";
         }
@@ -263,8 +260,8 @@ void TesselSession::drag(const std::vector<ClientPoint>& points, const std::stri
 }
 
 void TesselSession::tap(const std::string& key, int times) {
-    Shell("for i in $(seq " + std::to_string(times) + "); do xdotool keydown " + key +
-          "; sleep 0.06; xdotool keyup " + key + "; sleep 0.06; done; " + kSettle);
+    Shell("for i in $(seq " + std::to_string(times) + "); do xdotool keydown " + key + "; sleep 0.06; xdotool keyup " +
+          key + "; sleep 0.06; done; " + kSettle);
 }
 
 void TesselSession::ctrlTap(const std::string& key) {

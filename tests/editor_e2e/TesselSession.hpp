@@ -26,7 +26,7 @@ struct Picture {
     std::vector<std::uint8_t> rgba;
 
     bool empty() const { return rgba.empty(); }
-    std::uint32_t at(int x, int y) const;  // 0xRRGGBBAA
+    std::uint32_t at(int x, int y) const; // 0xRRGGBBAA
     friend bool operator==(const Picture&, const Picture&) = default;
 };
 

@@ -38,7 +38,8 @@ void ExpectCanvasAt(TesselSession& tessel, ClientPoint origin, const Picture& ex
     EXPECT_EQ(inside, expected) << when << ":" << DescribeDifference(inside, expected);
     int frame = 0;
     for (int i = 0; i < kSize + 2; ++i) {
-        for (const auto& [x, y] : {std::pair{i, 0}, std::pair{i, kSize + 1}, std::pair{0, i}, std::pair{kSize + 1, i}}) {
+        for (const auto& [x, y] :
+             {std::pair{i, 0}, std::pair{i, kSize + 1}, std::pair{0, i}, std::pair{kSize + 1, i}}) {
             frame += shown.at(x, y) == 0x808080FFu ? 0 : 1;
         }
     }

@@ -36,7 +36,7 @@ TEST_F(BinaryFiles, ReadingNearTheEndReturnsWhatRemains) {
     EXPECT_EQ(tail, (ByteArray{95, 96, 97, 98, 99}));
     std::uint8_t more[4];
     EXPECT_EQ(reader.read(more, 4), 0);
-    EXPECT_EQ(reader.setPosition(0), 0);   // reading resumes after the end was reached
+    EXPECT_EQ(reader.setPosition(0), 0); // reading resumes after the end was reached
     EXPECT_EQ(reader.read(3), (ByteArray{0, 1, 2}));
     EXPECT_EQ(reader.position(), 3);
     EXPECT_EQ(reader.readAll().size(), 97u);
@@ -52,7 +52,7 @@ TEST_F(BinaryFiles, CopiesShareOneFile) {
 }
 
 TEST_F(BinaryFiles, FailedOpenIsLoggedAndLeavesTheReaderClosed) {
-    for (const std::wstring& path : {folder / "missing.bin", folder / ""}) {   // a missing file, a directory
+    for (const std::wstring& path : {folder / "missing.bin", folder / ""}) { // a missing file, a directory
         ::testing::internal::CaptureStderr();
         BinaryReader reader;
         EXPECT_FALSE(reader.open(path));
@@ -118,7 +118,7 @@ TEST(BinaryWriterOnAFullDisk, ReportsTheBytesThatWereNotWritten) {
 
 TEST(BinaryWriterOnAFullDisk, SmallWritesFailAtClose) {
     BinaryWriter writer(L"/dev/full", OpenMode::Trunc);
-    EXPECT_EQ(writer.write("abc", 3), 3);   // still in the buffer
+    EXPECT_EQ(writer.write("abc", 3), 3); // still in the buffer
     EXPECT_FALSE(writer.close());
 }
 

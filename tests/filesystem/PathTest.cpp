@@ -33,13 +33,10 @@ TEST_P(PathNames, BaseNameAndExtension) {
 
 INSTANTIATE_TEST_SUITE_P(Table, PathNames,
                          ::testing::Values(NameCase{L"C:/data/pic.old.png", L"pic.old", L"png"},
-                                           NameCase{L"README", L"README", L""},
-                                           NameCase{L"a.PNG", L"a", L"png"},
-                                           NameCase{L"a", L"a", L""},
-                                           NameCase{L"dir.v2/file", L"file", L""},
+                                           NameCase{L"README", L"README", L""}, NameCase{L"a.PNG", L"a", L"png"},
+                                           NameCase{L"a", L"a", L""}, NameCase{L"dir.v2/file", L"file", L""},
                                            NameCase{L"/x/Ünï.JpEg", L"Ünï", L"jpeg"},
-                                           NameCase{L"trailing.", L"trailing", L""},
-                                           NameCase{L"", L"", L""}));
+                                           NameCase{L"trailing.", L"trailing", L""}, NameCase{L"", L"", L""}));
 
 TEST(Paths, FullPathJoinsRelativePathsToTheCurrentDirectory) {
     const std::wstring current = FileSystem::CurrentPath();
@@ -68,7 +65,7 @@ TEST_F(FileSystemTest, ExistsForFilesAndDirectoriesOnly) {
 TEST_F(FileSystemTest, CreateDirectoriesMakesEveryMissingLevel) {
     ::testing::internal::CaptureStderr();
     EXPECT_TRUE(FileSystem::CreateDirectories(folder / "a/b/c"));
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");   // nothing logged
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), ""); // nothing logged
     EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "a/b/c"));
 }
 
@@ -77,7 +74,8 @@ TEST_F(FileSystemTest, CreateDirectoriesOfAnExistingDirectoryLogsInfo) {
     ::testing::internal::CaptureStderr();
     EXPECT_TRUE(FileSystem::CreateDirectories(path));
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              orb::WideToNarrow(L"[info]FileSystem::CreateDirectories(): ディレクトリ \"" + path + L"\" はすでに存在します。\n"));
+              orb::WideToNarrow(L"[info]FileSystem::CreateDirectories(): ディレクトリ \"" + path +
+                                L"\" はすでに存在します。\n"));
 }
 
 TEST_F(FileSystemTest, CreateDirectoriesFailures) {
@@ -160,7 +158,8 @@ TEST_F(FileSystemTest, SizeOfFilesAndTrees) {
     EXPECT_EQ(FileSystem::Size(folder / "t"), 1123);
     EXPECT_EQ(FileSystem::Size(folder / "missing"), 0);
     // The reference: du counting apparent sizes of files only.
-    const std::string du = CommandOutput("find '" + (folder.path() / "t").string() + "' -type f -printf '%s\\n' | awk '{s+=$1} END {print s}'");
+    const std::string du = CommandOutput("find '" + (folder.path() / "t").string() +
+                                         "' -type f -printf '%s\\n' | awk '{s+=$1} END {print s}'");
     EXPECT_EQ(std::to_string(FileSystem::Size(folder / "t")) + "\n", du);
 }
 
@@ -222,7 +221,8 @@ TEST_F(FileSystemTest, LastWriteTimeIsLocalTime) {
     // The reference: date(1) in the same time zone.
     const std::string expected = CommandOutput("date -d @1398902400 '+%Y %-m %-d %-H %-M %-S'");
     const std::string actual = orb::WideToNarrow(orb::Format(time->year, L' ', time->month, L' ', time->day, L' ',
-                                                             time->hour, L' ', time->minute, L' ', time->second)) + "\n";
+                                                             time->hour, L' ', time->minute, L' ', time->second)) +
+        "\n";
     EXPECT_EQ(actual, expected);
     EXPECT_EQ(time->millisecond, 123);
     EXPECT_FALSE(FileSystem::LastWriteTime(folder / "missing").has_value());

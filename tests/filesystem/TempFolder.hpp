@@ -17,13 +17,14 @@ class TempFolder {
 public:
     TempFolder() {
         std::string name = (std::filesystem::temp_directory_path() / "orbel-test-XXXXXX").string();
-        if (::mkdtemp(name.data()) == nullptr) std::abort();
+        if (::mkdtemp(name.data()) == nullptr)
+            std::abort();
         m_path = name;
     }
     ~TempFolder() {
         std::error_code ignored;
-        std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
+        std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                     ignored);
         std::filesystem::remove_all(m_path, ignored);
     }
     TempFolder(const TempFolder&) = delete;
@@ -53,7 +54,8 @@ inline std::string CommandOutput(const std::string& command) {
     if (FILE* pipe = ::popen(command.c_str(), "r")) {
         char buffer[4096];
         std::size_t got;
-        while ((got = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0) out.append(buffer, got);
+        while ((got = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+            out.append(buffer, got);
         ::pclose(pipe);
     }
     return out;

@@ -21,7 +21,8 @@ const std::wstring Sample = L"Aé日本語 \U0001F600 \U00010348 \U0010FFFD end"
 Lines ReadAllLines(TextReader& reader) {
     Lines lines;
     std::wstring line;
-    while (reader.readLine(line)) lines.push_back(line);
+    while (reader.readLine(line))
+        lines.push_back(line);
     return lines;
 }
 
@@ -36,14 +37,18 @@ TEST_F(TextFiles, Utf8WriterPutsTheMarkBeforeTheFirstText) {
         TextWriter writer(file, OpenMode::Trunc, TextEncoding::UTF8);
         EXPECT_TRUE(writer.write(L"a"));
     }
-    EXPECT_EQ(ReadBytes(file), "\xEF\xBB\xBF" "a");
+    EXPECT_EQ(ReadBytes(file),
+              "\xEF\xBB\xBF"
+              "a");
     // Appending keeps the file's encoding, whatever is asked for.
     {
         TextWriter writer(file, OpenMode::Append, TextEncoding::UTF16BE);
         EXPECT_EQ(writer.encoding(), TextEncoding::UTF8);
         writer.write(L"b");
     }
-    EXPECT_EQ(ReadBytes(file), "\xEF\xBB\xBF" "ab");
+    EXPECT_EQ(ReadBytes(file),
+              "\xEF\xBB\xBF"
+              "ab");
 }
 
 TEST_F(TextFiles, Utf16WritersWriteTheirMarkAndCodeUnits) {
@@ -70,10 +75,9 @@ TEST_F(TextFiles, EncodersAgreeWithIconv) {
     const std::string utf8 = orb::WideToNarrow(Sample);
     WriteBytes(folder / "sample.utf8", utf8);
     const std::string source = orb::WideToNarrow(folder / "sample.utf8");
-    for (const auto& [encoding, name, mark] :
-         {std::tuple{TextEncoding::UTF16LE, "UTF-16LE", std::string("\xFF\xFE")},
-          std::tuple{TextEncoding::UTF16BE, "UTF-16BE", std::string("\xFE\xFF")},
-          std::tuple{TextEncoding::UTF8, "UTF-8", std::string("\xEF\xBB\xBF")}}) {
+    for (const auto& [encoding, name, mark] : {std::tuple{TextEncoding::UTF16LE, "UTF-16LE", std::string("\xFF\xFE")},
+                                               std::tuple{TextEncoding::UTF16BE, "UTF-16BE", std::string("\xFE\xFF")},
+                                               std::tuple{TextEncoding::UTF8, "UTF-8", std::string("\xEF\xBB\xBF")}}) {
         {
             TextWriter writer(file, OpenMode::Trunc, encoding);
             writer.write(Sample);
@@ -93,11 +97,12 @@ TEST_F(TextFiles, RoundTripsEveryEncodingWithLines) {
          {TextEncoding::Default, TextEncoding::UTF8, TextEncoding::UTF16LE, TextEncoding::UTF16BE}) {
         {
             TextWriter writer(file, OpenMode::Trunc, encoding);
-            for (const std::wstring& line : lines) writer.writeln(line);
+            for (const std::wstring& line : lines)
+                writer.writeln(line);
         }
         TextReader reader(file, encoding);
         Lines expected = lines;
-        expected.push_back(L"");   // the line end of the last line gives one more, empty, line
+        expected.push_back(L""); // the line end of the last line gives one more, empty, line
         EXPECT_EQ(ReadAllLines(reader), expected) << static_cast<int>(encoding);
     }
 }
@@ -148,7 +153,7 @@ TEST_F(TextFiles, ClosedWriterTakesNothing) {
 TEST(TextWriterOnAFullDisk, ReportsTheFailure) {
     TextWriter writer(L"/dev/full", OpenMode::Trunc, TextEncoding::UTF8);
     ASSERT_TRUE(writer.isOpened());
-    EXPECT_TRUE(writer.write(L"short"));   // buffered
+    EXPECT_TRUE(writer.write(L"short")); // buffered
     EXPECT_FALSE(writer.write(std::wstring(1 << 20, L'x')));
     EXPECT_FALSE(writer.isGood());
     EXPECT_FALSE(writer.close());
@@ -192,10 +197,12 @@ TEST_F(TextFiles, Utf8MarkIsSkippedOnlyWhenWhole) {
 }
 
 TEST_F(TextFiles, IllFormedBytesBecomeReplacementCharacters) {
-    WriteBytes(file, "a\xFF" "b\xE6\x97");
+    WriteBytes(file,
+               "a\xFF"
+               "b\xE6\x97");
     TextReader reader(file, TextEncoding::UTF8);
     EXPECT_EQ(ReadAllLines(reader), (Lines{L"a\uFFFDb\uFFFD"}));
-    WriteBytes(file, std::string("\xFF\xFE\x00\xD8\x41\x00\x42", 7));   // lone surrogate, odd last byte
+    WriteBytes(file, std::string("\xFF\xFE\x00\xD8\x41\x00\x42", 7)); // lone surrogate, odd last byte
     reader.open(file);
     EXPECT_EQ(ReadAllLines(reader), (Lines{L"\uFFFDA"}));
 }

@@ -222,7 +222,7 @@ TEST_F(CFontTest, FullAtlasGrowsFrom160To240AndKeepsTheWholeText) {
     EXPECT_EQ(font->glyphs.count(U'a'), 0u);
     for (const auto& [c, info] : font->glyphs) {
         if (info.byteSize == 0) {
-            continue;  // an ideograph this font lacks and draws blank
+            continue; // an ideograph this font lacks and draws blank
         }
         EXPECT_LE(info.atlasX + static_cast<std::int32_t>(info.width), 1024);
         EXPECT_LE(info.atlasY + static_cast<std::int32_t>(info.height), 240);
@@ -245,9 +245,9 @@ TEST_F(CFontTest, CachedGlyphsNeverOverlapInTheAtlas) {
             const auto& a = boxes[i];
             const auto& b = boxes[j];
             const bool apart = a.atlasX + static_cast<std::int32_t>(a.width) <= b.atlasX ||
-                               b.atlasX + static_cast<std::int32_t>(b.width) <= a.atlasX ||
-                               a.atlasY + static_cast<std::int32_t>(a.height) <= b.atlasY ||
-                               b.atlasY + static_cast<std::int32_t>(b.height) <= a.atlasY;
+                b.atlasX + static_cast<std::int32_t>(b.width) <= a.atlasX ||
+                a.atlasY + static_cast<std::int32_t>(a.height) <= b.atlasY ||
+                b.atlasY + static_cast<std::int32_t>(b.height) <= a.atlasY;
             ASSERT_TRUE(apart) << i << " and " << j;
         }
     }

@@ -24,7 +24,7 @@ struct ReferenceGlyph {
     int width = 0;
     int rows = 0;
     int advance = 0;
-    std::vector<int> levels;  // 0..16 per pixel
+    std::vector<int> levels; // 0..16 per pixel
 
     ReferenceGlyph(char32_t c, int cellHeight) {
         FT_Library library = nullptr;
@@ -72,7 +72,7 @@ protected:
     ScopedCurrentDirectory cwd{fonttest::BinDir()};
     orb::CFont fonts;
     std::uint32_t id = 0;
-    static constexpr int Ascent = 26;  // 3520 × 30 / 4096 rounded
+    static constexpr int Ascent = 26; // 3520 × 30 / 4096 rounded
 };
 
 // Every pixel of the picture against the glyph laid by hand at (gx, gy).

@@ -59,12 +59,11 @@ protected:
                 const Color want = expected[y][x];
                 const Color got = frame[y][x];
                 inked += !(want == Background);
-                const bool close = std::abs(want.r - got.r) <= 2 && std::abs(want.g - got.g) <= 2 &&
-                                   std::abs(want.b - got.b) <= 2;
+                const bool close =
+                    std::abs(want.r - got.r) <= 2 && std::abs(want.g - got.g) <= 2 && std::abs(want.b - got.b) <= 2;
                 if (!close && ++wrong <= 5) {
-                    ADD_FAILURE() << "pixel " << x << "," << y << ": want " << int(want.r) << "," << int(want.g)
-                                  << "," << int(want.b) << " got " << int(got.r) << "," << int(got.g) << ","
-                                  << int(got.b);
+                    ADD_FAILURE() << "pixel " << x << "," << y << ": want " << int(want.r) << "," << int(want.g) << ","
+                                  << int(want.b) << " got " << int(got.r) << "," << int(got.g) << "," << int(got.b);
                 }
             }
         }
@@ -145,5 +144,5 @@ TEST_F(FontPixelTest, GlyphRegionDrawsTheGlyphFromTheAtlas) {
     expectFrameShows(frame(), reference(id, L"字", Point{40, 40 - info.verticalOffset}, Color(255, 255, 255, 255)));
 }
 
-}  // namespace
-}  // namespace orb
+} // namespace
+} // namespace orb

@@ -63,10 +63,10 @@ struct MetricsCase {
 // Expected values worked out by hand from the fonts' OS/2 tables: UmePlus P Gothic has win
 // ascent 3520 and descent 576 (sum 4096); M+ 1 Regular 1160 and 288 (sum 1448).
 const MetricsCase MetricsCases[] = {
-    {UmePlus, 15, 30, 26, 4},     // 3520 × 30 / 4096 = 25.8, 576 × 30 / 4096 = 4.2
-    {UmePlus, 24, 48, 41, 7},     // 41.25 and 6.75
-    {MPlusRegular, 15, 30, 24, 6},  // 1160 × 30 / 1448 = 24.03, 5.97
-    {MPlusRegular, 64, 128, 103, 25},  // 102.54 and 25.46
+    {UmePlus, 15, 30, 26, 4}, // 3520 × 30 / 4096 = 25.8, 576 × 30 / 4096 = 4.2
+    {UmePlus, 24, 48, 41, 7}, // 41.25 and 6.75
+    {MPlusRegular, 15, 30, 24, 6}, // 1160 × 30 / 1448 = 24.03, 5.97
+    {MPlusRegular, 64, 128, 103, 25}, // 102.54 and 25.46
     {UmePlus, 1, 2, 2, 0},
     {UmePlus, 128, 256, 220, 36},
 };
@@ -152,8 +152,8 @@ TEST(GlyphFaceLookup, MissingFamilyIsSubstitutedByAJapaneseFace) {
     ASSERT_NE(face, nullptr);
     EXPECT_EQ(face->metrics().height, 48);
     for (char32_t c : std::u32string(U"あア漢")) {
-        EXPECT_TRUE(face->hasGlyph(c)) << "substitute " << std::string(face->resolvedFile().begin(),
-                                                                          face->resolvedFile().end());
+        EXPECT_TRUE(face->hasGlyph(c)) << "substitute "
+                                       << std::string(face->resolvedFile().begin(), face->resolvedFile().end());
     }
 }
 

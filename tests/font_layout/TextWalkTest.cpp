@@ -76,7 +76,8 @@ TEST(TextWalk, OtherControlCharactersTakeNoRoom) {
     Walk walk;
     const RectF plain = walk(L"ab");
     const auto plainDrawn = walk.drawn;
-    const RectF withControls = walk(L"a\x01\r\x7f\x9f" L"b");
+    const RectF withControls = walk(L"a\x01\r\x7f\x9f"
+                                    L"b");
     EXPECT_EQ(walk.drawn, plainDrawn);
     EXPECT_EQ(withControls, plain);
 }

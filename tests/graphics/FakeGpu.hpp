@@ -143,4 +143,4 @@ public:
     std::vector<std::vector<std::uint8_t>> storage;
 };
 
-}  // namespace orb::test
+} // namespace orb::test

@@ -76,8 +76,8 @@ public:
         info.software = m_log.softwareAdapter;
         return info;
     }
-    std::unique_ptr<GpuSwapChain> createSwapChain(std::int32_t width, std::int32_t height, std::uint32_t,
-                                                  std::uint32_t, bool windowed) override {
+    std::unique_ptr<GpuSwapChain> createSwapChain(std::int32_t width, std::int32_t height, std::uint32_t, std::uint32_t,
+                                                  bool windowed) override {
         m_log.fullscreen = !windowed;
         return std::make_unique<FakeSwapChain>(m_gpu, m_log, width, height);
     }
@@ -88,4 +88,4 @@ private:
     FakeSwapChainLog& m_log;
 };
 
-}  // namespace orb::test
+} // namespace orb::test

@@ -49,10 +49,10 @@ protected:
     static constexpr std::int32_t H = 3;
 
     void SetUp() override {
-        std::filesystem::current_path(ORB_SOURCE_DIR);  // shader lists and the circle texture
+        std::filesystem::current_path(ORB_SOURCE_DIR); // shader lists and the circle texture
         folder = std::filesystem::temp_directory_path() /
-                 ("orb_frame_test_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            ("orb_frame_test_" + std::to_string(::getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         log.modes = {{640, 480, 60, 1}, {1024, 768, 75, 1}, {1024, 768, 60, 1}};
@@ -109,7 +109,7 @@ TEST_F(FrameTest, FailedCaptureSavesNothing) {
         }
         const std::filesystem::path shot = folder / "failed.png";
         graphics.requestScreenshot(shot.wstring());
-        EXPECT_TRUE(graphics.present());  // the frame itself was shown
+        EXPECT_TRUE(graphics.present()); // the frame itself was shown
         EXPECT_FALSE(std::filesystem::exists(shot));
 
         // The request was consumed by the failed attempt.
@@ -141,12 +141,12 @@ TEST_F(FrameTest, ScreenModeChangeRebuildsTargetsAndKeepsColours) {
     ASSERT_TRUE(graphics.changeScreenMode(true, 1024, 768));
     EXPECT_TRUE(log.fullscreen);
     ASSERT_FALSE(log.targetResizes.empty());
-    EXPECT_EQ(log.targetResizes.back().refreshNumerator, 60u);  // 60 Hz beats 75 Hz
+    EXPECT_EQ(log.targetResizes.back().refreshNumerator, 60u); // 60 Hz beats 75 Hz
     EXPECT_EQ(log.bufferResizes, (std::vector<Size>{{1024, 768}, {1024, 768}}));
     const RenderTargetManager& targets = graphics.renderTargets();
     EXPECT_EQ(graphics.getRenderTargetSize(), (Size{1024, 768}));
-    for (const wchar_t* name : {L"Main", L"G-Buffer.Albedo", L"G-Buffer.Depth", L"G-Buffer.Normal",
-                                L"LightAccumulation", L"Finalized"}) {
+    for (const wchar_t* name :
+         {L"Main", L"G-Buffer.Albedo", L"G-Buffer.Depth", L"G-Buffer.Normal", L"LightAccumulation", L"Finalized"}) {
         SCOPED_TRACE(std::filesystem::path(name).string());
         const D3D11RenderTarget* target = targets.target(name);
         ASSERT_NE(target, nullptr);
@@ -214,5 +214,5 @@ TEST(DriverTypeTest, SoftwareRasteriserIsTakenAsTheSoftwareDriver) {
     }
 }
 
-}  // namespace
-}  // namespace orb
+} // namespace
+} // namespace orb

@@ -23,7 +23,7 @@ const Color White(255, 255, 255, 255);
 class BatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::filesystem::current_path(ORB_SOURCE_DIR);  // engine/assets/circle.png
+        std::filesystem::current_path(ORB_SOURCE_DIR); // engine/assets/circle.png
         ASSERT_TRUE(textures.init(&gpu, &gpu));
         InstallGraphicsSubsystems(nullptr, nullptr, &textures, &sprite);
         ASSERT_TRUE(sprite.init(&gpu, &gpu));
@@ -33,7 +33,8 @@ protected:
     std::vector<SpriteCommand> drawCommands() const {
         std::vector<SpriteCommand> out;
         for (const auto& c : sprite.commands()) {
-            if (c.type == SpriteCommandType::Draw) out.push_back(c);
+            if (c.type == SpriteCommandType::Draw)
+                out.push_back(c);
         }
         return out;
     }
@@ -47,12 +48,12 @@ protected:
 };
 
 TEST_F(BatchTest, FrameStartsWithUploadAndEveryStateOnce) {
-    const std::vector<SpriteCommand> expected = {
-        {SpriteCommandType::Upload, 0},    {SpriteCommandType::Transform, 0}, {SpriteCommandType::Blend, 0},
-        {SpriteCommandType::Sampler, 0},   {SpriteCommandType::Sampler, 1},   {SpriteCommandType::Stencil, 0},
-        {SpriteCommandType::StencilValue, 0}};
+    const std::vector<SpriteCommand> expected = {{SpriteCommandType::Upload, 0},      {SpriteCommandType::Transform, 0},
+                                                 {SpriteCommandType::Blend, 0},       {SpriteCommandType::Sampler, 0},
+                                                 {SpriteCommandType::Sampler, 1},     {SpriteCommandType::Stencil, 0},
+                                                 {SpriteCommandType::StencilValue, 0}};
     EXPECT_EQ(sprite.commands(), expected);
-    sprite.draw();  // nothing drawn: the states replay, no draw call
+    sprite.draw(); // nothing drawn: the states replay, no draw call
     EXPECT_TRUE(gpu.draws.empty());
     EXPECT_EQ(sprite.commands(), expected);
 }
@@ -73,10 +74,10 @@ TEST_F(BatchTest, RectTextureRectMakesThreeRuns) {
     drawQuad(canvas);
     sprite.drawRect(FloatRect{0, 0, 5, 5}, White);
     std::vector<SpriteCommand> recorded(sprite.commands().begin() + static_cast<long>(start), sprite.commands().end());
-    const std::vector<SpriteCommand> expected = {
-        {SpriteCommandType::ShaderMode, 1}, {SpriteCommandType::Draw, 6},       {SpriteCommandType::Texture, 0},
-        {SpriteCommandType::ShaderMode, 2}, {SpriteCommandType::Draw, 6},       {SpriteCommandType::ShaderMode, 1},
-        {SpriteCommandType::Draw, 6}};
+    const std::vector<SpriteCommand> expected = {{SpriteCommandType::ShaderMode, 1}, {SpriteCommandType::Draw, 6},
+                                                 {SpriteCommandType::Texture, 0},    {SpriteCommandType::ShaderMode, 2},
+                                                 {SpriteCommandType::Draw, 6},       {SpriteCommandType::ShaderMode, 1},
+                                                 {SpriteCommandType::Draw, 6}};
     EXPECT_EQ(recorded, expected);
 }
 
@@ -102,10 +103,10 @@ TEST_F(BatchTest, FullBatchClosesWithUploadAndBothDraw) {
 TEST_F(BatchTest, FullVertexRingIsDiscarded) {
     sprite.setRingPositionsForTesting(32760, 0);
     for (int i = 0; i < 5; ++i) {
-        sprite.drawRect(FloatRect{0, 0, 1, 1}, White);  // 20 vertices
+        sprite.drawRect(FloatRect{0, 0, 1, 1}, White); // 20 vertices
     }
     sprite.draw();
-    ASSERT_EQ(gpu.maps.size(), 3u);  // indices, vertices, then the transform constants
+    ASSERT_EQ(gpu.maps.size(), 3u); // indices, vertices, then the transform constants
     const auto& vertexMap = gpu.maps[1];
     EXPECT_EQ(vertexMap.mode, GpuMap::WriteDiscard);
     EXPECT_EQ(vertexMap.offset, 0u);
@@ -142,7 +143,7 @@ TEST_F(BatchTest, FailedMapDropsTheFrameAndStartsAfresh) {
 TEST_F(BatchTest, CircleUsesTextureUpTo32ThenSegments) {
     sprite.drawCircle(Vec2{50, 50}, 32, White);
     EXPECT_EQ(sprite.currentVertexCount(), 4u);
-    sprite.drawCircle(Vec2{50, 50}, 33, White);  // 0.225 * 33 + 18 = 25.4: 25 segments
+    sprite.drawCircle(Vec2{50, 50}, 33, White); // 0.225 * 33 + 18 = 25.4: 25 segments
     EXPECT_EQ(sprite.currentVertexCount(), 4u + 26u);
     EXPECT_EQ(sprite.currentIndexCount(), 6u + 75u);
 }
@@ -180,7 +181,7 @@ TEST_F(TextureTest, IdsCountUpAndAreNotReused) {
     textures.release(1);
     EXPECT_EQ(textures.createFromImage(Image(2, 2, White), false), 3u);
     EXPECT_EQ(textures.getSize(1), Size{});
-    EXPECT_EQ(textures.getSize(0), (Size{16, 16}));  // the null texture
+    EXPECT_EQ(textures.getSize(0), (Size{16, 16})); // the null texture
 }
 
 TEST(HandleTableTest, AfterWrapIdsInUseAndZeroAreSkipped) {
@@ -189,7 +190,7 @@ TEST(HandleTableTest, AfterWrapIdsInUseAndZeroAreSkipped) {
     table.setCounterForTesting(0xFFFFFFFEu, false);
     EXPECT_EQ(table.add(std::make_shared<int>(1)), 0xFFFFFFFFu);
     table.set(1, std::make_shared<int>(2));
-    EXPECT_EQ(table.add(std::make_shared<int>(3)), 2u);  // 0 and 1 are taken
+    EXPECT_EQ(table.add(std::make_shared<int>(3)), 2u); // 0 and 1 are taken
     EXPECT_TRUE(table.wrapped());
     EXPECT_EQ(table.find(42), nullptr);
     EXPECT_EQ(table.size(), 4u);
@@ -232,7 +233,7 @@ TEST_F(TextureTest, RectangleFillIsMovedInsideAndNeverNegative) {
     EXPECT_EQ(gpu.updates[0], (Rect{0, 0, 10, 10}));
     const auto record = textures.find(id);
     EXPECT_EQ(record->staging[(9 * 32 + 9) * 4], 255);
-    EXPECT_EQ(record->staging[(10 * 32 + 10) * 4 + 1], 255);  // outside: still white
+    EXPECT_EQ(record->staging[(10 * 32 + 10) * 4 + 1], 255); // outside: still white
     // Starting beyond the texture: nothing is written and the call succeeds.
     gpu.updates.clear();
     EXPECT_TRUE(textures.fill(id, red, true, Rect{40, 0, 10, 10}));
@@ -242,7 +243,7 @@ TEST_F(TextureTest, RectangleFillIsMovedInsideAndNeverNegative) {
 
 TEST_F(TextureTest, MapFontScalesCoverage) {
     const auto id = textures.createDynamic(8, 8, DXGI_FORMAT_A8_UNORM);
-    const std::uint8_t glyph[3 * 2] = {16, 8, 0, 0, 16, 8};  // 2 x 2, one padding byte per row
+    const std::uint8_t glyph[3 * 2] = {16, 8, 0, 0, 16, 8}; // 2 x 2, one padding byte per row
     EXPECT_TRUE(textures.MapFont(Texture::FromId(0), Rect{0, 0, 1, 1}, glyph, 0) == false);
     Texture atlas = Texture::FromId(id);
     EXPECT_TRUE(textures.MapFont(atlas, Rect{1, 1, 2, 2}, glyph, 1));
@@ -258,12 +259,12 @@ TEST_F(TextureTest, MapFontRefusesRectanglesOffTheAtlas) {
     const Texture atlas = Texture::FromId(id);
     const std::uint8_t glyph[4 * 4] = {};
     gpu.updates.clear();
-    for (const Rect& rect : {Rect{6, 0, 4, 4}, Rect{0, 6, 4, 4}, Rect{-1, 0, 2, 2}, Rect{0, -2, 2, 2},
-                             Rect{8, 8, 1, 1}, Rect{0x7FFFFFF0, 0, 0x20, 1}}) {
+    for (const Rect& rect : {Rect{6, 0, 4, 4}, Rect{0, 6, 4, 4}, Rect{-1, 0, 2, 2}, Rect{0, -2, 2, 2}, Rect{8, 8, 1, 1},
+                             Rect{0x7FFFFFF0, 0, 0x20, 1}}) {
         EXPECT_FALSE(textures.MapFont(atlas, rect, glyph, 0)) << rect.x << "," << rect.y;
     }
     EXPECT_TRUE(gpu.updates.empty());
-    EXPECT_TRUE(textures.MapFont(atlas, Rect{4, 4, 4, 4}, glyph, 0));  // touching the far corner fits
+    EXPECT_TRUE(textures.MapFont(atlas, Rect{4, 4, 4, 4}, glyph, 0)); // touching the far corner fits
 }
 
 // ---- states and targets ---------------------------------------------------------------------------
@@ -307,8 +308,8 @@ TEST(RenderTargetTest, QualityIsClamped) {
 }
 
 TEST(DisplayModeTest, FullscreenResolutionsKeepSixtyHertzOnce) {
-    const std::vector<DisplayMode> modes = {{800, 600, 60, 1}, {800, 600, 5994, 100}, {800, 600, 75, 1},
-                                            {1024, 768, 60, 1}};
+    const std::vector<DisplayMode> modes = {
+        {800, 600, 60, 1}, {800, 600, 5994, 100}, {800, 600, 75, 1}, {1024, 768, 60, 1}};
     EXPECT_EQ(CD3D11Graphics::FullscreenResolutions(modes), (std::vector<Size>{{800, 600}, {1024, 768}}));
     std::vector<DisplayMode> scored = {{800, 600, 60, 1}, {800, 600, 60, 1}, {800, 600, 75, 1}};
     scored[0].scaling = DXGI_MODE_SCALING_CENTERED;
@@ -332,5 +333,5 @@ TEST(ColorTest, FinalizedAlphaIsLuma) {
     EXPECT_DOUBLE_EQ(ColorF(Color(255, 255, 255, 255)).luma(), 1.0);
 }
 
-}  // namespace
-}  // namespace orb
+} // namespace
+} // namespace orb

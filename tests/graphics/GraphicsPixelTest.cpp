@@ -36,9 +36,7 @@ protected:
         InstallGraphicsSubsystems(&graphics, &shaders, &textures, &sprite);
         ASSERT_TRUE(graphics.init(window, W, H, true));
     }
-    void TearDown() override {
-        InstallGraphicsSubsystems(nullptr, nullptr, nullptr, nullptr);
-    }
+    void TearDown() override { InstallGraphicsSubsystems(nullptr, nullptr, nullptr, nullptr); }
 
     // Renders what was recorded and returns the captured frame.
     const Image& frame() {
@@ -106,7 +104,7 @@ TEST_F(PixelTest, ShapesCoverTheirPixelsAndBlend) {
 TEST_F(PixelTest, NullTextureDrawsYellow) {
     graphics.clear();
     Texture empty;
-    empty.scale(1.0).draw(0, 0);  // an empty texture has no size: draw a region of it instead
+    empty.scale(1.0).draw(0, 0); // an empty texture has no size: draw a region of it instead
     TextureRegion(empty, FloatRect{0, 0, 1, 1}, 8, 8).draw(20, 20);
     const Image& image = frame();
     EXPECT_EQ(image[24][24], Color(255, 255, 0, 255));
@@ -138,7 +136,7 @@ TEST_F(PixelTest, ResizeRebuildsTargetsAndKeepsColours) {
     ASSERT_EQ(image.width(), 100u);
     ASSERT_EQ(image.height(), 80u);
     EXPECT_EQ(image[0][0], Color(10, 200, 30, 255));
-    EXPECT_EQ(image[79][99], Color(255, 255, 255, 255));  // the viewport spans the new size
+    EXPECT_EQ(image[79][99], Color(255, 255, 255, 255)); // the viewport spans the new size
 }
 
 // Size and first pixel of a picture file as Pillow decodes it, e.g. "4x3 10,20,30,255".
@@ -208,5 +206,5 @@ TEST_F(PixelTest, ScreenModeChangeRebuildsTargetsAndViewport) {
     EXPECT_EQ(image[size.height - 2][size.width - 2], Color(10, 200, 30, 255));
 }
 
-}  // namespace
-}  // namespace orb
+} // namespace
+} // namespace orb

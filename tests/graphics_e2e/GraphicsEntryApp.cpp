@@ -3,8 +3,7 @@
 
 #include "Orbel.hpp"
 
-void Main()
-{
+void Main() {
     orb::Graphics::SetBackground(orb::Color(200, 100, 50, 255));
     int frame = 0;
     while (orb::System::Update()) {

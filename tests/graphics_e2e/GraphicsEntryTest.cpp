@@ -36,10 +36,11 @@ std::string Shell(const std::string& command) {
 
 // "WxH r,g,b,a r,g,b,a" for the given pixels, as Pillow decodes the file.
 std::string DecodeWithPillow(const fs::path& file, const std::string& points) {
-    return Shell("/usr/bin/python3 -c \"import sys; from PIL import Image; im = Image.open(sys.argv[1]).convert('RGBA'); "
-                 "pts = [tuple(map(int, p.split(','))) for p in sys.argv[2].split()]; "
-                 "print('%dx%d' % im.size, ' '.join(','.join(map(str, im.getpixel(p))) for p in pts))\" '" +
-                 file.string() + "' '" + points + "'");
+    return Shell(
+        "/usr/bin/python3 -c \"import sys; from PIL import Image; im = Image.open(sys.argv[1]).convert('RGBA'); "
+        "pts = [tuple(map(int, p.split(','))) for p in sys.argv[2].split()]; "
+        "print('%dx%d' % im.size, ' '.join(','.join(map(str, im.getpixel(p))) for p in pts))\" '" +
+        file.string() + "' '" + points + "'");
 }
 
 std::string ReadFile(const fs::path& path) {
@@ -84,7 +85,8 @@ AppRun RunApp(const fs::path& folder, std::chrono::seconds limit) {
 class EntryTest : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() / ("graphics_e2e_" + std::string(GetParam()) + "_" + std::to_string(getpid()));
+        folder =
+            fs::temp_directory_path() / ("graphics_e2e_" + std::string(GetParam()) + "_" + std::to_string(getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder);
         fs::copy(fs::path(ORB_BIN_DIR) / "engine", folder / "engine", fs::copy_options::recursive);
@@ -116,4 +118,4 @@ TEST_P(EntryTest, DrawsThroughTheEngineStartWithoutWaitingForAnyone) {
 
 INSTANTIATE_TEST_SUITE_P(Drivers, EntryTest, ::testing::Values("WARP", "Hardware"));
 
-}  // namespace
+} // namespace

@@ -88,14 +88,16 @@ std::string Save(const Image& image, const std::string& dir, const std::string& 
 // A PNG chunk: length, type, data, CRC (zlib's crc32).
 void Chunk(std::vector<std::uint8_t>& png, const char* type, const std::vector<std::uint8_t>& data) {
     const std::uint32_t n = static_cast<std::uint32_t>(data.size());
-    Append(png, {static_cast<int>(n >> 24), static_cast<int>((n >> 16) & 255), static_cast<int>((n >> 8) & 255),
-                 static_cast<int>(n & 255)});
+    Append(png,
+           {static_cast<int>(n >> 24), static_cast<int>((n >> 16) & 255), static_cast<int>((n >> 8) & 255),
+            static_cast<int>(n & 255)});
     std::vector<std::uint8_t> body(type, type + 4);
     body.insert(body.end(), data.begin(), data.end());
     png.insert(png.end(), body.begin(), body.end());
     const std::uint32_t crc = static_cast<std::uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size())));
-    Append(png, {static_cast<int>(crc >> 24), static_cast<int>((crc >> 16) & 255), static_cast<int>((crc >> 8) & 255),
-                 static_cast<int>(crc & 255)});
+    Append(png,
+           {static_cast<int>(crc >> 24), static_cast<int>((crc >> 16) & 255), static_cast<int>((crc >> 8) & 255),
+            static_cast<int>(crc & 255)});
 }
 
 // An 8-bit grey PNG of one row, with a gAMA chunk holding `gamma` × 100000 when given.
@@ -111,8 +113,9 @@ std::vector<std::uint8_t> GreyPng(const std::vector<std::uint8_t>& samples, std:
     ihdr[8] = 8;
     Chunk(png, "IHDR", ihdr);
     if (gamma) {
-        Chunk(png, "gAMA", {static_cast<std::uint8_t>(gamma >> 24), static_cast<std::uint8_t>(gamma >> 16),
-                            static_cast<std::uint8_t>(gamma >> 8), static_cast<std::uint8_t>(gamma)});
+        Chunk(png, "gAMA",
+              {static_cast<std::uint8_t>(gamma >> 24), static_cast<std::uint8_t>(gamma >> 16),
+               static_cast<std::uint8_t>(gamma >> 8), static_cast<std::uint8_t>(gamma)});
     }
     std::vector<std::uint8_t> raw = {0};
     raw.insert(raw.end(), samples.begin(), samples.end());
@@ -132,8 +135,8 @@ std::vector<std::uint8_t> GreyPng(const std::vector<std::uint8_t>& samples, std:
 
 struct ReaderCase {
     const char* file;
-    int tolerance;       // largest byte difference allowed (0: exact)
-    bool compareAlpha;   // false where the engine's rule sets alpha 255 whatever the file holds
+    int tolerance; // largest byte difference allowed (0: exact)
+    bool compareAlpha; // false where the engine's rule sets alpha 255 whatever the file holds
 };
 
 class ReaderAgainstReference : public ::testing::TestWithParam<ReaderCase> {};
@@ -155,31 +158,30 @@ TEST_P(ReaderAgainstReference, DecodesLikeImageMagick) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fixtures, ReaderAgainstReference,
-    ::testing::Values(ReaderCase{"bmp8.bmp", 0, true}, ReaderCase{"bmp24.bmp", 0, true},
-                      ReaderCase{"bmp32.bmp", 0, false}, ReaderCase{"tga24.tga", 0, true},
-                      ReaderCase{"tga32.tga", 0, true}, ReaderCase{"tga24rle.tga", 0, true},
-                      ReaderCase{"tga32rle.tga", 0, true}, ReaderCase{"ppm255.ppm", 0, true},
-                      ReaderCase{"ppmcomment.ppm", 0, true}, ReaderCase{"ddsraw.dds", 0, true},
-                      // DXT colours expand by shifting only; ImageMagick replicates high bits.
-                      ReaderCase{"dxt1.dds", 7, true}, ReaderCase{"dxt5.dds", 7, true},
-                      ReaderCase{"png32.png", 0, true}, ReaderCase{"pngpal.png", 0, true},
-                      ReaderCase{"pnggray1.png", 0, true}, ReaderCase{"png16.png", 0, true},
-                      ReaderCase{"pnginterlaced.png", 0, true}, ReaderCase{"jpeg.jpg", 2, true},
-                      ReaderCase{"jp2.jp2", 1, true}, ReaderCase{"webplossy.webp", 3, true},
-                      ReaderCase{"webplossless.webp", 0, true}, ReaderCase{"gif.gif", 0, true},
-                      ReaderCase{"anim.gif", 0, true}, ReaderCase{"tiff.tif", 0, true},
-                      ReaderCase{"tiffrgb.tif", 0, true}),
-    [](const ::testing::TestParamInfo<ReaderCase>& info) {
-        std::string name = info.param.file;
-        for (char& ch : name) {
-            if (ch == '.') {
-                ch = '_';
-            }
-        }
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Fixtures, ReaderAgainstReference,
+                         ::testing::Values(ReaderCase{"bmp8.bmp", 0, true}, ReaderCase{"bmp24.bmp", 0, true},
+                                           ReaderCase{"bmp32.bmp", 0, false}, ReaderCase{"tga24.tga", 0, true},
+                                           ReaderCase{"tga32.tga", 0, true}, ReaderCase{"tga24rle.tga", 0, true},
+                                           ReaderCase{"tga32rle.tga", 0, true}, ReaderCase{"ppm255.ppm", 0, true},
+                                           ReaderCase{"ppmcomment.ppm", 0, true}, ReaderCase{"ddsraw.dds", 0, true},
+                                           // DXT colours expand by shifting only; ImageMagick replicates high bits.
+                                           ReaderCase{"dxt1.dds", 7, true}, ReaderCase{"dxt5.dds", 7, true},
+                                           ReaderCase{"png32.png", 0, true}, ReaderCase{"pngpal.png", 0, true},
+                                           ReaderCase{"pnggray1.png", 0, true}, ReaderCase{"png16.png", 0, true},
+                                           ReaderCase{"pnginterlaced.png", 0, true}, ReaderCase{"jpeg.jpg", 2, true},
+                                           ReaderCase{"jp2.jp2", 1, true}, ReaderCase{"webplossy.webp", 3, true},
+                                           ReaderCase{"webplossless.webp", 0, true}, ReaderCase{"gif.gif", 0, true},
+                                           ReaderCase{"anim.gif", 0, true}, ReaderCase{"tiff.tif", 0, true},
+                                           ReaderCase{"tiffrgb.tif", 0, true}),
+                         [](const ::testing::TestParamInfo<ReaderCase>& info) {
+                             std::string name = info.param.file;
+                             for (char& ch : name) {
+                                 if (ch == '.') {
+                                     ch = '_';
+                                 }
+                             }
+                             return name;
+                         });
 
 // ---------------------------------------------------------------------------------------------
 // Writers read back by ImageMagick.
@@ -415,8 +417,9 @@ TEST(PpmReader, ScalingInSinglePrecision) {
     for (const Case& c : {Case{15, 15, 255}, Case{15, 7, 119}, Case{7, 7, 254}, Case{2, 1, 127}, Case{255, 200, 200}}) {
         const std::string path = dir + "/s.ppm";
         // Padded past 16 bytes: shorter files are never recognised.
-        WriteText(path, "P3\n1 1\n" + std::to_string(c.maximum) + "\n" + std::to_string(c.sample) + " 0 " +
-                            std::to_string(c.maximum) + "\n                \n");
+        WriteText(path,
+                  "P3\n1 1\n" + std::to_string(c.maximum) + "\n" + std::to_string(c.sample) + " 0 " +
+                      std::to_string(c.maximum) + "\n                \n");
         const Image image = Image::load(Wide(path));
         ASSERT_EQ(image.width(), 1u) << c.maximum;
         EXPECT_EQ(image[0][0].r, c.expected) << c.maximum << " " << c.sample;
@@ -426,8 +429,8 @@ TEST(PpmReader, ScalingInSinglePrecision) {
 
 TEST(PpmReader, RefusedHeadersAndMissingSamples) {
     const std::string dir = ScratchDir();
-    for (const char* text : {"P3\n0 1\n255\n", "P3\n1 1\n256\n0 0 0\n", "P3\n1 1\n65535\n0 0 0\n",
-                             "P3\n8193 1\n255\n"}) {
+    for (const char* text :
+         {"P3\n0 1\n255\n", "P3\n1 1\n256\n0 0 0\n", "P3\n1 1\n65535\n0 0 0\n", "P3\n8193 1\n255\n"}) {
         WriteText(dir + "/bad.ppm", std::string(text) + "                ");
         EXPECT_TRUE(Image::load(Wide(dir + "/bad.ppm")).isEmpty()) << text;
     }
@@ -455,7 +458,7 @@ TEST(DdsReader, BlockDecodingByHand) {
     Append(thirds, {0xFF, 0xFF, 0x00, 0x00, 0xE4, 0xE4, 0xE4, 0xE4});
     image = codec::DecodeDDS(thirds);
     EXPECT_EQ(image[0][2], Color(165, 168, 165, 255)); // (2*248+0+1)/3, (2*252+1)/3
-    EXPECT_EQ(image[0][3], Color(83, 84, 83, 255));   // (248+0+1)/3, (252+1)/3
+    EXPECT_EQ(image[0][3], Color(83, 84, 83, 255)); // (248+0+1)/3, (252+1)/3
 }
 
 TEST(DdsReader, Dxt5AlphaAndDxt3Alpha) {
@@ -599,7 +602,8 @@ TEST(ShortFiles, TruncatedLibraryFormatsNeverCrash) {
             const std::string dir = ScratchDir();
             std::string ext = name;
             ext = ext.substr(ext.find('.'));
-            WriteBytes(dir + "/t" + ext, std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(keep)));
+            WriteBytes(dir + "/t" + ext,
+                       std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(keep)));
             const Image image = Image::load(Wide(dir + "/t" + ext));
             if (!image.isEmpty()) {
                 EXPECT_EQ(image.width(), 13u) << name << " " << keep;
@@ -750,13 +754,13 @@ TEST(Detection, ExtensionTable) {
         const wchar_t* path;
         ImageFormat expected;
     };
-    for (const Case& c : {Case{L"out.PNG", ImageFormat::PNG}, Case{L"a.jpeg", ImageFormat::JPEG},
-                          Case{L"a.JpG", ImageFormat::JPEG}, Case{L"x.jp2", ImageFormat::JPEG2000},
-                          Case{L"x.tiff", ImageFormat::TIFF}, Case{L"x.tif", ImageFormat::TIFF},
-                          Case{L"x.webp", ImageFormat::WebP}, Case{L"x.xyz", ImageFormat::Unspecified},
-                          Case{L"noext", ImageFormat::Unspecified}, Case{L"C:/data.old/file", ImageFormat::Unspecified},
-                          Case{L"C:\\data.png\\file", ImageFormat::Unspecified}, Case{L"dir/.tga", ImageFormat::TGA},
-                          Case{L"a.png.", ImageFormat::Unspecified}}) {
+    for (const Case& c :
+         {Case{L"out.PNG", ImageFormat::PNG}, Case{L"a.jpeg", ImageFormat::JPEG}, Case{L"a.JpG", ImageFormat::JPEG},
+          Case{L"x.jp2", ImageFormat::JPEG2000}, Case{L"x.tiff", ImageFormat::TIFF}, Case{L"x.tif", ImageFormat::TIFF},
+          Case{L"x.webp", ImageFormat::WebP}, Case{L"x.xyz", ImageFormat::Unspecified},
+          Case{L"noext", ImageFormat::Unspecified}, Case{L"C:/data.old/file", ImageFormat::Unspecified},
+          Case{L"C:\\data.png\\file", ImageFormat::Unspecified}, Case{L"dir/.tga", ImageFormat::TGA},
+          Case{L"a.png.", ImageFormat::Unspecified}}) {
         EXPECT_EQ(ImageFormatFromExtension(c.path), c.expected) << std::string(c.path, c.path + wcslen(c.path));
     }
 }
@@ -792,8 +796,9 @@ TEST(Saving, FailedWriterLeavesThePreviousFileAndNoTemporary) {
     // WebP cannot hold a side over 16383: the encoder fails.
     const Image tooWide(20000, 1, Color(1, 2, 3, 255));
     EXPECT_FALSE(tooWide.save(Wide(path)));
-    EXPECT_EQ(ReadBytes(path), std::vector<std::uint8_t>({'p', 'r', 'e', 'v', 'i', 'o', 'u', 's', ' ', 'p', 'i', 'c',
-                                                          't', 'u', 'r', 'e'}));
+    EXPECT_EQ(
+        ReadBytes(path),
+        std::vector<std::uint8_t>({'p', 'r', 'e', 'v', 'i', 'o', 'u', 's', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'}));
     // TGA sides are 16-bit.
     EXPECT_FALSE(Image(70000, 1, Color(0u)).save(Wide(dir + "/keep.tga")));
     EXPECT_FALSE(std::filesystem::exists(dir + "/keep.tga"));

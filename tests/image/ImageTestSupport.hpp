@@ -44,7 +44,8 @@ inline int Run(const std::string& command) { return std::system(command.c_str())
 inline const std::string& FixtureDir() {
     static const std::string dir = [] {
         const std::string d = std::string(ORB_BIN_DIR) + "/../tests-image-fixtures";
-        const std::string cmd = std::string(ORB_SOURCE_DIR) + "/tests/image/make_fixtures.sh '" + d + "' >/dev/null 2>&1";
+        const std::string cmd =
+            std::string(ORB_SOURCE_DIR) + "/tests/image/make_fixtures.sh '" + d + "' >/dev/null 2>&1";
         EXPECT_EQ(Run(cmd), 0) << cmd;
         return d;
     }();
@@ -62,7 +63,8 @@ inline std::string ScratchDir() {
             c = '_';
         }
     }
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("orb-image-test-" + std::to_string(::getpid())) / name;
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("orb-image-test-" + std::to_string(::getpid())) / name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string();
@@ -76,7 +78,8 @@ inline Image ReferenceDecodePIL(const std::string& path) {
                                "d = im.convert('RGBA'); open(sys.argv[2], 'wb').write(d.tobytes()); "
                                "print(d.size[0], d.size[1])";
     const std::string sizeFile = path + ".pil.size.txt";
-    if (Run("/usr/bin/python3 -c \"" + script + "\" '" + path + "' '" + raw + "' > '" + sizeFile + "' 2>/dev/null") != 0) {
+    if (Run("/usr/bin/python3 -c \"" + script + "\" '" + path + "' '" + raw + "' > '" + sizeFile + "' 2>/dev/null") !=
+        0) {
         return {};
     }
     std::ifstream sizeIn(sizeFile);
@@ -100,7 +103,8 @@ inline Image ReferenceDecode(const std::string& path, int frame = 0) {
         return ReferenceDecodePIL(path);
     }
     const std::string sizeFile = path + ".size.txt";
-    if (Run("identify -format '%w %h' '" + path + "[" + std::to_string(frame) + "]' > '" + sizeFile + "' 2>/dev/null") != 0) {
+    if (Run("identify -format '%w %h' '" + path + "[" + std::to_string(frame) + "]' > '" + sizeFile +
+            "' 2>/dev/null") != 0) {
         return {};
     }
     std::ifstream sizeIn(sizeFile);
@@ -172,8 +176,9 @@ inline Image Pattern(std::uint32_t w, std::uint32_t h, bool alpha) {
     Image image(w, h);
     for (std::uint32_t y = 0; y < h; ++y) {
         for (std::uint32_t x = 0; x < w; ++x) {
-            image[y][x] = Color(static_cast<std::uint8_t>(x * 37 + y * 11), static_cast<std::uint8_t>(y * 53 + 7),
-                                static_cast<std::uint8_t>((x ^ y) * 29), alpha ? static_cast<std::uint8_t>((x + y) * 40) : 255);
+            image[y][x] =
+                Color(static_cast<std::uint8_t>(x * 37 + y * 11), static_cast<std::uint8_t>(y * 53 + 7),
+                      static_cast<std::uint8_t>((x ^ y) * 29), alpha ? static_cast<std::uint8_t>((x + y) * 40) : 255);
         }
     }
     return image;
@@ -189,7 +194,8 @@ inline Image Smooth(std::uint32_t w, std::uint32_t h, bool alpha) {
     for (std::uint32_t y = 0; y < h; ++y) {
         for (std::uint32_t x = 0; x < w; ++x) {
             image[y][x] = Color(static_cast<std::uint8_t>(x * 255 / w), static_cast<std::uint8_t>(y * 255 / h),
-                                static_cast<std::uint8_t>(128 + (x + y) % 64), alpha ? static_cast<std::uint8_t>(255 - x * 100 / w) : 255);
+                                static_cast<std::uint8_t>(128 + (x + y) % 64),
+                                alpha ? static_cast<std::uint8_t>(255 - x * 100 / w) : 255);
         }
     }
     return image;

@@ -16,10 +16,14 @@ TEST_F(LoggerTest, TwoThreadsNeverInterleaveEntries) {
     constexpr int PerThread = 3000;
     const auto run = [&](wchar_t who) {
         for (int i = 0; i < PerThread; ++i) {
-            const std::wstring text = orb::Format(who, L':', i, L':', std::wstring(static_cast<std::size_t>(i % 97), who));
-            if (i % 3 == 0) logger->writeOnce(5, text, i * 2 + (who == L'b'));
-            else if (i % 3 == 1) logger->write(text, 5);
-            else logger->writeRaw(L"<raw>" + text + L"</raw>");
+            const std::wstring text =
+                orb::Format(who, L':', i, L':', std::wstring(static_cast<std::size_t>(i % 97), who));
+            if (i % 3 == 0)
+                logger->writeOnce(5, text, i * 2 + (who == L'b'));
+            else if (i % 3 == 1)
+                logger->write(text, 5);
+            else
+                logger->writeRaw(L"<raw>" + text + L"</raw>");
         }
     };
     ::testing::internal::CaptureStderr();

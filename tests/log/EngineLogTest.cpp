@@ -30,7 +30,8 @@ protected:
         const std::string headingEnd = "<h2>Editor Log</h2>\n";
         const std::size_t start = text.find(headingEnd);
         const std::size_t end = text.find("\n<br>\n<p class=\"credit0\">");
-        if (start == std::string::npos || end == std::string::npos) return "<malformed>" + text;
+        if (start == std::string::npos || end == std::string::npos)
+            return "<malformed>" + text;
         return text.substr(start + headingEnd.size(), end - start - headingEnd.size());
     }
 
@@ -75,7 +76,7 @@ TEST_F(EngineLog, ConfigurationEntriesReachTheLog) {
     ::testing::internal::CaptureStderr();
     {
         orb::CConfig config;
-        EXPECT_TRUE(config.init());   // writes the default file
+        EXPECT_TRUE(config.init()); // writes the default file
     }
     WriteBytes(folder / "engine/config.ini", "[Window]\niWidth\n");
     {
@@ -86,8 +87,10 @@ TEST_F(EngineLog, ConfigurationEntriesReachTheLog) {
     const std::wstring path = folder / "engine/config.ini";
     EXPECT_EQ(finishBody(),
               "<p class=\"info\">config が見つからなかったので、デフォルトの config を作成しました。</p>\n"
-              "<p class=\"fail\">INIReader &quot;" + orb::WideToNarrow(path) + "&quot; のロードに失敗しました。</p>\n"
-              "<p class=\"warning\">config の読み込みに失敗しました。</p>\n");
+              "<p class=\"fail\">INIReader &quot;" +
+                  orb::WideToNarrow(path) +
+                  "&quot; のロードに失敗しました。</p>\n"
+                  "<p class=\"warning\">config の読み込みに失敗しました。</p>\n");
 }
 
 TEST_F(EngineLog, FileSystemEntriesReachTheLog) {

@@ -25,7 +25,8 @@ const char* const HeaderLines[] = {
     "<style>",
     "body {",
     "\tbackground-color: #18202A;",
-    "\tfont-family: 'Segoe UI','メイリオ','Meiryo','ヒラギノ角ゴ Pro W3','Hiragino Kaku Gothic Pro','Osaka','ＭＳ Ｐゴシック','MS PGothic','Arial',sans-serif;",
+    "\tfont-family: 'Segoe UI','メイリオ','Meiryo','ヒラギノ角ゴ Pro W3','Hiragino Kaku Gothic Pro','Osaka','ＭＳ "
+    "Ｐゴシック','MS PGothic','Arial',sans-serif;",
     "}",
     "h2\t\t\t{ color: #FFEEDD; text-align: center; }",
     "p\t\t\t{ margin: 0px 12% 0px; padding: 5px 20px 5px; font-size: 14px; }",
@@ -49,7 +50,8 @@ const char* const HeaderLines[] = {
 std::string ExpectedHeader(const std::string& name) {
     std::string header = "\xEF\xBB\xBF";
     for (std::string line : HeaderLines) {
-        if (const auto at = line.find("NAME"); at != std::string::npos) line.replace(at, 4, name);
+        if (const auto at = line.find("NAME"); at != std::string::npos)
+            line.replace(at, 4, name);
         header += line + "\n";
     }
     return header;
@@ -93,7 +95,7 @@ TEST(LogFile, NewRunOverwritesTheOldLog) {
 TEST(LogFile, UncreatableLogStillReachesTheDebuggerOutput) {
     TempFolder folder;
     CurrentDirectory cwd(folder.path());
-    std::filesystem::create_directory(folder.path() / "Editor_log.html");   // the name is taken
+    std::filesystem::create_directory(folder.path() / "Editor_log.html"); // the name is taken
     orb::CLogger logger;
     ::testing::internal::CaptureStderr();
     logger.initFor(L"Editor");
@@ -106,7 +108,7 @@ TEST(LogFile, UncreatableLogStillReachesTheDebuggerOutput) {
 TEST_F(LoggerTest, FooterCreditsTheEngineAndRegisteredLibraries) {
     orb::AddLibraryCredit(L"libdemo", L"1.2.3", {L"Copyright <c> Demo", L"second line"});
     orb::AddLibraryCredit(L"libplain", L"");
-    orb::AddLibraryCredit(L"libdemo", L"1.2.4", {L"Copyright <c> Demo"});   // replaces the first entry
+    orb::AddLibraryCredit(L"libdemo", L"1.2.4", {L"Copyright <c> Demo"}); // replaces the first entry
     const std::string text = finish();
     const std::string footerStart = "\n<br>\n<p class=\"credit0\">Orbel Engine May 2014 v2</p>\n<p class=\"credit1\">";
     const std::size_t footer = text.find(footerStart);
@@ -131,7 +133,8 @@ TEST(Base64, MatchesCoreutils) {
     std::mt19937 random(7);
     for (const std::size_t length : {1u, 2u, 3u, 100u, 1001u}) {
         std::vector<std::uint8_t> bytes(length);
-        for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
+        for (auto& b : bytes)
+            b = static_cast<std::uint8_t>(random());
         WriteBytes(folder / "bytes", std::string(bytes.begin(), bytes.end()));
         const std::string expected = CommandOutput("base64 -w0 '" + orb::WideToNarrow(folder / "bytes") + "'");
         EXPECT_EQ(orb::WideToNarrow(orb::Base64Encode(bytes)), expected) << length;

@@ -54,7 +54,8 @@ protected:
         const std::string headingEnd = "<h2>Editor Log</h2>\n";
         const std::size_t start = text.find(headingEnd);
         const std::size_t end = text.find("\n<br>\n<p class=\"credit0\">");
-        if (start == std::string::npos || end == std::string::npos) return "<malformed>" + text;
+        if (start == std::string::npos || end == std::string::npos)
+            return "<malformed>" + text;
         return text.substr(start + headingEnd.size(), end - start - headingEnd.size());
     }
 

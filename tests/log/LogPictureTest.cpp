@@ -16,7 +16,7 @@ struct Embedded {
     std::string subtype;
     int width = 0;
     int height = 0;
-    std::string decoded;   // "FORMAT width height" as Pillow reads the picture
+    std::string decoded; // "FORMAT width height" as Pillow reads the picture
     std::string text;
 };
 
@@ -24,13 +24,14 @@ class PictureEntries : public LoggerTest {
 protected:
     void SetUp() override {
         LoggerTest::SetUp();
-        orb::RegisterImageLibraries();   // installs the picture encoder
+        orb::RegisterImageLibraries(); // installs the picture encoder
     }
 
     // The one picture entry of the finished log, decoded by Pillow as the independent reference.
     Embedded finishAndDecode() {
         const std::string body = finishBody();
-        const std::regex entry(R"re(<p class="info"><img src="data:image/(\w+);base64,([A-Za-z0-9+/=]*)" width="(\d+)" height="(\d+)">(.*)</p>\n)re");
+        const std::regex entry(
+            R"re(<p class="info"><img src="data:image/(\w+);base64,([A-Za-z0-9+/=]*)" width="(\d+)" height="(\d+)">(.*)</p>\n)re");
         std::smatch m;
         Embedded out;
         if (!std::regex_match(body, m, entry)) {
@@ -78,7 +79,7 @@ TEST_F(PictureEntries, EmptyPictureGivesAnEmptyDataUri) {
     ::testing::internal::CaptureStderr();
     logger->writeImage(L"none", orb::Image(), 5);
     const std::string debug = ::testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(debug.starts_with("[info]none\n[fail]")) << debug;   // the encoder's own failure follows
+    EXPECT_TRUE(debug.starts_with("[info]none\n[fail]")) << debug; // the encoder's own failure follows
     const std::string body = finishBody();
     EXPECT_NE(body.find("<p class=\"info\"><img src=\"data:image/jpeg;base64,\" width=\"0\" height=\"0\">none</p>\n"),
               std::string::npos)

@@ -30,7 +30,7 @@ TEST_F(LoggerTest, DefaultOutputLevelDropsDebugEntriesEntirely) {
 
 struct LevelCase {
     std::int32_t outputLevel;
-    std::string written;   // one letter per level 0..6 that is written
+    std::string written; // one letter per level 0..6 that is written
 };
 
 void PrintTo(const LevelCase& c, std::ostream* out) { *out << "output level " << c.outputLevel; }
@@ -41,12 +41,14 @@ TEST_P(OutputLevels, SelectTheLevelsWritten) {
     logger->setOutputLevel(GetParam().outputLevel);
     EXPECT_EQ(logger->outputLevel(), GetParam().outputLevel);
     ::testing::internal::CaptureStderr();
-    for (int level = -1; level <= 7; ++level) logger->write(std::wstring(1, static_cast<wchar_t>(L'0' + level)), level);
+    for (int level = -1; level <= 7; ++level)
+        logger->write(std::wstring(1, static_cast<wchar_t>(L'0' + level)), level);
     ::testing::internal::GetCapturedStderr();
     const std::string body = finishBody();
     std::string written;
     for (char level = '0'; level <= '6'; ++level) {
-        if (body.find(std::string(">") + level + "</p>") != std::string::npos) written += level;
+        if (body.find(std::string(">") + level + "</p>") != std::string::npos)
+            written += level;
     }
     EXPECT_EQ(written, GetParam().written);
     // Levels outside 0..6 are never written.
@@ -61,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(Table, OutputLevels,
 TEST_F(LoggerTest, EachLevelHasItsClass) {
     logger->setOutputLevel(2);
     ::testing::internal::CaptureStderr();
-    for (int level = 0; level <= 6; ++level) logger->write(L"t", level);
+    for (int level = 0; level <= 6; ++level)
+        logger->write(L"t", level);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
               "[error]t\n[fail]t\n[warning]t\n[script]t\n[app]t\n[info]t\n[debug]t\n");
     EXPECT_EQ(finishBody(),
@@ -82,7 +85,7 @@ TEST_F(LoggerTest, OnceOnlyKeysAreSharedByAllCallers) {
     logger->writeOnce(2, L"third", 1);
     logger->writeOnce(2, L"fourth", -7);
     logger->writeOnce(2, L"fifth", 1);
-    logger->writeOnce(6, L"filtered", 9);   // a filtered entry keeps its key free
+    logger->writeOnce(6, L"filtered", 9); // a filtered entry keeps its key free
     logger->setOutputLevel(2);
     logger->writeOnce(6, L"now", 9);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "[fail]first\n[warning]third\n[warning]fourth\n[debug]now\n");
@@ -134,7 +137,8 @@ TEST_F(LoggerTest, EntriesAreBufferedNotFlushedOneByOne) {
     {
         // Standard error is unbuffered: silencing it flushes nothing else.
         orbtest::SilencedStandardError silence;
-        for (int i = 0; i < 20; ++i) logger->write(L"entry", 5);
+        for (int i = 0; i < 20; ++i)
+            logger->write(L"entry", 5);
     }
     EXPECT_EQ(std::filesystem::file_size(folder.path() / "Editor_log.html"), sizeBefore);
     EXPECT_NE(finish().find("<p class=\"info\">entry</p>\n"), std::string::npos);
@@ -172,7 +176,7 @@ orb::LogPicture FakeEncoder(const orb::Image&, std::int32_t maxSide, std::int32_
 
 TEST_F(LoggerTest, PictureEntryEmbedsTheEncodedBytes) {
     orb::SetLogPictureEncoder(&FakeEncoder);
-    const orb::Image none;   // the fake encoder never looks at it
+    const orb::Image none; // the fake encoder never looks at it
     EXPECT_EQ(CaptureDebugOutput([&] { logger->writeImage(L"a&b", none, 5); }), "[info]a&b\n");
     logger->setImageQuality(100);
     CaptureDebugOutput([&] { logger->writeImage(L"p", none, 5); });

@@ -51,7 +51,8 @@ namespace orb {
 OrbelEngine::OrbelEngine() { s_instance = this; }
 
 OrbelEngine::~OrbelEngine() {
-    if (s_instance == this) s_instance = nullptr;
+    if (s_instance == this)
+        s_instance = nullptr;
     m_config.reset();
     m_logger.reset();
 }

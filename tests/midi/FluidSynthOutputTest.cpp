@@ -48,8 +48,8 @@ TEST(FluidSynthOutput, SystemExclusiveLosesItsFrame) {
     };
     const Case cases[] = {
         {{0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7}, {0x7E, 0x7F, 0x09, 0x01}},
-        {{0xF0, 0x43, 0x10}, {0x43, 0x10}},       // no closing byte
-        {{0x41, 0x10, 0xF7}, {0x41, 0x10}},       // a continuation without its leading byte
+        {{0xF0, 0x43, 0x10}, {0x43, 0x10}}, // no closing byte
+        {{0x41, 0x10, 0xF7}, {0x41, 0x10}}, // a continuation without its leading byte
         {{0xF0, 0xF7}, {}},
         {{0xF0}, {}},
         {{}, {}},
@@ -89,7 +89,7 @@ TEST(FluidSynthOutput, NotesSoundThroughTheSynthesiser) {
         orb::IMidiOutput& out = *opening.output;
         const std::uint8_t reset[] = {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7}; // General MIDI on
         out.sendLong(reset);
-        out.sendShort(0xC0 | 0 << 8);           // piano
+        out.sendShort(0xC0 | 0 << 8); // piano
         out.sendShort(0xB0 | 7 << 8 | 127 << 16); // full volume
         out.sendShort(0x90 | 60 << 8 | 127 << 16);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));

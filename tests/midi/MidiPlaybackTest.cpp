@@ -37,17 +37,13 @@ Bytes Program(std::uint32_t delta, std::uint8_t channel, std::uint8_t program) {
     return out;
 }
 
-Bytes EndAfter(std::uint32_t delta) {
-    return Concat({Vlq(delta), Bytes{0xFF, 0x2F, 0x00}});
-}
+Bytes EndAfter(std::uint32_t delta) { return Concat({Vlq(delta), Bytes{0xFF, 0x2F, 0x00}}); }
 
 bool IsSilenceNoteOff(const RecordedMidiMessage& m) {
     return !m.isLong && (m.status() & 0xF0) == 0x80 && m.data2() == 0;
 }
 
-bool IsVolume(const RecordedMidiMessage& m) {
-    return !m.isLong && (m.status() & 0xF0) == 0xB0 && m.data1() == 7;
-}
+bool IsVolume(const RecordedMidiMessage& m) { return !m.isLong && (m.status() & 0xF0) == 0xB0 && m.data1() == 7; }
 
 class MidiPlayback : public ::testing::Test {
 protected:
@@ -236,9 +232,11 @@ TEST_F(MidiPlayback, HalfVolumeScalesEveryChannelVolume) {
         }
     }
     std::vector<std::uint32_t> expected;
-    for (int c = 0; c < 16; ++c) expected.push_back(Short(0xB0 + c, 7, 100)); // start
-    expected.push_back(Short(0xB2, 7, 80));                                      // the file's own
-    for (int c = 0; c < 16; ++c) expected.push_back(Short(0xB0 + c, 7, c == 2 ? 40 : 50));
+    for (int c = 0; c < 16; ++c)
+        expected.push_back(Short(0xB0 + c, 7, 100)); // start
+    expected.push_back(Short(0xB2, 7, 80)); // the file's own
+    for (int c = 0; c < 16; ++c)
+        expected.push_back(Short(0xB0 + c, 7, c == 2 ? 40 : 50));
     expected.push_back(Short(0xB3, 7, 60));
     EXPECT_EQ(volumes, expected);
 }
@@ -246,9 +244,9 @@ TEST_F(MidiPlayback, HalfVolumeScalesEveryChannelVolume) {
 TEST_F(MidiPlayback, PauseThenPositionResumesThereWithTheSoundingNotes) {
     // Written times in ms: program at 0, note 60 on at 1000, note 64 on at 2000, note 60 off at
     // 3000, pan at 4000, note 67 on at 5300, note 64 off at 5400, end at 5400.
-    ASSERT_TRUE(open(Concat({Program(0, 0, 5), Event(1000, 0x90, 60, 90), Event(1000, 0x90, 64, 91),
-                             Event(1000, 0x80, 60, 0), Event(1000, 0xB0, 10, 20), Event(1300, 0x90, 67, 92),
-                             Event(100, 0x80, 64, 0), EndAfter(0)})));
+    ASSERT_TRUE(
+        open(Concat({Program(0, 0, 5), Event(1000, 0x90, 60, 90), Event(1000, 0x90, 64, 91), Event(1000, 0x80, 60, 0),
+                     Event(1000, 0xB0, 10, 20), Event(1300, 0x90, 67, 92), Event(100, 0x80, 64, 0), EndAfter(0)})));
     ASSERT_TRUE(m_midi.play(false));
     ASSERT_TRUE(eventually([&] { return countShort(Short(0xC0, 5)) == 1; }));
     m_midi.pause(); // cuts the wait for note 60 short
@@ -264,8 +262,9 @@ TEST_F(MidiPlayback, PauseThenPositionResumesThereWithTheSoundingNotes) {
 
     // Controllers and programs up to 5 s are sent again, note 64 is sounding there, note 67
     // comes 300 ms later.
-    EXPECT_EQ(musical(), (std::vector<std::uint32_t>{Short(0xC0, 5), Short(0xB0, 10, 20), Short(0x90, 64, 91),
-                                                      Short(0x90, 67, 92)}));
+    EXPECT_EQ(
+        musical(),
+        (std::vector<std::uint32_t>{Short(0xC0, 5), Short(0xB0, 10, 20), Short(0x90, 64, 91), Short(0x90, 67, 92)}));
     const auto resumed = find(Short(0x90, 64, 91))->time;
     const auto next = find(Short(0x90, 67, 92))->time;
     EXPECT_GE(Milliseconds(next - resumed), 300.0 - 0.01);
@@ -365,7 +364,8 @@ TEST_P(MidiOutputFailure, OpenFailsWithTheMappedMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Codes, MidiOutputFailure,
     ::testing::Values(
-        OpenFailure{orb::MidiOutResult::BadDeviceId, "[fail]midiOutOpen Failed: 指定されたデバイス識別子は範囲外です。\n"},
+        OpenFailure{orb::MidiOutResult::BadDeviceId,
+                    "[fail]midiOutOpen Failed: 指定されたデバイス識別子は範囲外です。\n"},
         OpenFailure{orb::MidiOutResult::Allocated,
                     "[fail]midiOutOpen Failed: Midi デバイスは他のアプリケーションに使用されています。\n"},
         OpenFailure{orb::MidiOutResult::NoMemory,

@@ -17,9 +17,7 @@ namespace {
 using namespace midi_test;
 using orb::MidiEvent;
 
-std::wstring Wide(const std::filesystem::path& path) {
-    return path.wstring();
-}
+std::wstring Wide(const std::filesystem::path& path) { return path.wstring(); }
 
 // One event as the reference writes it: delta and canonical bytes.
 struct ReferenceEvent {
@@ -94,7 +92,7 @@ protected:
     static void SetUpTestSuite() {
         s_folder = new TempFolder();
         const std::string command = std::string("/usr/bin/python3 \"") + ORB_SOURCE_DIR +
-                                    "/tests/midi/mido_reference.py\" \"" + s_folder->path().string() + "\"";
+            "/tests/midi/mido_reference.py\" \"" + s_folder->path().string() + "\"";
         s_made = std::system(command.c_str()) == 0;
     }
     static void TearDownTestSuite() {
@@ -162,40 +160,61 @@ const std::string kBadStatus = "[warning]Midi ファイルのステータスバ�
 const std::string kBadFixed = "[warning]Midi ファイルの固定長メタイベントのデータ長が不正です。";
 const std::string kBadMeta = "[warning]Midi ファイルに不正なメタイベントがあります。";
 
-Bytes OneTrack(const Bytes& body, std::uint16_t format = 0) {
-    return Concat({Header(format, 1, 96), Track(body)});
-}
+Bytes OneTrack(const Bytes& body, std::uint16_t format = 0) { return Concat({Header(format, 1, 96), Track(body)}); }
 
 std::vector<ReadCase> ReadCases() {
     const Bytes note{0x00, 0x90, 0x3C, 0x40};
     return {
         {"plain", OneTrack(Concat({note, kEndOfTrack})), true, {}},
         {"header length 7", Concat({Header(0, 1, 96, 7), Track(kEndOfTrack)}), false, {}},
-        {"wrong magic", [] { Bytes b = OneTrack(kEndOfTrack); b[3] = 'x'; return b; }(), false, {}},
+        {"wrong magic",
+         [] {
+             Bytes b = OneTrack(kEndOfTrack);
+             b[3] = 'x';
+             return b;
+         }(),
+         false,
+         {}},
         {"header cut short", Bytes{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0}, false, {}},
         {"empty file", Bytes{}, false, {}},
         {"division 0", Concat({Header(0, 1, 0), Track(kEndOfTrack)}), false, {}},
         {"format 0 without track", Header(0, 0, 96), false, {}},
         {"format 1 without track", Header(1, 0, 96), true, {}},
         {"missing track chunk", Header(1, 1, 96), false, {kBadTrack}},
-        {"wrong track tag", [] { Bytes b = OneTrack(kEndOfTrack); b[14 + 3] = 'x'; return b; }(), false, {kBadTrack}},
+        {"wrong track tag",
+         [] {
+             Bytes b = OneTrack(kEndOfTrack);
+             b[14 + 3] = 'x';
+             return b;
+         }(),
+         false,
+         {kBadTrack}},
         {"no end of track", OneTrack(note), false, {kBadTrack}},
         {"cut inside an event", OneTrack(Bytes{0x00, 0x90, 0x3C}), false, {kBadTrack}},
         {"cut inside a delta", OneTrack(Bytes{0x81}), false, {kBadTrack}},
         {"data byte first", OneTrack(Concat({Bytes{0x00, 0x3C, 0x40}, kEndOfTrack})), false, {kBadStatus, kBadTrack}},
-        {"tempo of length 2", OneTrack(Concat({Bytes{0x00, 0xFF, 0x51, 0x02, 0x07, 0xA1}, kEndOfTrack})), false,
+        {"tempo of length 2",
+         OneTrack(Concat({Bytes{0x00, 0xFF, 0x51, 0x02, 0x07, 0xA1}, kEndOfTrack})),
+         false,
          {kBadFixed, kBadTrack}},
         {"end of track with data", OneTrack(Bytes{0x00, 0xFF, 0x2F, 0x01, 0x00}), false, {kBadFixed, kBadTrack}},
-        {"unknown meta type", OneTrack(Concat({Bytes{0x00, 0xFF, 0x60, 0x00}, kEndOfTrack})), false,
+        {"unknown meta type",
+         OneTrack(Concat({Bytes{0x00, 0xFF, 0x60, 0x00}, kEndOfTrack})),
+         false,
          {kBadMeta, kBadTrack}},
         {"text of any length", OneTrack(Concat({Bytes{0x00, 0xFF, 0x05, 0x03, 'a', 'b', 'c'}, kEndOfTrack})), true, {}},
         {"sequencer data", OneTrack(Concat({Bytes{0x00, 0xFF, 0x7F, 0x00}, kEndOfTrack})), true, {}},
-        {"five-byte delta", OneTrack(Concat({Bytes{0x81, 0x80, 0x80, 0x80, 0x00, 0x90, 0x3C, 0x40}, kEndOfTrack})),
-         false, {kBadTrack}},
+        {"five-byte delta",
+         OneTrack(Concat({Bytes{0x81, 0x80, 0x80, 0x80, 0x00, 0x90, 0x3C, 0x40}, kEndOfTrack})),
+         false,
+         {kBadTrack}},
         {"four-byte delta", OneTrack(Concat({Bytes{0xFF, 0xFF, 0xFF, 0x7F, 0x90, 0x3C, 0x40}, kEndOfTrack})), true, {}},
         {"meta longer than the file", OneTrack(Bytes{0x00, 0xFF, 0x01, 0x83, 0xFF, 0x7F, 'a'}), false, {kBadTrack}},
         {"sysex longer than the file", OneTrack(Bytes{0x00, 0xF0, 0x8F, 0xFF, 0xFF, 0x7F, 0x01}), false, {kBadTrack}},
-        {"escape with data", OneTrack(Concat({Bytes{0x00, 0xF7, 0x03, 0x90, 0x3C, 0x40}, note, kEndOfTrack})), true, {}},
+        {"escape with data",
+         OneTrack(Concat({Bytes{0x00, 0xF7, 0x03, 0x90, 0x3C, 0x40}, note, kEndOfTrack})),
+         true,
+         {}},
         {"escape longer than the file", OneTrack(Bytes{0x00, 0xF7, 0x7F, 0x90}), false, {kBadTrack}},
         {"track length too short", Concat({Header(0, 1, 96), Track(Concat({note, kEndOfTrack}), 0)}), true, {}},
         {"track length too long", Concat({Header(0, 1, 96), Track(Concat({note, kEndOfTrack}), 0xFFFFFFFF)}), true, {}},
@@ -203,9 +222,7 @@ std::vector<ReadCase> ReadCases() {
     };
 }
 
-void PrintTo(const ReadCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.name; }
 
 class ReadCaseTest : public ::testing::TestWithParam<ReadCase> {};
 
@@ -228,14 +245,13 @@ INSTANTIATE_TEST_SUITE_P(Files, ReadCaseTest, ::testing::ValuesIn(ReadCases()),
                          [](const ::testing::TestParamInfo<ReadCase>& info) {
                              std::string name = info.param.name;
                              for (char& ch : name) {
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
                              }
                              return name;
                          });
 
-Bytes Event48() {
-    return Bytes{0x30, 0x90, 0x3C, 0x40};
-}
+Bytes Event48() { return Bytes{0x30, 0x90, 0x3C, 0x40}; }
 
 std::vector<ReferenceEvent> Events(const MidiEvent* head) {
     std::vector<ReferenceEvent> out;
@@ -254,7 +270,7 @@ TEST(MidiReader, RunningStatusFollowsOneAndTwoByteMessages) {
     ASSERT_TRUE(orb::ParseStandardMidiFile(file, heap, song));
     const std::vector<ReferenceEvent> expected{
         {0, {0xC1, 0x05, 0x00}}, {0x10, {0xC1, 0x06, 0x00}}, {0, {0x91, 0x3C, 0x40}}, {0x20, {0x91, 0x3E, 0x41}},
-        {0, {0xF8, 0x00, 0x00}}, {0, {0x92, 0x30, 0x31}}, {0, {0xFF, 0x2F}}};
+        {0, {0xF8, 0x00, 0x00}}, {0, {0x92, 0x30, 0x31}},    {0, {0xFF, 0x2F}}};
     EXPECT_EQ(Events(song.head), expected);
 }
 
@@ -283,14 +299,13 @@ TEST(MidiReader, SystemExclusiveKeepsItsLeadingByte) {
 
 TEST(MidiReader, TracksMergeByAbsoluteTimeWithTrackOrderOnTies) {
     // Track 0: events at 10 and 30; track 1: at 10 and 20; track 2: at 0 and 30.
-    const Bytes file = Concat({Header(1, 3, 96),
-                               Track(Concat({Bytes{10, 0x90, 1, 1, 20, 0x90, 2, 2}, kEndOfTrack})),
+    const Bytes file = Concat({Header(1, 3, 96), Track(Concat({Bytes{10, 0x90, 1, 1, 20, 0x90, 2, 2}, kEndOfTrack})),
                                Track(Concat({Bytes{10, 0x91, 3, 3, 10, 0x91, 4, 4}, kEndOfTrack})),
                                Track(Concat({Bytes{0, 0x92, 5, 5, 30, 0x92, 6, 6}, Bytes{50, 0xFF, 0x2F, 0}}))});
     orb::MidiEventHeap heap;
     orb::MidiSong song;
     ASSERT_TRUE(orb::ParseStandardMidiFile(file, heap, song));
-    const std::vector<ReferenceEvent> expected{{0, {0x92, 5, 5}}, {10, {0x90, 1, 1}}, {0, {0x91, 3, 3}},
+    const std::vector<ReferenceEvent> expected{{0, {0x92, 5, 5}},  {10, {0x90, 1, 1}}, {0, {0x91, 3, 3}},
                                                {10, {0x91, 4, 4}}, {10, {0x90, 2, 2}}, {0, {0x92, 6, 6}},
                                                {0, {0, 0, 0}}};
     EXPECT_EQ(Events(song.head), expected);
@@ -339,9 +354,9 @@ TEST(MidiReader, PlayingTimeDoesNotDependOnAnEarlierSpeed) {
 TEST(MidiReader, PlayingTimeFollowsEveryTempoChangeAfterItsOwnDelta) {
     // 96 ticks per quarter: 96 ticks at 500 000 (500 ms), a tempo of 1 000 000 after them,
     // 48 ticks at it (500 ms), a tempo of 0, then 960 ticks that take no time at all.
-    const Bytes file = OneTrack(Concat({Bytes{0x60, 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40}, Event48(),
-                                        Bytes{0x00, 0xFF, 0x51, 0x03, 0x00, 0x00, 0x00}, Vlq(960),
-                                        Bytes{0x90, 0x3C, 0x40}, kEndOfTrack}));
+    const Bytes file = OneTrack(
+        Concat({Bytes{0x60, 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40}, Event48(),
+                Bytes{0x00, 0xFF, 0x51, 0x03, 0x00, 0x00, 0x00}, Vlq(960), Bytes{0x90, 0x3C, 0x40}, kEndOfTrack}));
     orb::MidiEventHeap heap;
     orb::MidiSong song;
     ASSERT_TRUE(orb::ParseStandardMidiFile(file, heap, song));

@@ -63,7 +63,7 @@ public:
     TempFolder() {
         static int counter = 0;
         m_path = std::filesystem::temp_directory_path() /
-                 ("orb_midi_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+            ("orb_midi_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
         std::filesystem::create_directories(m_path);
     }
     ~TempFolder() {
@@ -74,8 +74,8 @@ public:
 
     std::filesystem::path write(const std::string& name, const Bytes& bytes) const {
         const std::filesystem::path file = m_path / name;
-        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                     static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return file;
     }
 

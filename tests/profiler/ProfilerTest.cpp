@@ -18,9 +18,12 @@ struct ChurnFrame {
 // or 0 when every frame passed.
 int FrameThatStops(CProfiler& profiler, const std::vector<ChurnFrame>& frames) {
     for (std::size_t i = 0; i < frames.size(); ++i) {
-        for (int c = 0; c < frames[i].created; ++c) profiler.assetCreated();
-        for (int r = 0; r < frames[i].released; ++r) profiler.assetReleased();
-        if (!profiler.checkAssets()) return static_cast<int>(i + 1);
+        for (int c = 0; c < frames[i].created; ++c)
+            profiler.assetCreated();
+        for (int r = 0; r < frames[i].released; ++r)
+            profiler.assetReleased();
+        if (!profiler.checkAssets())
+            return static_cast<int>(i + 1);
     }
     return 0;
 }
@@ -59,7 +62,8 @@ TEST(ProfilerAssets, CreationAndReleaseInDifferentFramesStillCount) {
     // Every frame of the window needs both a creation and a release.
     CProfiler profiler([] { return 0u; });
     std::vector<ChurnFrame> frames;
-    for (int i = 0; i < 60; ++i) frames.push_back(i % 2 ? ChurnFrame{1, 0} : ChurnFrame{0, 1});
+    for (int i = 0; i < 60; ++i)
+        frames.push_back(i % 2 ? ChurnFrame{1, 0} : ChurnFrame{0, 1});
     EXPECT_EQ(FrameThatStops(profiler, frames), 0);
 }
 
@@ -72,13 +76,13 @@ TEST(ProfilerFrameRate, FirstCallClosesAPeriodSoTheFirstSecondReadsOne) {
 }
 
 TEST(ProfilerFrameRate, ChangesAtMostOncePerSecond) {
-    std::uint32_t now = 0xFFFFF000u;  // wraps during the run
+    std::uint32_t now = 0xFFFFF000u; // wraps during the run
     CProfiler profiler([&] { return now; });
     profiler.countFrame();
     std::vector<std::int32_t> seen{profiler.fps()};
     std::vector<std::uint32_t> changedAt;
     for (int frame = 0; frame < 2000; ++frame) {
-        now += 5 + frame / 50;  // frames slow down, so every period counts fewer of them
+        now += 5 + frame / 50; // frames slow down, so every period counts fewer of them
         profiler.countFrame();
         if (profiler.fps() != seen.back()) {
             seen.push_back(profiler.fps());
@@ -106,7 +110,8 @@ TEST(Screenshot, AutomaticPathIsTheLocalTimeUnderTheScreenshotFolder) {
     const std::wstring folder = orb::FileSystem::CurrentPath() + L"/Screenshot/";
     ASSERT_EQ(path.substr(0, folder.size()), folder);
     const std::wstring name = path.substr(folder.size());
-    EXPECT_TRUE(std::regex_match(name, std::wregex(LR"(20\d{6}-\d{6}-\d{3}\.png)"))) << std::string(name.begin(), name.end());
+    EXPECT_TRUE(std::regex_match(name, std::wregex(LR"(20\d{6}-\d{6}-\d{3}\.png)")))
+        << std::string(name.begin(), name.end());
 }
 
 } // namespace

@@ -15,19 +15,19 @@ namespace {
 
 const std::map<std::string, std::string> kEnvNone;
 
-const char* const kChurnText =
-    "アセットの生成と破棄を大量に繰り返しています。コードが間違っている可能性があります。"
-    "この動作が意図的であり、アプリを終了させたくない場合は engine/config.ini の [Asset] "
-    "bEnableWarning を false に設定してください。";
+const char* const kChurnText = "アセットの生成と破棄を大量に繰り返しています。コードが間違っている可能性があります。"
+                               "この動作が意図的であり、アプリを終了させたくない場合は engine/config.ini の [Asset] "
+                               "bEnableWarning を false に設定してください。";
 
 std::string Config(bool saveScreenshot, bool churnWarning) {
     return std::string("[Window]\nbDisplaySplash = false\nbSaveScreenshot = ") + (saveScreenshot ? "true" : "false") +
-           "\n[Asset]\nbEnableWarning = " + (churnWarning ? "true" : "false") + "\n[D3D11]\neDriverType = WARP\n";
+        "\n[Asset]\nbEnableWarning = " + (churnWarning ? "true" : "false") + "\n[D3D11]\neDriverType = WARP\n";
 }
 
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 20000) {
     for (int waited = 0; waited < timeoutMs; waited += 50) {
-        if (condition()) return true;
+        if (condition())
+            return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return condition();
@@ -36,7 +36,8 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 20000) {
 // Pixels of a PNG decoded by ImageMagick (an independent decoder), as RGBA bytes.
 std::string DecodeRGBA(const fs::path& png, int& width, int& height) {
     const std::string size = spine::Shell("identify -format '%w %h' '" + png.string() + "' 2>/dev/null");
-    if (std::sscanf(size.c_str(), "%d %d", &width, &height) != 2) return {};
+    if (std::sscanf(size.c_str(), "%d %d", &width, &height) != 2)
+        return {};
     const fs::path raw = png.string() + ".rgba";
     spine::Shell("convert '" + png.string() + "' -depth 8 'rgba:" + raw.string() + "' 2>/dev/null");
     std::ifstream in(raw, std::ios::binary);
@@ -88,9 +89,10 @@ TEST(Screenshots, ByFunctionAndByPrintScreenMatchTheDrawnFrame) {
         const std::string window = spine::WaitForWindow("ProfilerTest");
         ASSERT_FALSE(window.empty());
         EXPECT_TRUE(WaitFor([&] { return fs::exists(apiShot); }));
-        spine::Shell("xdotool windowfocus --sync " + window + " 2>/dev/null; xdotool keydown Print; sleep 0.1; xdotool keyup Print");
+        spine::Shell("xdotool windowfocus --sync " + window +
+                     " 2>/dev/null; xdotool keydown Print; sleep 0.1; xdotool keyup Print");
         EXPECT_TRUE(WaitFor([&] { return fs::exists(shotFolder) && !fs::is_empty(shotFolder); }));
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // let the writer finish
+        std::this_thread::sleep_for(std::chrono::milliseconds(300)); // let the writer finish
         std::ofstream(folder.path() / "quit") << "";
     });
     ASSERT_FALSE(run.timedOut);
@@ -98,12 +100,12 @@ TEST(Screenshots, ByFunctionAndByPrintScreenMatchTheDrawnFrame) {
 
     ExpectApplicationFrame(apiShot);
 
-    ASSERT_TRUE(fs::is_directory(shotFolder));  // created by the first screenshot of the run
+    ASSERT_TRUE(fs::is_directory(shotFolder)); // created by the first screenshot of the run
     std::vector<fs::path> shots;
-    for (const auto& entry : fs::directory_iterator(shotFolder)) shots.push_back(entry.path());
+    for (const auto& entry : fs::directory_iterator(shotFolder))
+        shots.push_back(entry.path());
     ASSERT_EQ(shots.size(), 1u);
-    EXPECT_TRUE(std::regex_match(shots[0].filename().string(), std::regex(R"(20\d{6}-\d{6}-\d{3}\.png)")))
-        << shots[0];
+    EXPECT_TRUE(std::regex_match(shots[0].filename().string(), std::regex(R"(20\d{6}-\d{6}-\d{3}\.png)"))) << shots[0];
     ExpectApplicationFrame(shots[0]);
 }
 
@@ -113,7 +115,8 @@ TEST(Screenshots, PrintScreenDoesNothingWhenNotEnabled) {
     const auto run = spine::RunApp(folder, kEnvNone, [&](int) {
         const std::string window = spine::WaitForWindow("ProfilerTest");
         ASSERT_FALSE(window.empty());
-        spine::Shell("xdotool windowfocus --sync " + window + " 2>/dev/null; xdotool keydown Print; sleep 0.1; xdotool keyup Print");
+        spine::Shell("xdotool windowfocus --sync " + window +
+                     " 2>/dev/null; xdotool keydown Print; sleep 0.1; xdotool keyup Print");
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         std::ofstream(folder.path() / "quit") << "";
     });

@@ -45,7 +45,7 @@ void Main() {
     while (System::Update()) {
         ++frame;
         if (churn) {
-            Texture temporary(pattern);  // created and released within the frame
+            Texture temporary(pattern); // created and released within the frame
         }
         texture.scale(4).draw(8, 8);
         if (frame == shotAt) {

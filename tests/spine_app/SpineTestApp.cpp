@@ -20,16 +20,14 @@
 
 namespace {
 
-int EnvInt(const char* name, int fallback)
-{
+int EnvInt(const char* name, int fallback) {
     const char* v = std::getenv(name);
     return v != nullptr && *v != '\0' ? std::atoi(v) : fallback;
 }
 
 } // namespace
 
-void Main()
-{
+void Main() {
     std::ofstream trace("spine_app_trace.txt", std::ios::trunc);
     auto line = [&](const std::string& text) {
         trace << text << '\n';
@@ -64,9 +62,12 @@ void Main()
             std::string keys;
             for (int code = 1; code < 256; ++code) {
                 const orb::Key key{code};
-                if (key.clicked()) keys += " C" + std::to_string(code);
-                if (key.pressed()) keys += " P" + std::to_string(code);
-                if (key.released()) keys += " R" + std::to_string(code);
+                if (key.clicked())
+                    keys += " C" + std::to_string(code);
+                if (key.pressed())
+                    keys += " P" + std::to_string(code);
+                if (key.released())
+                    keys += " R" + std::to_string(code);
             }
             if (orb::KeyCombination(orb::Input::KeyControl, orb::Key('c')).clicked()) {
                 keys += " CtrlC";

@@ -15,16 +15,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& p)
-{
+std::string ReadFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
 }
 
-std::vector<std::pair<std::string, std::string>> ParseEntries(const std::string& log)
-{
+std::vector<std::pair<std::string, std::string>> ParseEntries(const std::string& log) {
     std::vector<std::pair<std::string, std::string>> entries;
     const std::regex entry("<p class=\"([a-z]+)\">(.*)</p>");
     std::istringstream lines(log);
@@ -40,8 +38,7 @@ std::vector<std::pair<std::string, std::string>> ParseEntries(const std::string&
 
 } // namespace
 
-AppFolder::AppFolder(const std::string& name)
-{
+AppFolder::AppFolder(const std::string& name) {
     m_path = fs::temp_directory_path() / ("spine_e2e_" + name + "_" + std::to_string(::getpid()));
     fs::remove_all(m_path);
     fs::create_directories(m_path);
@@ -49,27 +46,23 @@ AppFolder::AppFolder(const std::string& name)
     fs::remove(m_path / "engine" / "config.ini");
 }
 
-AppFolder::~AppFolder()
-{
+AppFolder::~AppFolder() {
     std::error_code ec;
     fs::remove_all(m_path, ec);
 }
 
-void AppFolder::writeConfig(const std::string& windowSection, const std::string& driver)
-{
+void AppFolder::writeConfig(const std::string& windowSection, const std::string& driver) {
     std::ofstream out(m_path / "engine" / "config.ini", std::ios::trunc);
     out << "[Window]\n" << windowSection << "\n[D3D11]\neDriverType = " << driver << "\n";
 }
 
 void AppFolder::remove(const std::string& relative) { fs::remove_all(m_path / relative); }
 
-void AppFolder::write(const std::string& relative, const std::string& bytes)
-{
+void AppFolder::write(const std::string& relative, const std::string& bytes) {
     std::ofstream(m_path / relative, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-std::string Shell(const std::string& command)
-{
+std::string Shell(const std::string& command) {
     std::string out;
     if (FILE* p = ::popen(command.c_str(), "r")) {
         char buf[512];
@@ -84,8 +77,7 @@ std::string Shell(const std::string& command)
 namespace {
 
 // Ids of the mapped top-level windows whose name matches the regular expression.
-std::vector<std::string> VisibleWindows(const std::string& namePattern)
-{
+std::vector<std::string> VisibleWindows(const std::string& namePattern) {
     std::vector<std::string> ids;
     const std::regex name(namePattern);
     std::istringstream tree(Shell("xwininfo -root -children 2>/dev/null"));
@@ -105,8 +97,7 @@ std::vector<std::string> VisibleWindows(const std::string& namePattern)
 
 } // namespace
 
-std::string WaitForWindow(const std::string& namePattern, int timeoutMs)
-{
+std::string WaitForWindow(const std::string& namePattern, int timeoutMs) {
     for (int waited = 0; waited < timeoutMs; waited += 100) {
         const std::vector<std::string> ids = VisibleWindows(namePattern);
         if (!ids.empty()) {
@@ -117,8 +108,7 @@ std::string WaitForWindow(const std::string& namePattern, int timeoutMs)
     return {};
 }
 
-void DismissBoxes(int pid, const std::string& namePattern)
-{
+void DismissBoxes(int pid, const std::string& namePattern) {
     for (int i = 0; i < 600; ++i) {
         if (::kill(pid, 0) != 0) {
             return;
@@ -131,8 +121,7 @@ void DismissBoxes(int pid, const std::string& namePattern)
 }
 
 AppRun RunApp(const AppFolder& folder, const std::map<std::string, std::string>& env,
-              const std::function<void(int pid)>& driver, int timeoutSeconds)
-{
+              const std::function<void(int pid)>& driver, int timeoutSeconds) {
     AppRun run;
     const fs::path errPath = folder.path() / "stderr.txt";
     const pid_t pid = ::fork();
@@ -180,8 +169,7 @@ AppRun RunApp(const AppFolder& folder, const std::map<std::string, std::string>&
     return run;
 }
 
-int FindEntry(const AppRun& run, const std::string& text, int from)
-{
+int FindEntry(const AppRun& run, const std::string& text, int from) {
     for (int i = from; i < static_cast<int>(run.entries.size()); ++i) {
         if (run.entries[static_cast<std::size_t>(i)].second == text) {
             return i;

@@ -13,9 +13,9 @@ namespace spine {
 struct AppRun {
     int exitCode = -1000;
     std::string standardError;
-    std::string log;  // the HTML log as written
-    std::vector<std::pair<std::string, std::string>> entries;  // (level, text) in order
-    std::vector<std::string> trace;  // the application's own lines
+    std::string log; // the HTML log as written
+    std::vector<std::pair<std::string, std::string>> entries; // (level, text) in order
+    std::vector<std::string> trace; // the application's own lines
     bool timedOut = false;
 };
 

@@ -13,12 +13,11 @@ struct Frame {
     int number = 0;
     bool focused = false;
     int wheel = 0;
-    std::set<std::string> tokens;  // C<code>, P<code>, R<code>, CtrlC
+    std::set<std::string> tokens; // C<code>, P<code>, R<code>, CtrlC
     std::vector<int> text;
 };
 
-std::vector<Frame> Frames(const AppRun& run)
-{
+std::vector<Frame> Frames(const AppRun& run) {
     std::vector<Frame> frames;
     for (const std::string& line : run.trace) {
         std::istringstream in(line);
@@ -57,8 +56,7 @@ std::vector<Frame> Frames(const AppRun& run)
     return frames;
 }
 
-int CountFrames(const std::vector<Frame>& frames, const std::string& token)
-{
+int CountFrames(const std::vector<Frame>& frames, const std::string& token) {
     int n = 0;
     for (const Frame& f : frames) {
         n += f.tokens.count(token) ? 1 : 0;
@@ -68,8 +66,7 @@ int CountFrames(const std::vector<Frame>& frames, const std::string& token)
 
 void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-TEST(RealInput, KeysWheelCombinationsAndFocusLoss)
-{
+TEST(RealInput, KeysWheelCombinationsAndFocusLoss) {
     AppFolder folder("input");
     folder.writeConfig("bDisplaySplash = false");
     const AppRun run = RunApp(folder, {{"SPINE_APP_TRACE_KEYS", "1"}}, [](int) {

@@ -12,13 +12,11 @@ namespace {
 
 const std::string Separator = "<hr width=\"76%\">";
 
-bool IsDateTime(const std::string& text)
-{
+bool IsDateTime(const std::string& text) {
     return std::regex_match(text, std::regex(R"(\d{4}/\d{1,2}/\d{1,2} \d{2}:\d{2}:\d{2})"));
 }
 
-TEST(Startup, NormalRunLogsTheSequenceAndShutsDownInOrder)
-{
+TEST(Startup, NormalRunLogsTheSequenceAndShutsDownInOrder) {
     AppFolder folder("normal");
     folder.writeConfig("bDisplaySplash = true");
     const AppRun run = RunApp(folder, {{"SPINE_APP_FRAMES", "3"}});
@@ -76,8 +74,7 @@ TEST(Startup, NormalRunLogsTheSequenceAndShutsDownInOrder)
     EXPECT_EQ(log.substr(log.size() - ending.size()), ending);
 }
 
-TEST(Startup, MissingEngineFolderShowsTwoBoxesAndExitsWithMinusOne)
-{
+TEST(Startup, MissingEngineFolderShowsTwoBoxesAndExitsWithMinusOne) {
     AppFolder folder("noengine");
     folder.remove("engine");
     const AppRun run = RunApp(folder, {}, [](int pid) { DismissBoxes(pid, "^Orbel"); });
@@ -89,7 +86,8 @@ TEST(Startup, MissingEngineFolderShowsTwoBoxesAndExitsWithMinusOne)
     EXPECT_EQ(run.entries[3].second, "Orbel Engine version May 2014 v2");
     EXPECT_EQ(run.entries[4], (std::pair<std::string, std::string>{"error", "engine フォルダがありません。"}));
     EXPECT_EQ(run.entries[5],
-              (std::pair<std::string, std::string>{"error", "エンジンの初期化に失敗したため、アプリケーションを終了します。"}));
+              (std::pair<std::string, std::string>{"error",
+                                                   "エンジンの初期化に失敗したため、アプリケーションを終了します。"}));
     EXPECT_EQ(run.entries[6].second, "エンジンを終了しました。");
     const auto first = run.standardError.find("[Orbel エラー] engine フォルダがありません。");
     const auto second = run.standardError.find(
@@ -100,8 +98,7 @@ TEST(Startup, MissingEngineFolderShowsTwoBoxesAndExitsWithMinusOne)
     EXPECT_EQ(run.log.find("ウィンドウクラスを登録しました。"), std::string::npos) << "no window is created";
 }
 
-TEST(Startup, VersionFileProblemsStopStartUp)
-{
+TEST(Startup, VersionFileProblemsStopStartUp) {
     struct Case {
         const char* name;
         bool present;
@@ -139,19 +136,16 @@ TEST(Startup, VersionFileProblemsStopStartUp)
 }
 
 // Whether the application window is visible while Main waits before its first frame step.
-bool WindowVisibleBeforeFirstFrame(AppFolder& folder)
-{
+bool WindowVisibleBeforeFirstFrame(AppFolder& folder) {
     bool visible = false;
-    const AppRun run = RunApp(folder, {{"SPINE_APP_FRAMES", "2"}, {"SPINE_APP_PRE_DELAY", "3000"}}, [&](int) {
-        visible = !WaitForWindow("^Orbel App$", 2500).empty();
-    });
+    const AppRun run = RunApp(folder, {{"SPINE_APP_FRAMES", "2"}, {"SPINE_APP_PRE_DELAY", "3000"}},
+                              [&](int) { visible = !WaitForWindow("^Orbel App$", 2500).empty(); });
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.log.find("スプラッシュ"), std::string::npos) << "nothing is logged about the splash";
     return visible;
 }
 
-TEST(Startup, WithoutSplashPictureTheWindowShowsDuringStartUp)
-{
+TEST(Startup, WithoutSplashPictureTheWindowShowsDuringStartUp) {
     AppFolder withSplash("splash");
     withSplash.writeConfig("bDisplaySplash = true");
     EXPECT_FALSE(WindowVisibleBeforeFirstFrame(withSplash)) << "the first frame step shows the window";
@@ -166,8 +160,7 @@ TEST(Startup, WithoutSplashPictureTheWindowShowsDuringStartUp)
     EXPECT_FALSE(WindowVisibleBeforeFirstFrame(splashOff));
 }
 
-TEST(Startup, EscapeEndsWithItsExitEvent)
-{
+TEST(Startup, EscapeEndsWithItsExitEvent) {
     AppFolder folder("escape");
     folder.writeConfig("bDisplaySplash = false");
     const AppRun run = RunApp(folder, {}, [](int) {
@@ -181,14 +174,13 @@ TEST(Startup, EscapeEndsWithItsExitEvent)
     EXPECT_EQ(FindEntry(run, "System::Update() : ExitEvent AnyKey"), -1);
 }
 
-TEST(Startup, CloseRequestEndsWithTheCloseButtonEvent)
-{
+TEST(Startup, CloseRequestEndsWithTheCloseButtonEvent) {
     AppFolder folder("close");
     folder.writeConfig("bDisplaySplash = false");
     const AppRun run = RunApp(folder, {}, [](int pid) {
         WaitForWindow("^Orbel App$");
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        ::kill(pid, SIGTERM);  // the desktop's request to quit
+        ::kill(pid, SIGTERM); // the desktop's request to quit
     });
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitCode, 0);

@@ -18,20 +18,19 @@ struct SizeSeen {
     int maximized = 0;
 };
 
-std::vector<SizeSeen> Sizes(const AppRun& run)
-{
+std::vector<SizeSeen> Sizes(const AppRun& run) {
     std::vector<SizeSeen> out;
     for (const std::string& line : run.trace) {
         SizeSeen s;
-        if (std::sscanf(line.c_str(), "frame %d client %dx%d max %d", &s.frame, &s.width, &s.height, &s.maximized) == 4) {
+        if (std::sscanf(line.c_str(), "frame %d client %dx%d max %d", &s.frame, &s.width, &s.height, &s.maximized) ==
+            4) {
             out.push_back(s);
         }
     }
     return out;
 }
 
-TEST(Window, ConfiguredClientSize)
-{
+TEST(Window, ConfiguredClientSize) {
     AppFolder folder("size");
     folder.writeConfig("bDisplaySplash = false\niWidth = 320\niHeight = 200");
     std::string geometry;
@@ -51,8 +50,7 @@ TEST(Window, ConfiguredClientSize)
 // A window manager on the virtual display for the behaviours that need one.
 class WindowManager {
 public:
-    WindowManager()
-    {
+    WindowManager() {
         m_pid = ::fork();
         if (m_pid == 0) {
             std::freopen("/dev/null", "w", stderr);
@@ -61,8 +59,7 @@ public:
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     }
-    ~WindowManager()
-    {
+    ~WindowManager() {
         ::kill(m_pid, SIGTERM);
         ::waitpid(m_pid, nullptr, 0);
     }
@@ -71,16 +68,16 @@ private:
     pid_t m_pid = -1;
 };
 
-TEST(Window, MaximizeResizesAtTheNextFrameAndRestyleRestoresFirst)
-{
+TEST(Window, MaximizeResizesAtTheNextFrameAndRestyleRestoresFirst) {
     WindowManager wm;
     AppFolder folder("maximize");
     folder.writeConfig("bDisplaySplash = false");
-    const AppRun run = RunApp(folder, {{"SPINE_APP_STYLE", "7"},
-                                       {"SPINE_APP_MAXIMIZE", "10"},
-                                       {"SPINE_APP_RESTYLE", "60"},
-                                       {"SPINE_APP_RESTYLE_TYPE", "3"},
-                                       {"SPINE_APP_FRAMES", "80"}});
+    const AppRun run = RunApp(folder,
+                              {{"SPINE_APP_STYLE", "7"},
+                               {"SPINE_APP_MAXIMIZE", "10"},
+                               {"SPINE_APP_RESTYLE", "60"},
+                               {"SPINE_APP_RESTYLE_TYPE", "3"},
+                               {"SPINE_APP_FRAMES", "80"}});
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitCode, 0);
     const auto sizes = Sizes(run);

@@ -10,8 +10,7 @@
 namespace orb {
 namespace {
 
-TEST(ExitEvents, OnlyEnabledEventsEndTheLoopAndTheyStay)
-{
+TEST(ExitEvents, OnlyEnabledEventsEndTheLoopAndTheyStay) {
     ExitEventWord word;
     word.raise(ExitEvent::AnyKey);
     auto c = word.check(ExitEvent::Default);
@@ -27,8 +26,7 @@ TEST(ExitEvents, OnlyEnabledEventsEndTheLoopAndTheyStay)
     EXPECT_EQ(c.exit, ExitEvent::EscapeKey);
 }
 
-TEST(ExitEvents, ExitRequestIsAlwaysEnabledAndBlocksLaterEvents)
-{
+TEST(ExitEvents, ExitRequestIsAlwaysEnabledAndBlocksLaterEvents) {
     ExitEventWord word;
     word.requestExit();
     word.raise(ExitEvent::CloseButton);
@@ -37,15 +35,14 @@ TEST(ExitEvents, ExitRequestIsAlwaysEnabledAndBlocksLaterEvents)
     EXPECT_EQ(c.seen, ExitRequestBit) << "events raised after the exit request are ignored";
 }
 
-TEST(ExitEvents, LogTextNamesTheFirstBitInTableOrder)
-{
+TEST(ExitEvents, LogTextNamesTheFirstBitInTableOrder) {
     struct Case {
         std::int32_t bits;
         const wchar_t* text;
     };
     const Case cases[] = {
         {0x01, L"System::Update() : ExitEvent CloseButton"},
-        {0x03, L"System::Update() : ExitEvent CloseButton"},  // Escape and close together
+        {0x03, L"System::Update() : ExitEvent CloseButton"}, // Escape and close together
         {0x02, L"System::Update() : ExitEvent EscapeKey"},
         {0x22, L"System::Update() : ExitEvent EscapeKey"},
         {0x04, L"System::Update() : ExitEvent LeftClick"},
@@ -63,8 +60,7 @@ TEST(ExitEvents, LogTextNamesTheFirstBitInTableOrder)
 }
 
 // An event raised while a check runs is never lost: either that check or the next sees it.
-TEST(ExitEvents, EventRaisedDuringACheckIsNotLost)
-{
+TEST(ExitEvents, EventRaisedDuringACheckIsNotLost) {
     for (int round = 0; round < 2000; ++round) {
         ExitEventWord word;
         std::atomic<bool> go{false};
@@ -84,8 +80,7 @@ TEST(ExitEvents, EventRaisedDuringACheckIsNotLost)
     }
 }
 
-TEST(FrameStep, FirstStepSwitchesModeAndCountsTheFrame)
-{
+TEST(FrameStep, FirstStepSwitchesModeAndCountsTheFrame) {
     PendingExitEvents().reset();
     CSystem system;
     system.setState(1);
@@ -107,8 +102,7 @@ TEST(FrameStep, FirstStepSwitchesModeAndCountsTheFrame)
     PendingExitEvents().reset();
 }
 
-TEST(FrameStep, ExitEndsTheNextStep)
-{
+TEST(FrameStep, ExitEndsTheNextStep) {
     PendingExitEvents().reset();
     CSystem system;
     system.setState(1);

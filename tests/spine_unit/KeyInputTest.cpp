@@ -23,8 +23,7 @@ struct KeyCase {
     int vk;
 };
 
-TEST(KeyMapping, SdlKeysGiveTheirVirtualKeyCodes)
-{
+TEST(KeyMapping, SdlKeysGiveTheirVirtualKeyCodes) {
     const KeyCase cases[] = {
         {SDLK_a, SDL_SCANCODE_A, 0, 0x41},
         {SDLK_z, SDL_SCANCODE_Z, 0, 0x5A},
@@ -94,8 +93,7 @@ TEST(KeyMapping, SdlKeysGiveTheirVirtualKeyCodes)
     }
 }
 
-TEST(KeyMapping, EveryAnyKeyCodeButThePrintKeyIsReachable)
-{
+TEST(KeyMapping, EveryAnyKeyCodeButThePrintKeyIsReachable) {
     // The codes an SDL key can produce, over every key code and scancode SDL knows, with and
     // without Num Lock and Ctrl.
     std::set<int> reachable;
@@ -112,7 +110,7 @@ TEST(KeyMapping, EveryAnyKeyCodeButThePrintKeyIsReachable)
     }
     for (const std::uint8_t code : AnyKeyCodes) {
         if (code == 0x2A || code == 0x10 || code == 0x11 || code == 0x12) {
-            continue;  // no Print key on these keyboards; generic modifiers come from the sided ones
+            continue; // no Print key on these keyboards; generic modifiers come from the sided ones
         }
         EXPECT_TRUE(reachable.count(code)) << std::hex << int(code);
     }
@@ -126,22 +124,20 @@ TEST(KeyMapping, EveryAnyKeyCodeButThePrintKeyIsReachable)
     EXPECT_EQ(platform::VirtualKeyFromMouseButton(SDL_BUTTON_X2), 0x06);
 }
 
-TEST(KeyMapping, SystemKeys)
-{
+TEST(KeyMapping, SystemKeys) {
     EXPECT_TRUE(platform::IsSystemKey(0x12, KMOD_LALT));
-    EXPECT_TRUE(platform::IsSystemKey(0x79, 0));        // F10
+    EXPECT_TRUE(platform::IsSystemKey(0x79, 0)); // F10
     EXPECT_TRUE(platform::IsSystemKey(0x41, KMOD_LALT)); // Alt+A
     EXPECT_FALSE(platform::IsSystemKey(0x41, KMOD_LALT | KMOD_LCTRL));
     EXPECT_FALSE(platform::IsSystemKey(0x1B, 0));
     EXPECT_FALSE(platform::IsSystemKey(0x43, KMOD_LCTRL));
 }
 
-TEST(KeyboardState, GenericModifiersAreTheOrOfBothSides)
-{
+TEST(KeyboardState, GenericModifiersAreTheOrOfBothSides) {
     platform::ClearKeyboardState();
     std::uint8_t buffer[256];
-    platform::SetKeyState(0xA1, true);  // right Shift
-    platform::SetKeyState(0xA2, true);  // left Ctrl
+    platform::SetKeyState(0xA1, true); // right Shift
+    platform::SetKeyState(0xA2, true); // left Ctrl
     platform::ReadKeyboardState(buffer);
     EXPECT_EQ(buffer[0x10], 0x80);
     EXPECT_EQ(buffer[0x11], 0x80);
@@ -156,20 +152,19 @@ TEST(KeyboardState, GenericModifiersAreTheOrOfBothSides)
     EXPECT_EQ(buffer[0x11], 0);
 }
 
-TEST(KeyboardSnapshot, ClickedOnceReleasedAfterAndAnyKeyFlags)
-{
+TEST(KeyboardSnapshot, ClickedOnceReleasedAfterAndAnyKeyFlags) {
     KeyboardRecord k;
     std::uint8_t down[256] = {};
     down[0x41] = 0x80;
-    down[0x01] = 0x80;  // a mouse button does not count as any key
+    down[0x01] = 0x80; // a mouse button does not count as any key
 
     TakeKeyboardSnapshot(k, down, true);
-    EXPECT_TRUE(k.current[0x41] && !k.previous[0x41]);  // clicked
+    EXPECT_TRUE(k.current[0x41] && !k.previous[0x41]); // clicked
     EXPECT_TRUE(k.anyKeyClicked && k.anyKeyPressed && !k.anyKeyReleased);
     EXPECT_EQ(k.activeKeys, std::vector<std::uint8_t>{0x41});
 
     TakeKeyboardSnapshot(k, down, true);
-    EXPECT_TRUE(k.current[0x41] && k.previous[0x41]);  // held: pressed, not clicked
+    EXPECT_TRUE(k.current[0x41] && k.previous[0x41]); // held: pressed, not clicked
     EXPECT_FALSE(k.anyKeyClicked);
     EXPECT_TRUE(k.anyKeyPressed);
 
@@ -195,24 +190,31 @@ TEST(KeyboardSnapshot, ClickedOnceReleasedAfterAndAnyKeyFlags)
     EXPECT_TRUE(k.current[0x02]);
 }
 
-TEST(KeyboardSnapshot, AnyKeyTableHoldsTheListedCodesOnce)
-{
+TEST(KeyboardSnapshot, AnyKeyTableHoldsTheListedCodesOnce) {
     std::set<int> codes(AnyKeyCodes.begin(), AnyKeyCodes.end());
     EXPECT_EQ(codes.size(), AnyKeyCodes.size());
-    std::set<int> expected = {0x03, 0x08, 0x09, 0x0C, 0x0D, 0x10, 0x11, 0x12, 0x13, 0x1B, 0x20, 0x2A, 0x2D, 0x2E, 0x90, 0xE2};
-    for (int c = 0x21; c <= 0x28; ++c) expected.insert(c);
-    for (int c = 0xA0; c <= 0xA5; ++c) expected.insert(c);
-    for (int c = 0x30; c <= 0x39; ++c) expected.insert(c);
-    for (int c = 0x41; c <= 0x5A; ++c) expected.insert(c);
-    for (int c = 0x60; c <= 0x6F; ++c) expected.insert(c);
-    for (int c = 0x70; c <= 0x7B; ++c) expected.insert(c);
-    for (int c = 0xBA; c <= 0xC0; ++c) expected.insert(c);
-    for (int c = 0xDB; c <= 0xDE; ++c) expected.insert(c);
+    std::set<int> expected = {0x03, 0x08, 0x09, 0x0C, 0x0D, 0x10, 0x11, 0x12,
+                              0x13, 0x1B, 0x20, 0x2A, 0x2D, 0x2E, 0x90, 0xE2};
+    for (int c = 0x21; c <= 0x28; ++c)
+        expected.insert(c);
+    for (int c = 0xA0; c <= 0xA5; ++c)
+        expected.insert(c);
+    for (int c = 0x30; c <= 0x39; ++c)
+        expected.insert(c);
+    for (int c = 0x41; c <= 0x5A; ++c)
+        expected.insert(c);
+    for (int c = 0x60; c <= 0x6F; ++c)
+        expected.insert(c);
+    for (int c = 0x70; c <= 0x7B; ++c)
+        expected.insert(c);
+    for (int c = 0xBA; c <= 0xC0; ++c)
+        expected.insert(c);
+    for (int c = 0xDB; c <= 0xDE; ++c)
+        expected.insert(c);
     EXPECT_EQ(codes, expected);
 }
 
-TEST(Keys, LowerCaseLettersAreTheirUpperCaseKeys)
-{
+TEST(Keys, LowerCaseLettersAreTheirUpperCaseKeys) {
     EXPECT_EQ(Key('c'), Key('C'));
     EXPECT_EQ(Key('c').code(), 0x43);
     EXPECT_EQ(Key(L'z').code(), 0x5A);
@@ -221,8 +223,7 @@ TEST(Keys, LowerCaseLettersAreTheirUpperCaseKeys)
     EXPECT_EQ((Input::KeyControl + Key('c')).key(), Input::KeyC);
 }
 
-TEST(Input, CharactersWheelStepsAndTouchHandOver)
-{
+TEST(Input, CharactersWheelStepsAndTouchHandOver) {
     CInput input;
     std::thread windowThread([&] {
         for (char32_t c : std::u32string(U"ab\u3042c")) {
@@ -231,7 +232,7 @@ TEST(Input, CharactersWheelStepsAndTouchHandOver)
         input.addWheel(1);
         input.addWheel(1);
         input.addWheel(1);
-        input.addWheel(5);  // not a step: ignored
+        input.addWheel(5); // not a step: ignored
         input.addHorizontalWheel(-1);
     });
     windowThread.join();
@@ -256,8 +257,7 @@ TEST(Input, CharactersWheelStepsAndTouchHandOver)
 }
 
 // Characters added on one thread while the other takes snapshots arrive complete and in order.
-TEST(Input, ConcurrentCharacterHandOverKeepsEveryCharacter)
-{
+TEST(Input, ConcurrentCharacterHandOverKeepsEveryCharacter) {
     CInput input;
     const int count = 20000;
     std::thread windowThread([&] {

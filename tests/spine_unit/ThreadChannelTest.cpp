@@ -12,10 +12,9 @@
 namespace orb {
 namespace {
 
-TEST(Notifier, RequestCompleteAndResult)
-{
+TEST(Notifier, RequestCompleteAndResult) {
     CNotifier n;
-    n.complete(1);  // start from the channel's initial state
+    n.complete(1); // start from the channel's initial state
     EXPECT_EQ(n.pendingRequest(), 0);
     ASSERT_TRUE(n.result().has_value());
 
@@ -29,8 +28,7 @@ TEST(Notifier, RequestCompleteAndResult)
     EXPECT_EQ(*n.result(), 77);
 }
 
-TEST(Notifier, CodesWithoutAnOperationCompleteWithZero)
-{
+TEST(Notifier, CodesWithoutAnOperationCompleteWithZero) {
     for (int code : {0, 9, 42, -1, 1000}) {
         EXPECT_EQ(RunRequest(code), 0) << code;
     }
@@ -39,8 +37,7 @@ TEST(Notifier, CodesWithoutAnOperationCompleteWithZero)
     EXPECT_EQ(RunRequest(7), 0);
 }
 
-TEST(Notifier, RequesterSeesTheResultOfItsOwnRequest)
-{
+TEST(Notifier, RequesterSeesTheResultOfItsOwnRequest) {
     CNotifier requester;
     requester.complete(1);
     std::atomic<bool> stop{false};
@@ -62,8 +59,7 @@ TEST(Notifier, RequesterSeesTheResultOfItsOwnRequest)
     server.join();
 }
 
-TEST(WindowThreadQueue, TasksRunOnTheWindowThreadInOrder)
-{
+TEST(WindowThreadQueue, TasksRunOnTheWindowThreadInOrder) {
     std::atomic<bool> stop{false};
     std::thread::id windowThreadId;
     std::atomic<bool> ready{false};
@@ -97,7 +93,7 @@ TEST(WindowThreadQueue, TasksRunOnTheWindowThreadInOrder)
         std::this_thread::yield();
     }
     WindowThreadHooks::remove(id);
-    platform::RunOnWindowThread([] {});  // one more turn: the hook is gone after this
+    platform::RunOnWindowThread([] {}); // one more turn: the hook is gone after this
     const int after = hookRuns.load();
     platform::RunOnWindowThread([] {});
     platform::RunOnWindowThread([] {});

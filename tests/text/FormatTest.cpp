@@ -22,7 +22,7 @@ TEST(Format, Integers) {
 }
 
 struct RealCase {
-    int places;   // -1: the formatter's default
+    int places; // -1: the formatter's default
     double value;
     const wchar_t* expected;
 };
@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RealCase{0, 1000.0, L"1000"}, RealCase{-1, -0.000001, L"0"}, RealCase{-1, -0.0, L"0"},
                       RealCase{-1, -2.5, L"-2.5"}, RealCase{-1, 0.25, L"0.25"}, RealCase{-1, 10.0, L"10"},
                       RealCase{2, 4.768371582, L"4.77"}, RealCase{3, -0.0004, L"0"}, RealCase{3, -0.0005, L"-0.001"},
-                      RealCase{-5, 2.5, L"2.5"},   // unused: -5 only selects the default
+                      RealCase{-5, 2.5, L"2.5"}, // unused: -5 only selects the default
                       RealCase{400, 0.1, L"0.1000000000000000055511151231257827021181583404541015625"},
                       RealCase{0, 1e20, L"100000000000000000000"}));
 
@@ -94,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(Table, FormatDataSizeTable,
                          ::testing::Values(SizeCase{0, L"0B"}, SizeCase{10, L"10B"}, SizeCase{1023, L"1023B"},
                                            SizeCase{1024, L"1KiB"}, SizeCase{1536, L"1.5KiB"},
                                            SizeCase{1048576, L"1MiB"}, SizeCase{5000000, L"4.77MiB"},
-                                           SizeCase{123456789, L"118MiB"}, SizeCase{50000000, L"47.7MiB"}, SizeCase{-5, L"-5B"},
-                                           SizeCase{INT64_MAX, L"8EiB"}, SizeCase{1LL << 40, L"1TiB"}));
+                                           SizeCase{123456789, L"118MiB"}, SizeCase{50000000, L"47.7MiB"},
+                                           SizeCase{-5, L"-5B"}, SizeCase{INT64_MAX, L"8EiB"},
+                                           SizeCase{1LL << 40, L"1TiB"}));
 
 } // namespace

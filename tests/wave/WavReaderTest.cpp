@@ -20,13 +20,15 @@ Wave Decode(const Bytes& bytes) {
 
 Bytes FloatBytes(std::initializer_list<float> values) {
     Bytes b;
-    for (float v : values) PutF32(b, v);
+    for (float v : values)
+        PutF32(b, v);
     return b;
 }
 
 Bytes S16Bytes(std::initializer_list<int16_t> values) {
     Bytes b;
-    for (int16_t v : values) PutU16(b, static_cast<uint16_t>(v));
+    for (int16_t v : values)
+        PutU16(b, static_cast<uint16_t>(v));
     return b;
 }
 
@@ -60,20 +62,17 @@ const float kNaN = std::numeric_limits<float>::quiet_NaN();
 INSTANTIATE_TEST_SUITE_P(
     Layouts, WavConversion,
     ::testing::Values(
-        ConversionCase{"U8Mono", 1, 1, 8, {0, 128, 255, 1},
-                       {{-32768, -32768}, {0, 0}, {32512, 32512}, {-32512, -32512}}},
+        ConversionCase{
+            "U8Mono", 1, 1, 8, {0, 128, 255, 1}, {{-32768, -32768}, {0, 0}, {32512, 32512}, {-32512, -32512}}},
         ConversionCase{"U8Stereo", 1, 2, 8, {0, 255, 128, 129}, {{-32768, 32512}, {0, 256}}},
-        ConversionCase{"S16Mono", 1, 1, 16, S16Bytes({-32768, 32767, 5}),
-                       {{-32768, -32768}, {32767, 32767}, {5, 5}}},
-        ConversionCase{"S16Stereo", 1, 2, 16, S16Bytes({1, -2, 32767, -32768}),
-                       {{1, -2}, {32767, -32768}}},
-        ConversionCase{"F32Mono", 3, 1, 32, FloatBytes({0.5f, -1.0f, 1.0f}),
-                       {{16383, 16383}, {-32767, -32767}, {32767, 32767}}},
-        ConversionCase{"F32Stereo", 3, 2, 32, FloatBytes({0.25f, -0.25f, 0.0f, 0.99999f}),
-                       {{8191, -8191}, {0, 32766}}},
+        ConversionCase{"S16Mono", 1, 1, 16, S16Bytes({-32768, 32767, 5}), {{-32768, -32768}, {32767, 32767}, {5, 5}}},
+        ConversionCase{"S16Stereo", 1, 2, 16, S16Bytes({1, -2, 32767, -32768}), {{1, -2}, {32767, -32768}}},
+        ConversionCase{
+            "F32Mono", 3, 1, 32, FloatBytes({0.5f, -1.0f, 1.0f}), {{16383, 16383}, {-32767, -32767}, {32767, 32767}}},
+        ConversionCase{"F32Stereo", 3, 2, 32, FloatBytes({0.25f, -0.25f, 0.0f, 0.99999f}), {{8191, -8191}, {0, 32766}}},
         // Out of range: held at the 16-bit limits rather than wrapped around.
-        ConversionCase{"F32OutOfRange", 3, 2, 32, FloatBytes({1.5f, -1.5f, 1e30f, -1e30f}),
-                       {{32767, -32768}, {32767, -32768}}},
+        ConversionCase{
+            "F32OutOfRange", 3, 2, 32, FloatBytes({1.5f, -1.5f, 1e30f, -1e30f}), {{32767, -32768}, {32767, -32768}}},
         ConversionCase{"F32NotANumber", 3, 1, 32, FloatBytes({kNaN}), {{0, 0}}},
         // A trailing partial frame is not a sample.
         ConversionCase{"S16StereoPartialFrame", 1, 2, 16, Bytes{1, 0, 2, 0, 3, 0}, {{1, 2}}}),
@@ -86,9 +85,7 @@ struct RejectCase {
 
 class WavRejected : public ::testing::TestWithParam<RejectCase> {};
 
-TEST_P(WavRejected, GivesAnEmptyWave) {
-    EXPECT_TRUE(Decode(GetParam().file).isEmpty());
-}
+TEST_P(WavRejected, GivesAnEmptyWave) { EXPECT_TRUE(Decode(GetParam().file).isEmpty()); }
 
 const Bytes kTwoSamples = S16Bytes({1, 2, 3, 4});
 
@@ -132,15 +129,15 @@ TEST(WavReader, SkipsOtherChunksBeforeAndAfterFormat) {
 }
 
 TEST(WavReader, OddChunkFollowedByItsPadByte) {
-    const Wave wave = Decode(
-        WavBuilder().fmt(1, 2, 8000, 16).chunk("LIST", {1, 2, 3}, -1, true).data(kTwoSamples).bytes());
+    const Wave wave =
+        Decode(WavBuilder().fmt(1, 2, 8000, 16).chunk("LIST", {1, 2, 3}, -1, true).data(kTwoSamples).bytes());
     ASSERT_EQ(wave.size(), 2u);
     EXPECT_EQ(wave[1], (WaveSample{3, 4}));
 }
 
 TEST(WavReader, OddChunkWrittenWithoutPadByte) {
-    const Wave wave = Decode(
-        WavBuilder().fmt(1, 2, 8000, 16).chunk("LIST", {1, 2, 3}, -1, false).data(kTwoSamples).bytes());
+    const Wave wave =
+        Decode(WavBuilder().fmt(1, 2, 8000, 16).chunk("LIST", {1, 2, 3}, -1, false).data(kTwoSamples).bytes());
     ASSERT_EQ(wave.size(), 2u);
     EXPECT_EQ(wave[1], (WaveSample{3, 4}));
 }
@@ -157,7 +154,8 @@ TEST(WavReader, EmptyDataChunkGivesAnEmptyWave) {
 
 TEST(WavReader, LargeFileConvertsAcrossReadBlocks) {
     Bytes data;
-    for (int i = 0; i < 100000; ++i) data.push_back(static_cast<uint8_t>(i * 7));
+    for (int i = 0; i < 100000; ++i)
+        data.push_back(static_cast<uint8_t>(i * 7));
     const Wave wave = Decode(WavBuilder().fmt(1, 1, 11025, 8).data(data).bytes());
     ASSERT_EQ(wave.size(), data.size());
     for (std::size_t i = 0; i < data.size(); i += 4999) {
@@ -168,12 +166,14 @@ TEST(WavReader, LargeFileConvertsAcrossReadBlocks) {
 }
 
 TEST(FloatToSample16, TruncatesTowardZeroAndHoldsTheRange) {
-    struct Case { float in; int16_t out; };
-    for (const Case& c : {Case{0.0f, 0}, Case{0.00003f, 0}, Case{-0.00003f, 0},
-                          Case{0.5f, 16383}, Case{-0.5f, -16383}, Case{1.0f, 32767},
-                          Case{-1.0f, -32767}, Case{1.5f, 32767}, Case{-1.5f, -32768},
-                          Case{std::numeric_limits<float>::infinity(), 32767},
-                          Case{-std::numeric_limits<float>::infinity(), -32768}}) {
+    struct Case {
+        float in;
+        int16_t out;
+    };
+    for (const Case& c :
+         {Case{0.0f, 0}, Case{0.00003f, 0}, Case{-0.00003f, 0}, Case{0.5f, 16383}, Case{-0.5f, -16383},
+          Case{1.0f, 32767}, Case{-1.0f, -32767}, Case{1.5f, 32767}, Case{-1.5f, -32768},
+          Case{std::numeric_limits<float>::infinity(), 32767}, Case{-std::numeric_limits<float>::infinity(), -32768}}) {
         EXPECT_EQ(orb::FloatToSample16(c.in), c.out) << "for " << c.in;
     }
 }

@@ -40,9 +40,11 @@ uint32_t U32At(const Bytes& b, std::size_t at) {
 std::string Output(const std::string& command) {
     std::string text;
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) return text;
+    if (!pipe)
+        return text;
     char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe.get())) text.append(buffer, n);
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe.get()))
+        text.append(buffer, n);
     return text;
 }
 
@@ -51,8 +53,8 @@ long SoxSampleCount(const std::string& path) {
 }
 
 // Root mean square of the difference of two sample runs over their common part, one channel.
-double RmsDifference(const std::vector<WaveSample>& a, const std::vector<WaveSample>& b,
-                     bool left, std::size_t offsetB = 0) {
+double RmsDifference(const std::vector<WaveSample>& a, const std::vector<WaveSample>& b, bool left,
+                     std::size_t offsetB = 0) {
     double sum = 0;
     std::size_t n = 0;
     for (std::size_t i = 0; i < a.size() && i + offsetB < b.size(); ++i, ++n) {
@@ -71,11 +73,9 @@ TEST(WaveSave, WavHeaderBytesAreExact) {
     const Bytes file = ReadBytes(folder.file("tone.wav"));
     ASSERT_EQ(file.size(), 20044u);
     EXPECT_EQ(U32At(file, 4), 20036u);
-    const Bytes expectedHeader = {
-        'R', 'I', 'F', 'F', 0x44, 0x4E, 0x00, 0x00, 'W', 'A', 'V', 'E',
-        'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 2, 0,
-        0x44, 0xAC, 0x00, 0x00, 0x10, 0xB1, 0x02, 0x00, 4, 0, 16, 0,
-        'd', 'a', 't', 'a', 0x20, 0x4E, 0x00, 0x00};
+    const Bytes expectedHeader = {'R',  'I',  'F', 'F', 0x44, 0x4E, 0x00, 0x00, 'W', 'A',  'V',  'E',  'f',  'm',  't',
+                                  ' ',  16,   0,   0,   0,    1,    0,    2,    0,   0x44, 0xAC, 0x00, 0x00, 0x10, 0xB1,
+                                  0x02, 0x00, 4,   0,   16,   0,    'd',  'a',  't', 'a',  0x20, 0x4E, 0x00, 0x00};
     EXPECT_EQ(Bytes(file.begin(), file.begin() + 44), expectedHeader);
     // Samples follow as stored: left then right, little-endian.
     EXPECT_EQ(file[44 + 4 * 7], static_cast<uint8_t>(wave[7].left));
@@ -88,7 +88,7 @@ TEST(WaveSave, WavIsReadBackBySox) {
     const Wave wave = TwoTones(3000, 32000);
     ASSERT_TRUE(wave.save(folder.wfile("tone.wav"), AudioFormat::WAV));
     ASSERT_TRUE(Shell("sox " + Quote(folder.file("tone.wav")) + " -t raw -e signed-integer -b 16 -c 2 -L " +
-                    Quote(folder.file("tone.raw"))));
+                      Quote(folder.file("tone.raw"))));
     EXPECT_EQ(Output("soxi -r " + Quote(folder.file("tone.wav"))), "32000\n");
     EXPECT_EQ(ReadRawStereo16(folder.file("tone.raw")), wave.samples());
 }
@@ -158,7 +158,7 @@ TEST(WaveOggVorbis, SavedFileDecodesWithOggdecCloseToTheOriginal) {
     const Wave wave = TwoTones(44100, 44100);
     ASSERT_TRUE(wave.save(folder.wfile("tone.ogg")));
     ASSERT_TRUE(Shell("oggdec -Q -R -b 16 -e 0 -s 1 -o " + Quote(folder.file("tone.raw")) + " " +
-                    Quote(folder.file("tone.ogg"))));
+                      Quote(folder.file("tone.ogg"))));
     const auto decoded = ReadRawStereo16(folder.file("tone.raw"));
     ASSERT_EQ(decoded.size(), wave.size());
     // Quality 0.8 keeps two pure tones at 0.5 of full scale within 1 % of full scale (RMS).
@@ -175,8 +175,8 @@ TEST(WaveOggVorbis, SavedAtQualityEightyLikeOggenc) {
     const Wave wave = TwoTones(22050, 44100);
     ASSERT_TRUE(wave.save(folder.wfile("ours.ogg")));
     ASSERT_TRUE(wave.save(folder.wfile("source.wav")));
-    ASSERT_TRUE(Shell("oggenc -Q -q 8 -o " + Quote(folder.file("theirs.ogg")) + " " +
-                    Quote(folder.file("source.wav"))));
+    ASSERT_TRUE(
+        Shell("oggenc -Q -q 8 -o " + Quote(folder.file("theirs.ogg")) + " " + Quote(folder.file("source.wav"))));
     auto nominal = [](const std::string& info) {
         const auto at = info.find("Nominal bitrate:");
         return at == std::string::npos ? std::string("missing") : info.substr(at, info.find('\n', at) - at);
@@ -211,8 +211,8 @@ TEST_P(OggFromOggenc, LoadsWithTheRightRateAndLength) {
     TempFolder folder;
     const std::string wav = folder.file("source.wav");
     const std::string ogg = folder.file("made.ogg");
-    ASSERT_TRUE(Shell("sox -D -n -r " + std::to_string(c.rate) + " -c " + std::to_string(c.channels) +
-                    " -b 16 " + Quote(wav) + " synth 0.75 sine 300 sine 500 vol 0.5"));
+    ASSERT_TRUE(Shell("sox -D -n -r " + std::to_string(c.rate) + " -c " + std::to_string(c.channels) + " -b 16 " +
+                      Quote(wav) + " synth 0.75 sine 300 sine 500 vol 0.5"));
     ASSERT_TRUE(Shell("oggenc -Q -q 4 -o " + Quote(ogg) + " " + Quote(wav)));
     ASSERT_TRUE(Shell("oggdec -Q -R -b 16 -e 0 -s 1 -o " + Quote(folder.file("ref.raw")) + " " + Quote(ogg)));
     const Bytes rawBytes = ReadBytes(folder.file("ref.raw"));
@@ -222,7 +222,9 @@ TEST_P(OggFromOggenc, LoadsWithTheRightRateAndLength) {
     EXPECT_EQ(static_cast<long>(wave.size()), SoxSampleCount(wav));
     ASSERT_EQ(wave.size() * 2 * c.channels, rawBytes.size());
     for (std::size_t i = 0; i < wave.size(); i += 97) {
-        const auto at = [&](std::size_t k) { return static_cast<int16_t>(rawBytes[2 * k] | (rawBytes[2 * k + 1] << 8)); };
+        const auto at = [&](std::size_t k) {
+            return static_cast<int16_t>(rawBytes[2 * k] | (rawBytes[2 * k + 1] << 8));
+        };
         EXPECT_EQ(wave[i].left, at(i * c.channels)) << i;
         EXPECT_EQ(wave[i].right, at(i * c.channels + c.channels - 1)) << i;
     }
@@ -254,9 +256,9 @@ TEST(WaveOggVorbis, ChainedStreamIsCutWhereTheLayoutChanges) {
     ASSERT_TRUE(Shell("cat " + Quote(a) + " " + Quote(c) + " " + Quote(b) + " > " + Quote(folder.file("acb.ogg"))));
     ASSERT_TRUE(Shell("cat " + Quote(a) + " " + Quote(folder.file("m.ogg")) + " > " + Quote(folder.file("am.ogg"))));
 
-    EXPECT_EQ(Wave::load(folder.wfile("ab.ogg")).size(), 17000u);  // same layout: both links
+    EXPECT_EQ(Wave::load(folder.wfile("ab.ogg")).size(), 17000u); // same layout: both links
     EXPECT_EQ(Wave::load(folder.wfile("acb.ogg")).size(), 10000u); // rate changes: first link only
-    EXPECT_EQ(Wave::load(folder.wfile("am.ogg")).size(), 10000u);  // channels change
+    EXPECT_EQ(Wave::load(folder.wfile("am.ogg")).size(), 10000u); // channels change
 }
 
 TEST(WaveOggVorbis, MoreThanTwoChannelsGiveAnEmptyWave) {
@@ -286,12 +288,12 @@ TEST_P(Mp3FromSox, LoadsLikeAnIndependentDecoder) {
     TempFolder folder;
     const std::string wav = folder.file("source.wav");
     const std::string mp3 = folder.file("made.mp3");
-    ASSERT_TRUE(Shell("sox -D -n -r " + std::to_string(c.rate) + " -c " + std::to_string(c.channels) +
-                      " -b 16 " + Quote(wav) + " synth 1 sine 440 sine 660 vol 0.5"));
+    ASSERT_TRUE(Shell("sox -D -n -r " + std::to_string(c.rate) + " -c " + std::to_string(c.channels) + " -b 16 " +
+                      Quote(wav) + " synth 1 sine 440 sine 660 vol 0.5"));
     ASSERT_TRUE(Shell("sox " + Quote(wav) + " -C 192 " + Quote(mp3)));
     // sox decodes MP3 with libmad, a decoder independent of the engine's.
-    ASSERT_TRUE(Shell("sox " + Quote(mp3) + " -t raw -e signed-integer -b 16 -c 2 -L " +
-                      Quote(folder.file("reference.raw"))));
+    ASSERT_TRUE(
+        Shell("sox " + Quote(mp3) + " -t raw -e signed-integer -b 16 -c 2 -L " + Quote(folder.file("reference.raw"))));
     const auto reference = ReadRawStereo16(folder.file("reference.raw"));
 
     const Wave wave = Wave::load(folder.wfile("made.mp3"));
@@ -311,7 +313,8 @@ TEST_P(Mp3FromSox, LoadsLikeAnIndependentDecoder) {
     EXPECT_LT(RmsDifference(reference, wave.samples(), true), 2.0);
     EXPECT_LT(RmsDifference(reference, wave.samples(), false), 2.0);
     if (c.channels == 1) {
-        for (std::size_t i = 0; i < wave.size(); i += 101) ASSERT_EQ(wave[i].left, wave[i].right);
+        for (std::size_t i = 0; i < wave.size(); i += 101)
+            ASSERT_EQ(wave[i].left, wave[i].right);
     }
 }
 
@@ -376,12 +379,15 @@ TEST(WaveLoad, MissingFileIsLogged) {
 }
 
 TEST(AudioFormatFromExtension, MapsTheKnownExtensions) {
-    struct Case { const wchar_t* extension; AudioFormat format; };
-    for (const Case& c : {Case{L"wav", AudioFormat::WAV}, Case{L"WAV", AudioFormat::WAV},
-                          Case{L"ogg", AudioFormat::OggVorbis}, Case{L"Ogg", AudioFormat::OggVorbis},
-                          Case{L"mp3", AudioFormat::MP3}, Case{L"m4a", AudioFormat::AAC},
-                          Case{L"wma", AudioFormat::WMA}, Case{L"", AudioFormat::Unknown},
-                          Case{L"xyz", AudioFormat::Unknown}, Case{L"wave", AudioFormat::Unknown}}) {
+    struct Case {
+        const wchar_t* extension;
+        AudioFormat format;
+    };
+    for (const Case& c :
+         {Case{L"wav", AudioFormat::WAV}, Case{L"WAV", AudioFormat::WAV}, Case{L"ogg", AudioFormat::OggVorbis},
+          Case{L"Ogg", AudioFormat::OggVorbis}, Case{L"mp3", AudioFormat::MP3}, Case{L"m4a", AudioFormat::AAC},
+          Case{L"wma", AudioFormat::WMA}, Case{L"", AudioFormat::Unknown}, Case{L"xyz", AudioFormat::Unknown},
+          Case{L"wave", AudioFormat::Unknown}}) {
         EXPECT_EQ(orb::AudioFormatFromExtension(c.extension), c.format);
     }
 }
@@ -398,8 +404,8 @@ TEST(AudioCodecSubsystems, Mp3InitNamesTheAudioLibrariesInTheCredits) {
     ASSERT_TRUE(mp3.init());
     const auto credits = orb::LibraryCredits();
     for (const wchar_t* name : {L"libmpg123", L"libogg", L"libvorbis"}) {
-        const auto found = std::find_if(credits.begin(), credits.end(),
-                                        [&](const orb::LibraryCredit& c) { return c.name == name; });
+        const auto found =
+            std::find_if(credits.begin(), credits.end(), [&](const orb::LibraryCredit& c) { return c.name == name; });
         ASSERT_NE(found, credits.end()) << orb::WideToNarrow(name);
         EXPECT_FALSE(found->version.empty());
     }

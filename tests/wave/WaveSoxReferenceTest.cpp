@@ -11,7 +11,7 @@ using orb::Wave;
 struct SoxLayout {
     const char* name;
     const char* format; // sox output options
-    int tolerance;      // largest difference to sox's conversion, in 16-bit steps
+    int tolerance; // largest difference to sox's conversion, in 16-bit steps
 };
 
 class WavAgainstSox : public ::testing::TestWithParam<SoxLayout> {};
@@ -25,8 +25,8 @@ TEST_P(WavAgainstSox, MatchesSoxConversion) {
     const bool stereo = std::string(layout.format).find("-c 2") != std::string::npos;
     const std::string synth = stereo ? "synth 0.5 sine 200-6000 sine 3000-100 synth 0.5 whitenoise amod 50"
                                      : "synth 0.5 sine 200-6000 synth 0.5 whitenoise amod 50";
-    ASSERT_TRUE(Shell("sox -D -n -r 22050 " + std::string(layout.format) + " " + Quote(wav) + " " +
-                    synth + " vol 0.9"));
+    ASSERT_TRUE(
+        Shell("sox -D -n -r 22050 " + std::string(layout.format) + " " + Quote(wav) + " " + synth + " vol 0.9"));
     ASSERT_TRUE(Shell("sox -D " + Quote(wav) + " -t raw -e signed-integer -b 16 -c 2 -L " + Quote(raw)));
 
     const auto reference = ReadRawStereo16(raw);
@@ -36,8 +36,8 @@ TEST_P(WavAgainstSox, MatchesSoxConversion) {
     ASSERT_EQ(wave.size(), 11025u);
     int worst = 0;
     for (std::size_t i = 0; i < wave.size(); ++i) {
-        worst = std::max({worst, std::abs(wave[i].left - reference[i].left),
-                          std::abs(wave[i].right - reference[i].right)});
+        worst =
+            std::max({worst, std::abs(wave[i].left - reference[i].left), std::abs(wave[i].right - reference[i].right)});
         if (!stereo) {
             ASSERT_EQ(wave[i].left, wave[i].right) << "sample " << i;
         }
@@ -47,12 +47,11 @@ TEST_P(WavAgainstSox, MatchesSoxConversion) {
 
 // sox scales floats by 32768 and rounds where the engine takes trunc(x × 32767): up to two
 // steps apart near full scale.
-INSTANTIATE_TEST_SUITE_P(
-    Layouts, WavAgainstSox,
-    ::testing::Values(SoxLayout{"U8Mono", "-c 1 -b 8 -e unsigned-integer", 0},
-                      SoxLayout{"U8Stereo", "-c 2 -b 8 -e unsigned-integer", 0},
-                      SoxLayout{"S16Mono", "-c 1 -b 16 -e signed-integer", 0},
-                      SoxLayout{"S16Stereo", "-c 2 -b 16 -e signed-integer", 0},
-                      SoxLayout{"F32Mono", "-c 1 -b 32 -e floating-point", 2},
-                      SoxLayout{"F32Stereo", "-c 2 -b 32 -e floating-point", 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Layouts, WavAgainstSox,
+                         ::testing::Values(SoxLayout{"U8Mono", "-c 1 -b 8 -e unsigned-integer", 0},
+                                           SoxLayout{"U8Stereo", "-c 2 -b 8 -e unsigned-integer", 0},
+                                           SoxLayout{"S16Mono", "-c 1 -b 16 -e signed-integer", 0},
+                                           SoxLayout{"S16Stereo", "-c 2 -b 16 -e signed-integer", 0},
+                                           SoxLayout{"F32Mono", "-c 1 -b 32 -e floating-point", 2},
+                                           SoxLayout{"F32Stereo", "-c 2 -b 32 -e floating-point", 2}),
+                         [](const auto& info) { return std::string(info.param.name); });

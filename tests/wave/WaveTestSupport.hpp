@@ -25,10 +25,10 @@ class TempFolder {
 public:
     TempFolder() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("orb_wave_") + (info ? info->name() : "test") + "_" +
-                           std::to_string(::getpid());
+        std::string name = std::string("orb_wave_") + (info ? info->name() : "test") + "_" + std::to_string(::getpid());
         for (char& c : name) {
-            if (c == '/') c = '_';
+            if (c == '/')
+                c = '_';
         }
         m_path = std::filesystem::temp_directory_path() / name;
         std::filesystem::remove_all(m_path);
@@ -46,9 +46,7 @@ private:
 };
 
 // Runs a shell command line; true when it exits with 0.
-inline bool Shell(const std::string& command) {
-    return std::system((command + " 2>/dev/null").c_str()) == 0;
-}
+inline bool Shell(const std::string& command) { return std::system((command + " 2>/dev/null").c_str()) == 0; }
 
 inline std::string Quote(const std::string& path) { return "'" + path + "'"; }
 
@@ -80,10 +78,12 @@ inline void PutU16(Bytes& b, uint16_t v) {
     b.push_back(static_cast<uint8_t>(v >> 8));
 }
 inline void PutU32(Bytes& b, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        b.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 inline void PutText(Bytes& b, const char* text) {
-    while (*text) b.push_back(static_cast<uint8_t>(*text++));
+    while (*text)
+        b.push_back(static_cast<uint8_t>(*text++));
 }
 inline void PutF32(Bytes& b, float f) {
     uint32_t u;
@@ -100,8 +100,7 @@ public:
         PutText(m_bytes, "WAVE");
     }
     // A "fmt " chunk; `size` above 16 adds zero bytes after the 16 format fields.
-    WavBuilder& fmt(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits,
-                    uint32_t size = 16) {
+    WavBuilder& fmt(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits, uint32_t size = 16) {
         PutText(m_bytes, "fmt ");
         PutU32(m_bytes, size);
         const uint16_t block = static_cast<uint16_t>(channels * bits / 8);
@@ -111,21 +110,20 @@ public:
         PutU32(m_bytes, rate * block);
         PutU16(m_bytes, block);
         PutU16(m_bytes, bits);
-        for (uint32_t i = 16; i < size; ++i) m_bytes.push_back(0);
+        for (uint32_t i = 16; i < size; ++i)
+            m_bytes.push_back(0);
         return *this;
     }
     // Any chunk; `declaredSize` defaults to the body's size. `pad` adds the RIFF pad byte.
-    WavBuilder& chunk(const char* id, const Bytes& body, int64_t declaredSize = -1,
-                      bool pad = false) {
+    WavBuilder& chunk(const char* id, const Bytes& body, int64_t declaredSize = -1, bool pad = false) {
         PutText(m_bytes, id);
         PutU32(m_bytes, static_cast<uint32_t>(declaredSize < 0 ? body.size() : declaredSize));
         m_bytes.insert(m_bytes.end(), body.begin(), body.end());
-        if (pad) m_bytes.push_back(0);
+        if (pad)
+            m_bytes.push_back(0);
         return *this;
     }
-    WavBuilder& data(const Bytes& body, int64_t declaredSize = -1) {
-        return chunk("data", body, declaredSize);
-    }
+    WavBuilder& data(const Bytes& body, int64_t declaredSize = -1) { return chunk("data", body, declaredSize); }
     const Bytes& bytes() const { return m_bytes; }
 
 private:

@@ -24,8 +24,10 @@ MidiOutOpening OpenSynthesiser() {
 const wchar_t* OpenFailureMessage(MidiOutResult result) {
     switch (result) {
     case MidiOutResult::BadDeviceId: return L"midiOutOpen Failed: 指定されたデバイス識別子は範囲外です。";
-    case MidiOutResult::Allocated: return L"midiOutOpen Failed: Midi デバイスは他のアプリケーションに使用されています。";
-    case MidiOutResult::NoMemory: return L"midiOutOpen Failed: システムはメモリを割り当てられないか、またはロックできません。";
+    case MidiOutResult::Allocated:
+        return L"midiOutOpen Failed: Midi デバイスは他のアプリケーションに使用されています。";
+    case MidiOutResult::NoMemory:
+        return L"midiOutOpen Failed: システムはメモリを割り当てられないか、またはロックできません。";
     case MidiOutResult::InvalidParam: return L"midiOutOpen Failed: 指定されたポインタまたは構造体は無効です。";
     case MidiOutResult::NoDevice: return L"midiOutOpen Failed: Midi ポートが見つかりませんでした。";
     default: return nullptr;
@@ -158,9 +160,7 @@ void CMidi::stop() {
     }
 }
 
-bool CMidi::isPlaying() const {
-    return m_playing;
-}
+bool CMidi::isPlaying() const { return m_playing; }
 
 double CMidi::ticksToMilliseconds(std::uint32_t ticks) const {
     if (m_division == 0) {
@@ -187,9 +187,7 @@ void CMidi::setVolume(double volume) {
     }
 }
 
-double CMidi::volume() const {
-    return m_volume;
-}
+double CMidi::volume() const { return m_volume; }
 
 void CMidi::setSpeed(double speed) {
     if (std::isnan(speed)) {
@@ -198,17 +196,11 @@ void CMidi::setSpeed(double speed) {
     m_speed = std::clamp(speed, 0.1, 10.0);
 }
 
-double CMidi::speed() const {
-    return m_speed;
-}
+double CMidi::speed() const { return m_speed; }
 
-double CMidi::length() const {
-    return m_length;
-}
+double CMidi::length() const { return m_length; }
 
-double CMidi::position() const {
-    return m_position;
-}
+double CMidi::position() const { return m_position; }
 
 void CMidi::setPosition(double position) {
     if (std::isnan(position)) {
@@ -217,8 +209,6 @@ void CMidi::setPosition(double position) {
     m_position = std::max(position, 0.0);
 }
 
-bool CMidi::isPaused() const {
-    return m_paused;
-}
+bool CMidi::isPaused() const { return m_paused; }
 
 } // namespace orb

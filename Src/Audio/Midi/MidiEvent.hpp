@@ -8,13 +8,13 @@ namespace orb {
 
 // One event of a loaded file, a node of a singly linked list.
 struct MidiEvent {
-    std::uint8_t status = 0;   // 0x80-0xEF channel message, 0xF0 system exclusive, 0xFF meta event
-    std::uint8_t data1 = 0;    // note, controller, program ...
-    std::uint8_t data2 = 0;    // 0 for messages with one data byte
+    std::uint8_t status = 0; // 0x80-0xEF channel message, 0xF0 system exclusive, 0xFF meta event
+    std::uint8_t data1 = 0; // note, controller, program ...
+    std::uint8_t data2 = 0; // 0 for messages with one data byte
     std::uint8_t metaType = 0; // the type of a meta event
-    std::uint32_t length = 0;  // bytes at data
+    std::uint32_t length = 0; // bytes at data
     std::uint8_t* data = nullptr; // meta or system-exclusive bytes (system exclusive: 0xF0 first)
-    std::uint32_t delta = 0;   // ticks since the previous event of the same list
+    std::uint32_t delta = 0; // ticks since the previous event of the same list
     MidiEvent* next = nullptr;
 };
 

@@ -88,8 +88,10 @@ private:
 // The data length a meta type must have; -1 for any length, -2 for an unknown type.
 int RequiredMetaLength(std::uint8_t type) {
     switch (type) {
-    case 0x00: case 0x59: return 2;
-    case 0x20: case 0x21: return 1;
+    case 0x00:
+    case 0x59: return 2;
+    case 0x20:
+    case 0x21: return 1;
     case 0x2F: return 0;
     case 0x51: return 3;
     case 0x54: return 5;

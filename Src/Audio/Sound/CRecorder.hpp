@@ -4,7 +4,6 @@
 
 namespace orb {
 
-class CRecorder final : public IOrbelRecorder {
-};
+class CRecorder final : public IOrbelRecorder {};
 
 } // namespace orb

@@ -22,11 +22,10 @@
 namespace orb {
 
 void RegisterAudioLibraryCredits() {
-    AddLibraryCredit(L"libmpg123", ORB_WIDEN(ORB_LIBMPG123_VERSION),
-                     {L"Copyright (c) 1995-2023 by Michael Hipp and others,",
-                      L"free software under the terms of the LGPL v2.1"});
-    AddLibraryCredit(L"libogg", ORB_WIDEN(ORB_LIBOGG_VERSION),
-                     {L"Copyright (c) 2002, Xiph.org Foundation"});
+    AddLibraryCredit(
+        L"libmpg123", ORB_WIDEN(ORB_LIBMPG123_VERSION),
+        {L"Copyright (c) 1995-2023 by Michael Hipp and others,", L"free software under the terms of the LGPL v2.1"});
+    AddLibraryCredit(L"libogg", ORB_WIDEN(ORB_LIBOGG_VERSION), {L"Copyright (c) 2002, Xiph.org Foundation"});
     std::vector<std::wstring> vorbisNotice = {L"Copyright (c) 2002-2020 Xiph.org Foundation"};
     if (const char* vendor = vorbis_version_string()) {
         vorbisNotice.push_back(NarrowToWide(vendor));

@@ -21,8 +21,7 @@ public:
 
 class MemoryByteSource final : public ByteSource {
 public:
-    MemoryByteSource(const void* data, std::size_t size)
-        : m_data(static_cast<const uint8_t*>(data)), m_size(size) {}
+    MemoryByteSource(const void* data, std::size_t size) : m_data(static_cast<const uint8_t*>(data)), m_size(size) {}
 
     uint64_t size() const override { return m_size; }
     uint64_t position() const override { return m_position; }

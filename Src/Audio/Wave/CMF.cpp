@@ -15,9 +15,7 @@ Wave CMF::load(const std::wstring& path) {
 }
 
 bool CMF::save(const std::wstring& path, const Wave&, AudioFormat format) {
-    const wchar_t* name = format == AudioFormat::MP3 ? L"MP3"
-                          : format == AudioFormat::AAC ? L"AAC"
-                                                       : L"WMA";
+    const wchar_t* name = format == AudioFormat::MP3 ? L"MP3" : format == AudioFormat::AAC ? L"AAC" : L"WMA";
     Log(LogLevel::Fail, L"Wave::save() : ファイル\"", path, L"\" を ", name,
         L" 形式で保存できません。このプラットフォームは ", name, L" の書き出しに対応していません。");
     return false;

@@ -13,8 +13,6 @@ bool CMP3::init() {
     return m_initialized;
 }
 
-Wave CMP3::load(const std::wstring& path) {
-    return DecodeMp3File(path);
-}
+Wave CMP3::load(const std::wstring& path) { return DecodeMp3File(path); }
 
 } // namespace orb

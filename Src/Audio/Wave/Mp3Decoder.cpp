@@ -35,9 +35,7 @@ Mp3Handle NewHandle() {
 
 } // namespace
 
-bool Mp3DecoderAvailable() {
-    return NewHandle() != nullptr;
-}
+bool Mp3DecoderAvailable() { return NewHandle() != nullptr; }
 
 Wave DecodeMp3File(const std::wstring& path) {
     const std::string narrow = WideToNarrow(path);
@@ -52,8 +50,8 @@ Wave DecodeMp3File(const std::wstring& path) {
     long rate = 0;
     int channels = 0;
     int encoding = 0;
-    if (mpg123_getformat(mh, &rate, &channels, &encoding) != MPG123_OK || rate <= 0 ||
-        channels != 2 || encoding != MPG123_ENC_SIGNED_16) {
+    if (mpg123_getformat(mh, &rate, &channels, &encoding) != MPG123_OK || rate <= 0 || channels != 2 ||
+        encoding != MPG123_ENC_SIGNED_16) {
         return {};
     }
     std::vector<WaveSample> samples;
@@ -69,8 +67,7 @@ Wave DecodeMp3File(const std::wstring& path) {
         const int result = mpg123_read(mh, buffer.data(), buffer.size(), &done);
         if (result == MPG123_NEW_FORMAT) {
             long newRate = 0;
-            if (mpg123_getformat(mh, &newRate, &channels, &encoding) != MPG123_OK ||
-                newRate != rate) {
+            if (mpg123_getformat(mh, &newRate, &channels, &encoding) != MPG123_OK || newRate != rate) {
                 break;
             }
         } else if (result != MPG123_OK && result != MPG123_DONE) {

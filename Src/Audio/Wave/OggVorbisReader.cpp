@@ -77,8 +77,8 @@ Wave ReadOggVorbis(const std::wstring& path) {
     int firstLink = -1;
     for (;;) {
         int link = 0;
-        const long got = ov_read(&vf.file, reinterpret_cast<char*>(pcm), kReadBytes,
-                                 0 /* little-endian */, 2 /* 16-bit */, 1 /* signed */, &link);
+        const long got = ov_read(&vf.file, reinterpret_cast<char*>(pcm), kReadBytes, 0 /* little-endian */,
+                                 2 /* 16-bit */, 1 /* signed */, &link);
         if (got == 0) {
             break;
         }

@@ -23,9 +23,12 @@ public:
         vorbis_comment_init(&m_comment);
     }
     ~VorbisEncoder() {
-        if (m_streamReady) ogg_stream_clear(&m_stream);
-        if (m_blockReady) vorbis_block_clear(&m_block);
-        if (m_dspReady) vorbis_dsp_clear(&m_dsp);
+        if (m_streamReady)
+            ogg_stream_clear(&m_stream);
+        if (m_blockReady)
+            vorbis_block_clear(&m_block);
+        if (m_dspReady)
+            vorbis_dsp_clear(&m_dsp);
         vorbis_comment_clear(&m_comment);
         vorbis_info_clear(&m_info);
     }
@@ -38,19 +41,21 @@ public:
             return false;
         }
         vorbis_comment_add_tag(&m_comment, "ENCODER", "");
-        if (vorbis_analysis_init(&m_dsp, &m_info) != 0) return false;
+        if (vorbis_analysis_init(&m_dsp, &m_info) != 0)
+            return false;
         m_dspReady = true;
-        if (vorbis_block_init(&m_dsp, &m_block) != 0) return false;
+        if (vorbis_block_init(&m_dsp, &m_block) != 0)
+            return false;
         m_blockReady = true;
-        if (ogg_stream_init(&m_stream, serial) != 0) return false;
+        if (ogg_stream_init(&m_stream, serial) != 0)
+            return false;
         m_streamReady = true;
         return true;
     }
 
     bool writeHeaders(std::FILE* out) {
         ogg_packet identification, comment, codebooks;
-        if (vorbis_analysis_headerout(&m_dsp, &m_comment, &identification, &comment,
-                                      &codebooks) != 0) {
+        if (vorbis_analysis_headerout(&m_dsp, &m_comment, &identification, &comment, &codebooks) != 0) {
             return false;
         }
         ogg_stream_packetin(&m_stream, &identification);
@@ -58,7 +63,8 @@ public:
         ogg_stream_packetin(&m_stream, &codebooks);
         ogg_page page;
         while (ogg_stream_flush(&m_stream, &page) != 0) {
-            if (!writePage(out, page)) return false;
+            if (!writePage(out, page))
+                return false;
         }
         return true;
     }
@@ -83,7 +89,8 @@ public:
                 ogg_stream_packetin(&m_stream, &packet);
                 ogg_page page;
                 while (!m_ended && ogg_stream_pageout(&m_stream, &page) != 0) {
-                    if (!writePage(out, page)) return false;
+                    if (!writePage(out, page))
+                        return false;
                     m_ended = ogg_page_eos(&page) != 0;
                 }
             }
@@ -97,8 +104,7 @@ private:
     static bool writePage(std::FILE* out, const ogg_page& page) {
         const auto header = static_cast<std::size_t>(page.header_len);
         const auto body = static_cast<std::size_t>(page.body_len);
-        return std::fwrite(page.header, 1, header, out) == header &&
-               std::fwrite(page.body, 1, body, out) == body;
+        return std::fwrite(page.header, 1, header, out) == header && std::fwrite(page.body, 1, body, out) == body;
     }
 
     vorbis_info m_info{};

@@ -32,8 +32,8 @@ enum class Layout { U8Mono, U8Stereo, S16Mono, S16Stereo, F32Mono, F32Stereo };
 uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 uint32_t ReadU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+        (static_cast<uint32_t>(p[3]) << 24);
 }
 
 bool IdIs(const std::array<char, 4>& id, const char (&name)[5]) {
@@ -88,20 +88,26 @@ std::optional<Layout> LayoutOf(const FormatChunk& format) {
     const bool stereo = format.channels == 2;
     switch (format.bitsPerSample) {
     case 8:
-        if (mono) return Layout::U8Mono;
-        if (stereo) return Layout::U8Stereo;
+        if (mono)
+            return Layout::U8Mono;
+        if (stereo)
+            return Layout::U8Stereo;
         break;
     case 16:
-        if (mono) return Layout::S16Mono;
-        if (stereo) return Layout::S16Stereo;
+        if (mono)
+            return Layout::S16Mono;
+        if (stereo)
+            return Layout::S16Stereo;
         break;
     case 32:
-        if (format.formatTag != kFormatIeeeFloat) break;
-        if (mono) return Layout::F32Mono;
-        if (stereo) return Layout::F32Stereo;
+        if (format.formatTag != kFormatIeeeFloat)
+            break;
+        if (mono)
+            return Layout::F32Mono;
+        if (stereo)
+            return Layout::F32Stereo;
         break;
-    default:
-        break;
+    default: break;
     }
     return std::nullopt;
 }
@@ -115,23 +121,17 @@ void ConvertFrames(Layout layout, const uint8_t* in, std::size_t count, WaveSamp
     for (std::size_t i = 0; i < count; ++i) {
         WaveSample& s = out[i];
         switch (layout) {
-        case Layout::U8Mono:
-            s.left = s.right = FromU8(in[i]);
-            break;
+        case Layout::U8Mono: s.left = s.right = FromU8(in[i]); break;
         case Layout::U8Stereo:
             s.left = FromU8(in[2 * i]);
             s.right = FromU8(in[2 * i + 1]);
             break;
-        case Layout::S16Mono:
-            s.left = s.right = static_cast<int16_t>(ReadU16(in + 2 * i));
-            break;
+        case Layout::S16Mono: s.left = s.right = static_cast<int16_t>(ReadU16(in + 2 * i)); break;
         case Layout::S16Stereo:
             s.left = static_cast<int16_t>(ReadU16(in + 4 * i));
             s.right = static_cast<int16_t>(ReadU16(in + 4 * i + 2));
             break;
-        case Layout::F32Mono:
-            s.left = s.right = FloatToSample16(FloatAt(in + 4 * i));
-            break;
+        case Layout::F32Mono: s.left = s.right = FloatToSample16(FloatAt(in + 4 * i)); break;
         case Layout::F32Stereo:
             s.left = FloatToSample16(FloatAt(in + 8 * i));
             s.right = FloatToSample16(FloatAt(in + 8 * i + 4));
@@ -190,8 +190,7 @@ int16_t FloatToSample16(float value) noexcept {
 
 Wave ReadWav(ByteSource& source) {
     uint8_t riff[12];
-    if (source.read(riff, 12) != 12 || std::memcmp(riff, "RIFF", 4) != 0 ||
-        std::memcmp(riff + 8, "WAVE", 4) != 0) {
+    if (source.read(riff, 12) != 12 || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) {
         return {};
     }
     std::optional<FormatChunk> format;

@@ -22,8 +22,7 @@ void PutU32(uint8_t* p, uint32_t v) {
 
 } // namespace
 
-std::optional<std::array<uint8_t, kWavHeaderBytes>> MakeWavHeader(uint32_t samplingRate,
-                                                                  std::size_t sampleCount) {
+std::optional<std::array<uint8_t, kWavHeaderBytes>> MakeWavHeader(uint32_t samplingRate, std::size_t sampleCount) {
     constexpr uint64_t kLargestData = std::numeric_limits<uint32_t>::max() - 36;
     const uint64_t dataBytes = static_cast<uint64_t>(sampleCount) * sizeof(WaveSample);
     if (sampleCount > kLargestData / sizeof(WaveSample) || dataBytes > kLargestData) {
@@ -35,11 +34,11 @@ std::optional<std::array<uint8_t, kWavHeaderBytes>> MakeWavHeader(uint32_t sampl
     std::memcpy(&h[8], "WAVE", 4);
     std::memcpy(&h[12], "fmt ", 4);
     PutU32(&h[16], 16);
-    PutU16(&h[20], 1);  // PCM
-    PutU16(&h[22], 2);  // channels
+    PutU16(&h[20], 1); // PCM
+    PutU16(&h[22], 2); // channels
     PutU32(&h[24], samplingRate);
-    PutU32(&h[28], samplingRate * 4u);  // byte rate
-    PutU16(&h[32], 4);  // block align
+    PutU32(&h[28], samplingRate * 4u); // byte rate
+    PutU16(&h[32], 4); // block align
     PutU16(&h[34], 16); // bits per sample
     std::memcpy(&h[36], "data", 4);
     PutU32(&h[40], static_cast<uint32_t>(dataBytes));

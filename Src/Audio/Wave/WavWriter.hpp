@@ -13,8 +13,7 @@ constexpr std::size_t kWavHeaderBytes = 44;
 
 // The 44-byte header of a 16-bit stereo PCM file holding `sampleCount` samples; nothing when
 // the sample bytes do not fit the header's 32-bit sizes.
-std::optional<std::array<uint8_t, kWavHeaderBytes>> MakeWavHeader(uint32_t samplingRate,
-                                                                  std::size_t sampleCount);
+std::optional<std::array<uint8_t, kWavHeaderBytes>> MakeWavHeader(uint32_t samplingRate, std::size_t sampleCount);
 
 // Writes the wave as a 16-bit stereo PCM WAV file. False when the file cannot be opened, the
 // wave is too long for the format, or a write or the close fails.

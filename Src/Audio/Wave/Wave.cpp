@@ -54,16 +54,20 @@ AudioFormat AudioFormatFromExtension(const std::wstring& extension) {
             c = static_cast<wchar_t>(c - L'A' + L'a');
         }
     }
-    if (lower == L"wav") return AudioFormat::WAV;
-    if (lower == L"ogg") return AudioFormat::OggVorbis;
-    if (lower == L"mp3") return AudioFormat::MP3;
-    if (lower == L"m4a") return AudioFormat::AAC;
-    if (lower == L"wma") return AudioFormat::WMA;
+    if (lower == L"wav")
+        return AudioFormat::WAV;
+    if (lower == L"ogg")
+        return AudioFormat::OggVorbis;
+    if (lower == L"mp3")
+        return AudioFormat::MP3;
+    if (lower == L"m4a")
+        return AudioFormat::AAC;
+    if (lower == L"wma")
+        return AudioFormat::WMA;
     return AudioFormat::Unknown;
 }
 
-Wave::Wave(std::size_t count, uint32_t samplingRate)
-    : m_samples(count), m_samplingRate(samplingRate) {}
+Wave::Wave(std::size_t count, uint32_t samplingRate) : m_samples(count), m_samplingRate(samplingRate) {}
 
 Wave::Wave(std::vector<WaveSample> samples, uint32_t samplingRate)
     : m_samples(std::move(samples)), m_samplingRate(samplingRate) {}
@@ -96,12 +100,9 @@ Wave Wave::load(const std::wstring& path) {
         return LoadWithSystemCodecs(path);
     }
     switch (AudioFormatFromExtension(FileSystem::Extension(path))) {
-    case AudioFormat::MP3:
-        return LoadMp3(path);
-    case AudioFormat::AAC:
-        return LoadWithSystemCodecs(path);
-    default:
-        return {};
+    case AudioFormat::MP3: return LoadMp3(path);
+    case AudioFormat::AAC: return LoadWithSystemCodecs(path);
+    default: return {};
     }
 }
 
@@ -113,14 +114,11 @@ bool Wave::save(const std::wstring& path, AudioFormat format) const {
         format = AudioFormatFromExtension(FileSystem::Extension(path));
     }
     switch (format) {
-    case AudioFormat::OggVorbis:
-        return WriteOggVorbis(path, *this, kDefaultOggVorbisQuality);
+    case AudioFormat::OggVorbis: return WriteOggVorbis(path, *this, kDefaultOggVorbisQuality);
     case AudioFormat::MP3:
     case AudioFormat::AAC:
-    case AudioFormat::WMA:
-        return SaveWithSystemCodecs(path, *this, format);
-    default:
-        return WriteWav(path, *this);
+    case AudioFormat::WMA: return SaveWithSystemCodecs(path, *this, format);
+    default: return WriteWav(path, *this);
     }
 }
 

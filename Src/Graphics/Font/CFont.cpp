@@ -153,8 +153,8 @@ bool CFont::createAtlas(FontData& font) {
         // No graphics (tools and tests): glyphs are still laid out.
         return true;
     }
-    font.atlas = Texture::FromId(
-        textures->createDynamic(font.layout.width(), font.layout.height(), DXGI_FORMAT_A8_UNORM));
+    font.atlas =
+        Texture::FromId(textures->createDynamic(font.layout.width(), font.layout.height(), DXGI_FORMAT_A8_UNORM));
     return !font.atlas.isEmpty();
 }
 
@@ -177,8 +177,8 @@ CFont::CacheResult CFont::cacheGlyph(FontData& font, char32_t c) {
     std::uint8_t* bitmap = glyphBuffer(static_cast<std::size_t>(size));
     font.face->glyph(c, gm, bitmap, m_glyphBuffer.size());
 
-    const FontAtlasLayout::Placement placement = font.layout.place(
-        gm.blackBoxX, gm.blackBoxY, gm.originX, gm.originY, font.metrics.ascent, font.metrics.height);
+    const FontAtlasLayout::Placement placement =
+        font.layout.place(gm.blackBoxX, gm.blackBoxY, gm.originX, gm.originY, font.metrics.ascent, font.metrics.height);
     if (placement.result == FontAtlasLayout::Result::Full) {
         return CacheResult::AtlasFull;
     }
@@ -284,8 +284,7 @@ RectF CFont::draw(std::uint32_t id, const std::wstring& text, const Vec2& pos, d
                            (current->atlasX + w) / atlasWidth, (current->atlasY + h) / atlasHeight};
         sprite->drawTexturedRect(font->atlas, rect, uv, color);
     };
-    return WalkText(text, pos.x, pos.y, LineHeight(font->metrics.height, lineSpacing), tabWidth(*font), lookup,
-                    visit);
+    return WalkText(text, pos.x, pos.y, LineHeight(font->metrics.height, lineSpacing), tabWidth(*font), lookup, visit);
 }
 
 Rect CFont::measure(std::uint32_t id, const std::wstring& text, double lineSpacing) {
@@ -300,8 +299,8 @@ Rect CFont::measure(std::uint32_t id, const std::wstring& text, double lineSpaci
     return Rect{0, 0, static_cast<std::int32_t>(r.w), static_cast<std::int32_t>(r.h)};
 }
 
-Rect CFont::drawToImage(std::uint32_t id, Image& image, const std::wstring& text, const Point& pos,
-                        double lineSpacing, Color color) {
+Rect CFont::drawToImage(std::uint32_t id, Image& image, const std::wstring& text, const Point& pos, double lineSpacing,
+                        Color color) {
     auto font = m_fonts.find(id);
     if (!font || !font->success) {
         return Rect{pos.x, pos.y, 0, 0};
@@ -338,8 +337,8 @@ Rect CFont::drawToImage(std::uint32_t id, Image& image, const std::wstring& text
             }
         }
     };
-    const RectF r = WalkText(text, pos.x, pos.y, LineHeight(font->metrics.height, lineSpacing), tabWidth(*font),
-                             lookup, visit);
+    const RectF r =
+        WalkText(text, pos.x, pos.y, LineHeight(font->metrics.height, lineSpacing), tabWidth(*font), lookup, visit);
     return Rect{pos.x, pos.y, static_cast<std::int32_t>(r.w), static_cast<std::int32_t>(r.h)};
 }
 

@@ -28,12 +28,11 @@ public:
     std::wstring getName(std::uint32_t id) override;
     std::int32_t getSize(std::uint32_t id) override;
     std::int32_t getHeight(std::uint32_t id) override;
-    Rect drawToImage(std::uint32_t id, Image& image, const std::wstring& text, const Point& pos,
-                     double lineSpacing, Color color) override;
+    Rect drawToImage(std::uint32_t id, Image& image, const std::wstring& text, const Point& pos, double lineSpacing,
+                     Color color) override;
     Rect measure(std::uint32_t id, const std::wstring& text, double lineSpacing) override;
     bool preload(std::uint32_t id, const std::wstring& text) override;
-    RectF draw(std::uint32_t id, const std::wstring& text, const Vec2& pos, double lineSpacing,
-               Color color) override;
+    RectF draw(std::uint32_t id, const std::wstring& text, const Vec2& pos, double lineSpacing, Color color) override;
     TextureRegion getGlyphRegion(std::uint32_t id, char32_t character) override;
 
     // For tests: the record of an id (null when there is none).
@@ -43,7 +42,7 @@ private:
     struct TypefaceFile {
         std::wstring path;
         bool registered = false;
-        bool available = false;  // the registration succeeded
+        bool available = false; // the registration succeeded
     };
 
     // The file registered for one of the engine's typeface names (empty when none).

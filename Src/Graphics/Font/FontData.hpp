@@ -17,8 +17,8 @@ struct GlyphInfo {
     std::int32_t atlasY = 0;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
-    std::int32_t verticalOffset = 0;  // ascent minus the glyph's origin y
-    std::uint32_t byteSize = 0;       // 0 when the glyph has no bitmap
+    std::int32_t verticalOffset = 0; // ascent minus the glyph's origin y
+    std::uint32_t byteSize = 0; // 0 when the glyph has no bitmap
     std::int32_t advance = 0;
     std::int32_t originX = 0;
 };

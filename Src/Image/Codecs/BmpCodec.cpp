@@ -15,12 +15,9 @@ constexpr std::int64_t MaxSide = 8192;
 
 std::size_t RowBytes(std::uint32_t width, std::uint32_t bitsPerPixel) {
     switch (bitsPerPixel) {
-    case 8:
-        return (static_cast<std::size_t>(width) + 3) & ~static_cast<std::size_t>(3);
-    case 24:
-        return static_cast<std::size_t>(width) * 3 + width % 4;
-    default:
-        return static_cast<std::size_t>(width) * 4;
+    case 8: return (static_cast<std::size_t>(width) + 3) & ~static_cast<std::size_t>(3);
+    case 24: return static_cast<std::size_t>(width) * 3 + width % 4;
+    default: return static_cast<std::size_t>(width) * 4;
     }
 }
 

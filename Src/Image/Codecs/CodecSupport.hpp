@@ -28,14 +28,16 @@ struct ByteView {
     ByteView(const Bytes& bytes) : data(bytes.data()), size(bytes.size()) {}
 
     // Bytes available from `offset` on (0 past the end).
-    std::size_t available(std::uint64_t offset) const { return offset < size ? size - static_cast<std::size_t>(offset) : 0; }
+    std::size_t available(std::uint64_t offset) const {
+        return offset < size ? size - static_cast<std::size_t>(offset) : 0;
+    }
 };
 
 inline std::uint16_t ReadU16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
 inline std::uint32_t ReadU32(const std::uint8_t* p) {
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+        (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
 inline void PutU16(std::uint8_t* p, std::uint32_t v) {
@@ -100,11 +102,11 @@ Image DecodeJPEG2000(ByteView bytes);
 Bytes EncodeJPEG2000(const Image& image, double rate);
 Image DecodeWebP(ByteView bytes);
 Bytes EncodeWebP(const Image& image, double quality, int methodPreset);
-Image DecodeGIF(ByteView bytes);                 // first frame
+Image DecodeGIF(ByteView bytes); // first frame
 std::vector<Image> DecodeGIFFrames(ByteView bytes); // every frame, composed on the logical screen
 Bytes EncodeGIF(const Image& image);
 Bytes EncodeAnimatedGIF(const std::vector<Image>& frames, std::uint32_t delayMs);
-Image DecodeTIFF(ByteView bytes);                 // first directory
+Image DecodeTIFF(ByteView bytes); // first directory
 std::vector<Image> DecodeTIFFFrames(ByteView bytes);
 Bytes EncodeTIFF(const Image& image);
 bool ReadGIFSize(ByteView bytes, std::uint32_t& width, std::uint32_t& height);

@@ -14,9 +14,9 @@ constexpr std::size_t HeaderSize = 128;
 
 constexpr std::uint32_t FourCC(char a, char b, char c, char d) {
     return static_cast<std::uint32_t>(static_cast<std::uint8_t>(a)) |
-           (static_cast<std::uint32_t>(static_cast<std::uint8_t>(b)) << 8) |
-           (static_cast<std::uint32_t>(static_cast<std::uint8_t>(c)) << 16) |
-           (static_cast<std::uint32_t>(static_cast<std::uint8_t>(d)) << 24);
+        (static_cast<std::uint32_t>(static_cast<std::uint8_t>(b)) << 8) |
+        (static_cast<std::uint32_t>(static_cast<std::uint8_t>(c)) << 16) |
+        (static_cast<std::uint32_t>(static_cast<std::uint8_t>(d)) << 24);
 }
 
 struct Rgb {
@@ -24,7 +24,9 @@ struct Rgb {
 };
 
 // 5-6-5 colours expand by shifting only.
-Rgb Expand565(std::uint32_t c) { return {static_cast<int>((c >> 11) * 8), static_cast<int>(((c >> 5) % 64) * 4), static_cast<int>((c % 32) * 8)}; }
+Rgb Expand565(std::uint32_t c) {
+    return {static_cast<int>((c >> 11) * 8), static_cast<int>(((c >> 5) % 64) * 4), static_cast<int>((c % 32) * 8)};
+}
 
 // Writes the colour part of a block (8 bytes) into block[16] (r, g, b only).
 void DecodeColourBlock(const std::uint8_t* p, Color* block) {
@@ -34,8 +36,10 @@ void DecodeColourBlock(const std::uint8_t* p, Color* block) {
     col[0] = Expand565(c0);
     col[1] = Expand565(c1);
     if (c0 > c1) {
-        col[2] = {(2 * col[0].r + col[1].r + 1) / 3, (2 * col[0].g + col[1].g + 1) / 3, (2 * col[0].b + col[1].b + 1) / 3};
-        col[3] = {(col[0].r + 2 * col[1].r + 1) / 3, (col[0].g + 2 * col[1].g + 1) / 3, (col[0].b + 2 * col[1].b + 1) / 3};
+        col[2] = {(2 * col[0].r + col[1].r + 1) / 3, (2 * col[0].g + col[1].g + 1) / 3,
+                  (2 * col[0].b + col[1].b + 1) / 3};
+        col[3] = {(col[0].r + 2 * col[1].r + 1) / 3, (col[0].g + 2 * col[1].g + 1) / 3,
+                  (col[0].b + 2 * col[1].b + 1) / 3};
     } else {
         col[2] = {(col[0].r + col[1].r + 1) / 2, (col[0].g + col[1].g + 1) / 2, (col[0].b + col[1].b + 1) / 2};
         col[3] = {0, 0, 0};
@@ -159,15 +163,9 @@ Image DecodeDDS(ByteView bytes) {
     BlockKind kind = BlockKind::BC1;
     bool compressed = true;
     switch (fourCC) {
-    case FourCC('D', 'X', 'T', '1'):
-        kind = BlockKind::BC1;
-        break;
-    case FourCC('D', 'X', 'T', '3'):
-        kind = BlockKind::BC2;
-        break;
-    case FourCC('D', 'X', 'T', '5'):
-        kind = BlockKind::BC3;
-        break;
+    case FourCC('D', 'X', 'T', '1'): kind = BlockKind::BC1; break;
+    case FourCC('D', 'X', 'T', '3'): kind = BlockKind::BC2; break;
+    case FourCC('D', 'X', 'T', '5'): kind = BlockKind::BC3; break;
     case 34:
     case 36:
     case 111:
@@ -177,11 +175,8 @@ Image DecodeDDS(ByteView bytes) {
     case 115:
     case 116:
     case FourCC('A', 'T', 'I', '1'):
-    case FourCC('A', 'T', 'I', '2'):
-        return {};
-    default:
-        compressed = false;
-        break;
+    case FourCC('A', 'T', 'I', '2'): return {};
+    default: compressed = false; break;
     }
 
     if (!compressed) {

@@ -21,8 +21,8 @@ struct MemoryInput {
 
 int ReadGif(GifFileType* gif, GifByteType* out, int count) {
     auto* input = static_cast<MemoryInput*>(gif->UserData);
-    const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(std::max(count, 0)),
-                                                input->bytes.available(input->position));
+    const std::size_t n =
+        std::min<std::size_t>(static_cast<std::size_t>(std::max(count, 0)), input->bytes.available(input->position));
     std::memcpy(out, input->bytes.data + input->position, n);
     input->position += n;
     return static_cast<int>(n);
@@ -177,8 +177,8 @@ bool Quantise(const Image& image, Indexed& out) {
         return false;
     }
     liq_set_max_colors(attr, 256);
-    liq_image* input = liq_image_create_rgba(attr, image.data(), static_cast<int>(image.width()),
-                                             static_cast<int>(image.height()), 0);
+    liq_image* input =
+        liq_image_create_rgba(attr, image.data(), static_cast<int>(image.width()), static_cast<int>(image.height()), 0);
     liq_result* result = nullptr;
     bool ok = input != nullptr && liq_image_quantize(input, attr, &result) == LIQ_OK;
     if (ok) {
@@ -312,7 +312,8 @@ Bytes EncodeGIF(const Image& image) {
     if (!screen) {
         return {};
     }
-    if (indexed.transparent != NO_TRANSPARENT_COLOR && !PutControl(gif.get(), DISPOSAL_UNSPECIFIED, 0, indexed.transparent)) {
+    if (indexed.transparent != NO_TRANSPARENT_COLOR &&
+        !PutControl(gif.get(), DISPOSAL_UNSPECIFIED, 0, indexed.transparent)) {
         return {};
     }
     if (!PutFrame(gif.get(), image, indexed, false) || !Finish(gif)) {

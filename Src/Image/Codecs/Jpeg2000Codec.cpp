@@ -136,10 +136,11 @@ Image DecodeJPEG2000(ByteView bytes) {
     opj_image_t* decoded = nullptr;
     Image image;
     bool ok = stream && opj_setup_decoder(codec, &parameters) && opj_read_header(stream, codec, &decoded) &&
-              decoded != nullptr;
+        decoded != nullptr;
     // Refuse pictures larger than the decoders accept before decoding any tile.
-    if (ok && (decoded->x1 == 0 || decoded->y1 == 0 ||
-               static_cast<std::uint64_t>(decoded->x1) * decoded->y1 > MaxDecodedPixels)) {
+    if (ok &&
+        (decoded->x1 == 0 || decoded->y1 == 0 ||
+         static_cast<std::uint64_t>(decoded->x1) * decoded->y1 > MaxDecodedPixels)) {
         ok = false;
     }
     ok = ok && opj_decode(codec, stream, decoded) && opj_end_decompress(codec, stream);
@@ -226,9 +227,8 @@ Bytes EncodeJPEG2000(const Image& image, double rate) {
     MemoryFile file;
     file.output = &out;
     opj_stream_t* stream = ok ? OpenStream(file, false) : nullptr;
-    ok = ok && stream && opj_setup_encoder(codec, &parameters, picture) &&
-         opj_start_compress(codec, picture, stream) && opj_encode(codec, stream) &&
-         opj_end_compress(codec, stream);
+    ok = ok && stream && opj_setup_encoder(codec, &parameters, picture) && opj_start_compress(codec, picture, stream) &&
+        opj_encode(codec, stream) && opj_end_compress(codec, stream);
     if (stream) {
         opj_stream_destroy(stream);
     }

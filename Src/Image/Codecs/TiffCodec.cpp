@@ -90,8 +90,8 @@ TiffHandle Open(MemoryFile& file, const char* mode) {
     TIFFOpenOptionsSetMaxSingleMemAlloc(options, static_cast<tmsize_t>(MaxDecodedPixels * 4 + 65536));
     TIFFOpenOptionsSetErrorHandlerExtR(options, QuietHandler, nullptr);
     TIFFOpenOptionsSetWarningHandlerExtR(options, QuietHandler, nullptr);
-    TIFF* tiff = TIFFClientOpenExt("memory", mode, &file, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc,
-                                   MapProc, UnmapProc, options);
+    TIFF* tiff = TIFFClientOpenExt("memory", mode, &file, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc, MapProc,
+                                   UnmapProc, options);
     TIFFOpenOptionsFree(options);
     return TiffHandle(tiff);
 }
@@ -99,8 +99,8 @@ TiffHandle Open(MemoryFile& file, const char* mode) {
 bool Size(TIFF* tiff, std::uint32_t& width, std::uint32_t& height) {
     width = 0;
     height = 0;
-    return TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width) == 1 && TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height) == 1 &&
-           width > 0 && height > 0;
+    return TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width) == 1 &&
+        TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height) == 1 && width > 0 && height > 0;
 }
 
 // 8-bit RGB or RGBA in strips, unassociated or no alpha: samples copied as they are.
@@ -151,8 +151,7 @@ bool HasAlpha(TIFF* tiff) {
     std::uint16_t extraCount = 0;
     std::uint16_t* extra = nullptr;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extra);
-    return extraCount > 0 && extra &&
-           (extra[0] == EXTRASAMPLE_ASSOCALPHA || extra[0] == EXTRASAMPLE_UNASSALPHA);
+    return extraCount > 0 && extra && (extra[0] == EXTRASAMPLE_ASSOCALPHA || extra[0] == EXTRASAMPLE_UNASSALPHA);
 }
 
 // libtiff's RGBA interface gives premultiplied samples when the file has alpha.
@@ -246,14 +245,14 @@ Bytes EncodeTIFF(const Image& image) {
     }
     TIFF* t = tiff.get();
     const std::uint16_t extra[1] = {EXTRASAMPLE_UNASSALPHA};
-    bool ok = TIFFSetField(t, TIFFTAG_IMAGEWIDTH, image.width()) && TIFFSetField(t, TIFFTAG_IMAGELENGTH, image.height()) &&
-              TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8) && TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 4) &&
-              TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, extra) &&
-              TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB) &&
-              TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) &&
-              TIFFSetField(t, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT) &&
-              TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_LZW) &&
-              TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(t, 0));
+    bool ok = TIFFSetField(t, TIFFTAG_IMAGEWIDTH, image.width()) &&
+        TIFFSetField(t, TIFFTAG_IMAGELENGTH, image.height()) && TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8) &&
+        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 4) && TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, extra) &&
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB) &&
+        TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG) &&
+        TIFFSetField(t, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT) &&
+        TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_LZW) &&
+        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(t, 0));
     for (std::uint32_t y = 0; ok && y < image.height(); ++y) {
         ok = TIFFWriteScanline(t, const_cast<Color*>(image[y]), y, 0) == 1;
     }

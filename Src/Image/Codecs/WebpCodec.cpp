@@ -90,18 +90,13 @@ Bytes EncodeWebP(const Image& image, double quality, int methodPreset) {
         WebPConfigPreset(&config, WEBP_PRESET_DEFAULT, static_cast<float>(quality));
         config.thread_level = 1;
         switch (methodPreset) {
-        case 0:
-            config.method = 0;
-            break;
-        case 2:
-            config.method = 6;
-            break;
+        case 0: config.method = 0; break;
+        case 2: config.method = 6; break;
         case 3:
             config.method = 6;
             config.pass = 10;
             break;
-        default:
-            break;
+        default: break;
         }
     }
     if (!WebPValidateConfig(&config)) {

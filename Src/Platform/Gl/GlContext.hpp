@@ -43,4 +43,4 @@ public:
     virtual void releaseCurrent() = 0;
 };
 
-}  // namespace orb
+} // namespace orb

@@ -25,7 +25,9 @@ bool FormatOf(DXGI_FORMAT format, FormatInfo& info) {
     case DXGI_FORMAT_R32_FLOAT: info = {GL_R32F, GL_RED, GL_FLOAT, 4}; return true;
     case DXGI_FORMAT_R10G10B10A2_UNORM: info = {GL_RGB10_A2, GL_RGBA, GL_UNSIGNED_INT_2_10_10_10_REV, 4}; return true;
     case DXGI_FORMAT_R16G16B16A16_FLOAT: info = {GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT, 8}; return true;
-    case DXGI_FORMAT_D24_UNORM_S8_UINT: info = {GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, 4}; return true;
+    case DXGI_FORMAT_D24_UNORM_S8_UINT:
+        info = {GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, 4};
+        return true;
     default: return false;
     }
 }
@@ -64,7 +66,8 @@ bool Comparison(D3D11_COMPARISON_FUNC func, GLenum& out) {
     if (func < D3D11_COMPARISON_NEVER || func > D3D11_COMPARISON_ALWAYS) {
         return false;
     }
-    static const GLenum table[] = {GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+    static const GLenum table[] = {GL_NEVER,   GL_LESS,     GL_EQUAL,  GL_LEQUAL,
+                                   GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
     out = table[func - 1];
     return true;
 }
@@ -73,7 +76,8 @@ bool StencilOp(D3D11_STENCIL_OP op, GLenum& out) {
     if (op < D3D11_STENCIL_OP_KEEP || op > D3D11_STENCIL_OP_DECR) {
         return false;
     }
-    static const GLenum table[] = {GL_KEEP, GL_ZERO, GL_REPLACE, GL_INCR, GL_DECR, GL_INVERT, GL_INCR_WRAP, GL_DECR_WRAP};
+    static const GLenum table[] = {GL_KEEP, GL_ZERO,   GL_REPLACE,   GL_INCR,
+                                   GL_DECR, GL_INVERT, GL_INCR_WRAP, GL_DECR_WRAP};
     out = table[op - 1];
     return true;
 }
@@ -91,17 +95,20 @@ bool AddressMode(D3D11_TEXTURE_ADDRESS_MODE mode, GLenum& out) {
 
 // Attribute locations the engine's shaders declare for each semantic.
 GLuint LocationOf(const std::string& semantic) {
-    if (semantic == "POSITION") return 0;
-    if (semantic == "TEXCOORD") return 1;
-    if (semantic == "COLOR") return 2;
-    return 3;  // NORMAL
+    if (semantic == "POSITION")
+        return 0;
+    if (semantic == "TEXCOORD")
+        return 1;
+    if (semantic == "COLOR")
+        return 2;
+    return 3; // NORMAL
 }
 
 constexpr GLenum ScratchUnit = GL_TEXTURE0 + 15;
 constexpr GLuint VertexTextureUnitBase = 4;
 constexpr GLuint PixelUniformBindingBase = 8;
 
-}  // namespace
+} // namespace
 
 class GlBuffer final : public GpuBuffer {
 public:
@@ -295,8 +302,8 @@ std::unique_ptr<GpuTexture> GlDevice::createTexture(const GpuTextureDesc& desc, 
             if (data) {
                 glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(initial[level].rowPitch / info.bytes));
             }
-            glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), static_cast<GLint>(info.internal), w, h, 0, info.format,
-                         info.type, data);
+            glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), static_cast<GLint>(info.internal), w, h, 0,
+                         info.format, info.type, data);
             glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
             w = std::max(1, w / 2);
             h = std::max(1, h / 2);
@@ -414,8 +421,8 @@ std::unique_ptr<GpuShader> GlDevice::createShader(GpuShaderStage stage, const st
     return shader;
 }
 
-std::unique_ptr<GpuInputLayout> GlDevice::createInputLayout(const std::vector<GpuInputElement>& elements,
-                                                            std::uint32_t, const std::vector<std::uint8_t>& code) {
+std::unique_ptr<GpuInputLayout> GlDevice::createInputLayout(const std::vector<GpuInputElement>& elements, std::uint32_t,
+                                                            const std::vector<std::uint8_t>& code) {
     makeCurrent();
     if (code.empty() || elements.empty()) {
         return nullptr;
@@ -517,7 +524,8 @@ void GlDevice::applyViewport() {
 
 void GlDevice::clearRenderTarget(GpuTexture& target, const float rgba[4]) {
     makeCurrent();
-    glBindFramebuffer(GL_FRAMEBUFFER, framebufferFor(FramebufferKey{static_cast<GlTexture*>(&target), nullptr, nullptr, nullptr}));
+    glBindFramebuffer(GL_FRAMEBUFFER,
+                      framebufferFor(FramebufferKey{static_cast<GlTexture*>(&target), nullptr, nullptr, nullptr}));
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDisable(GL_SCISSOR_TEST);
     glClearBufferfv(GL_COLOR, 0, rgba);
@@ -526,7 +534,8 @@ void GlDevice::clearRenderTarget(GpuTexture& target, const float rgba[4]) {
 
 void GlDevice::clearDepthStencil(GpuTexture& target, float depth, std::uint8_t stencil) {
     makeCurrent();
-    glBindFramebuffer(GL_FRAMEBUFFER, framebufferFor(FramebufferKey{nullptr, nullptr, nullptr, static_cast<GlTexture*>(&target)}));
+    glBindFramebuffer(GL_FRAMEBUFFER,
+                      framebufferFor(FramebufferKey{nullptr, nullptr, nullptr, static_cast<GlTexture*>(&target)}));
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);
     glDisable(GL_SCISSOR_TEST);
@@ -561,8 +570,8 @@ void GlDevice::setBlendState(GpuBlendState* state) {
 
 void GlDevice::setRasterizerState(GpuRasterizerState* state) {
     makeCurrent();
-    const GpuRasterizerDesc desc = state ? static_cast<GlRasterizerState*>(state)->desc
-                                         : GpuRasterizerDesc{GpuFill::Solid, GpuCull::Back};
+    const GpuRasterizerDesc desc =
+        state ? static_cast<GlRasterizerState*>(state)->desc : GpuRasterizerDesc{GpuFill::Solid, GpuCull::Back};
     glPolygonMode(GL_FRONT_AND_BACK, desc.fill == GpuFill::Wireframe ? GL_LINE : GL_FILL);
     if (desc.cull == GpuCull::Back) {
         glEnable(GL_CULL_FACE);
@@ -646,9 +655,9 @@ void* GlDevice::map(GpuBuffer& buffer, GpuMap mode, std::size_t byteOffset, std:
         return nullptr;
     }
     glBindBuffer(GL_COPY_WRITE_BUFFER, gl.name);
-    const GLbitfield access = GL_MAP_WRITE_BIT | (mode == GpuMap::WriteDiscard
-                                                      ? GL_MAP_INVALIDATE_BUFFER_BIT
-                                                      : GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
+    const GLbitfield access = GL_MAP_WRITE_BIT |
+        (mode == GpuMap::WriteDiscard ? GL_MAP_INVALIDATE_BUFFER_BIT
+                                      : GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
     return glMapBufferRange(GL_COPY_WRITE_BUFFER, static_cast<GLintptr>(byteOffset), static_cast<GLsizeiptr>(byteCount),
                             access);
 }
@@ -684,7 +693,8 @@ unsigned GlDevice::programFor(unsigned vertexShader, unsigned pixelShader) {
             glGetActiveUniformBlockName(program, static_cast<GLuint>(b), sizeof(name), nullptr, name);
             const std::string n(name);
             if (n.rfind("PSCB", 0) == 0) {
-                glUniformBlockBinding(program, static_cast<GLuint>(b), PixelUniformBindingBase + std::stoi(n.substr(4)));
+                glUniformBlockBinding(program, static_cast<GLuint>(b),
+                                      PixelUniformBindingBase + std::stoi(n.substr(4)));
             } else if (n.rfind("CB", 0) == 0) {
                 glUniformBlockBinding(program, static_cast<GLuint>(b), static_cast<GLuint>(std::stoi(n.substr(2))));
             }
@@ -695,8 +705,10 @@ unsigned GlDevice::programFor(unsigned vertexShader, unsigned pixelShader) {
             const std::string vs = "VSTexture" + std::to_string(slot);
             const GLint psLocation = glGetUniformLocation(program, ps.c_str());
             const GLint vsLocation = glGetUniformLocation(program, vs.c_str());
-            if (psLocation >= 0) glUniform1i(psLocation, slot);
-            if (vsLocation >= 0) glUniform1i(vsLocation, static_cast<GLint>(VertexTextureUnitBase) + slot);
+            if (psLocation >= 0)
+                glUniform1i(psLocation, slot);
+            if (vsLocation >= 0)
+                glUniform1i(vsLocation, static_cast<GLint>(VertexTextureUnitBase) + slot);
         }
         m_boundProgram = program;
     }
@@ -724,7 +736,8 @@ bool GlDevice::prepareDraw() {
         for (const GpuInputElement& element : layout.elements) {
             const GLuint location = LocationOf(element.semantic);
             glEnableVertexAttribArray(location);
-            const auto offset = reinterpret_cast<const void*>(static_cast<std::uintptr_t>(element.offset + m_vertexOffset));
+            const auto offset =
+                reinterpret_cast<const void*>(static_cast<std::uintptr_t>(element.offset + m_vertexOffset));
             switch (element.format) {
             case GpuElementFormat::Float2:
                 glVertexAttribPointer(location, 2, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(m_vertexStride), offset);
@@ -733,7 +746,8 @@ bool GlDevice::prepareDraw() {
                 glVertexAttribPointer(location, 3, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(m_vertexStride), offset);
                 break;
             case GpuElementFormat::UByte4Norm:
-                glVertexAttribPointer(location, 4, GL_UNSIGNED_BYTE, GL_TRUE, static_cast<GLsizei>(m_vertexStride), offset);
+                glVertexAttribPointer(location, 4, GL_UNSIGNED_BYTE, GL_TRUE, static_cast<GLsizei>(m_vertexStride),
+                                      offset);
                 break;
             }
         }
@@ -840,4 +854,4 @@ void GlDevice::blitToWindow(GlTexture& source, std::int32_t windowWidth, std::in
     bindCurrentFramebuffer();
 }
 
-}  // namespace orb
+} // namespace orb

@@ -103,4 +103,4 @@ private:
     std::uint8_t m_stencilRef = 0;
 };
 
-}  // namespace orb
+} // namespace orb

@@ -47,8 +47,7 @@ class GlSwapChain final : public GpuSwapChain {
 public:
     GlSwapChain(GlDevice& device, std::unique_ptr<GpuTexture> back, std::uint32_t samples, std::uint32_t quality,
                 bool fullscreen)
-        : m_device(device), m_back(std::move(back)), m_samples(samples), m_quality(quality),
-          m_fullscreen(fullscreen) {
+        : m_device(device), m_back(std::move(back)), m_samples(samples), m_quality(quality), m_fullscreen(fullscreen) {
         // A virtual display refuses a swap interval; presentation then paces itself.
         m_paced = SDL_GL_SetSwapInterval(1) == 0;
         m_epoch = std::chrono::steady_clock::now();
@@ -114,7 +113,8 @@ public:
                 SDL_DisplayMode sdlMode{};
                 sdlMode.w = mode.width;
                 sdlMode.h = mode.height;
-                sdlMode.refresh_rate = mode.refreshDenominator ? static_cast<int>(mode.refreshNumerator / mode.refreshDenominator) : 0;
+                sdlMode.refresh_rate =
+                    mode.refreshDenominator ? static_cast<int>(mode.refreshNumerator / mode.refreshDenominator) : 0;
                 ok = SDL_SetWindowDisplayMode(window, &sdlMode) == 0;
             } else {
                 SDL_SetWindowSize(window, mode.width, mode.height);
@@ -176,7 +176,7 @@ public:
 
     ~SdlGlPlatform() override {
         m_devicePtr.reset();
-        SDL_GL_MakeCurrent(nullptr, nullptr);  // the window may be gone already
+        SDL_GL_MakeCurrent(nullptr, nullptr); // the window may be gone already
         SDL_GL_DeleteContext(m_context);
     }
 
@@ -193,7 +193,7 @@ public:
         info.version = Widen(version);
         const std::string r = renderer ? renderer : "";
         info.software = r.find("llvmpipe") != std::string::npos || r.find("softpipe") != std::string::npos ||
-                        r.find("Software") != std::string::npos;
+            r.find("Software") != std::string::npos;
         using QueryInteger = int (*)(int, unsigned int*);
         if (auto query = reinterpret_cast<QueryInteger>(SDL_GL_GetProcAddress("glXQueryCurrentRendererIntegerMESA"))) {
             unsigned int megabytes = 0;
@@ -241,7 +241,7 @@ private:
     GlDevice& m_device;
 };
 
-}  // namespace
+} // namespace
 
 void ReleaseCurrentGLContext() {
     if (SDL_GL_GetCurrentContext()) {
@@ -279,4 +279,4 @@ std::unique_ptr<GlPlatform> GlPlatform::Create(void* sdlWindow, std::wstring& er
     return std::make_unique<SdlGlPlatform>(window, context);
 }
 
-}  // namespace orb
+} // namespace orb

@@ -70,8 +70,8 @@ struct GpuSubresourceData {
 enum class GpuBufferKind : std::uint32_t { Vertex, Index, Constant };
 
 enum class GpuMap : std::uint32_t {
-    WriteDiscard,      // the whole buffer's old contents may be thrown away
-    WriteNoOverwrite,  // the caller promises not to touch what the GPU may still read
+    WriteDiscard, // the whole buffer's old contents may be thrown away
+    WriteNoOverwrite, // the caller promises not to touch what the GPU may still read
 };
 
 enum class GpuFill : std::uint32_t { Solid, Wireframe };
@@ -107,7 +107,7 @@ struct GpuSamplerDesc {
 enum class GpuElementFormat : std::uint32_t { Float2, Float3, UByte4Norm };
 
 struct GpuInputElement {
-    std::string semantic;  // POSITION, TEXCOORD, COLOR, NORMAL
+    std::string semantic; // POSITION, TEXCOORD, COLOR, NORMAL
     GpuElementFormat format = GpuElementFormat::Float2;
     std::uint32_t offset = 0;
 };
@@ -161,7 +161,7 @@ public:
     virtual void setSampler(GpuShaderStage stage, std::uint32_t slot, GpuSamplerState* state) = 0;
     virtual void setInputLayout(GpuInputLayout* layout) = 0;
     virtual void setVertexBuffer(GpuBuffer* buffer, std::uint32_t stride, std::uint32_t offset) = 0;
-    virtual void setIndexBuffer(GpuBuffer* buffer) = 0;  // 16-bit indices
+    virtual void setIndexBuffer(GpuBuffer* buffer) = 0; // 16-bit indices
     virtual void setTriangleListTopology() = 0;
     virtual void setShader(GpuShaderStage stage, GpuShader* shader) = 0;
     virtual void setConstantBuffer(GpuShaderStage stage, std::uint32_t slot, GpuBuffer* buffer) = 0;
@@ -180,4 +180,4 @@ public:
     virtual bool readPixels(GpuTexture& target, std::vector<std::uint8_t>& rgba) = 0;
 };
 
-}  // namespace orb
+} // namespace orb

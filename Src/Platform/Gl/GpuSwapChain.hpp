@@ -49,4 +49,4 @@ public:
     virtual std::vector<DisplayMode> displayModes() = 0;
 };
 
-}  // namespace orb
+} // namespace orb

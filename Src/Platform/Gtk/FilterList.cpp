@@ -6,13 +6,9 @@ namespace orb::gtkui {
 
 namespace {
 
-wchar_t AsciiLower(wchar_t c)
-{
-    return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c;
-}
+wchar_t AsciiLower(wchar_t c) { return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
 
-bool EqualNoCase(std::wstring_view a, std::wstring_view b)
-{
+bool EqualNoCase(std::wstring_view a, std::wstring_view b) {
     if (a.size() != b.size()) {
         return false;
     }
@@ -24,8 +20,7 @@ bool EqualNoCase(std::wstring_view a, std::wstring_view b)
     return true;
 }
 
-std::wstring_view Trim(std::wstring_view text)
-{
+std::wstring_view Trim(std::wstring_view text) {
     while (!text.empty() && text.front() == L' ') {
         text.remove_prefix(1);
     }
@@ -36,8 +31,7 @@ std::wstring_view Trim(std::wstring_view text)
 }
 
 // "png" for "*.png"; nothing for patterns that are not a plain extension pattern.
-std::optional<std::wstring> PlainExtension(std::wstring_view pattern)
-{
+std::optional<std::wstring> PlainExtension(std::wstring_view pattern) {
     if (pattern.size() < 3 || pattern.substr(0, 2) != L"*.") {
         return std::nullopt;
     }
@@ -48,16 +42,14 @@ std::optional<std::wstring> PlainExtension(std::wstring_view pattern)
     return std::wstring(ext);
 }
 
-size_t BaseNameStart(std::wstring_view name)
-{
+size_t BaseNameStart(std::wstring_view name) {
     const size_t slash = name.find_last_of(L'/');
     return slash == std::wstring_view::npos ? 0 : slash + 1;
 }
 
 } // namespace
 
-std::vector<FilterEntry> ParseFilterList(std::wstring_view text)
-{
+std::vector<FilterEntry> ParseFilterList(std::wstring_view text) {
     std::vector<std::wstring_view> parts;
     size_t start = 0;
     while (start < text.size()) {
@@ -93,8 +85,7 @@ std::vector<FilterEntry> ParseFilterList(std::wstring_view text)
     return filters;
 }
 
-std::string CaseInsensitivePattern(std::wstring_view pattern)
-{
+std::string CaseInsensitivePattern(std::wstring_view pattern) {
     if (pattern == L"*.*") {
         return "*";
     }
@@ -116,8 +107,7 @@ std::string CaseInsensitivePattern(std::wstring_view pattern)
     return ToUtf8(out);
 }
 
-std::optional<std::wstring> FirstExtension(const FilterEntry& filter)
-{
+std::optional<std::wstring> FirstExtension(const FilterEntry& filter) {
     for (const std::wstring& pattern : filter.patterns) {
         if (auto ext = PlainExtension(pattern)) {
             return ext;
@@ -126,8 +116,7 @@ std::optional<std::wstring> FirstExtension(const FilterEntry& filter)
     return std::nullopt;
 }
 
-std::optional<std::wstring> ExtensionOf(std::wstring_view name)
-{
+std::optional<std::wstring> ExtensionOf(std::wstring_view name) {
     const std::wstring_view base = name.substr(BaseNameStart(name));
     const size_t dot = base.find_last_of(L'.');
     if (dot == std::wstring_view::npos || dot == 0 || dot + 1 == base.size()) {
@@ -136,8 +125,7 @@ std::optional<std::wstring> ExtensionOf(std::wstring_view name)
     return std::wstring(base.substr(dot + 1));
 }
 
-std::wstring WithDefaultExtension(std::wstring_view name, const FilterEntry& filter)
-{
+std::wstring WithDefaultExtension(std::wstring_view name, const FilterEntry& filter) {
     std::wstring result(name);
     if (ExtensionOf(name)) {
         return result;
@@ -155,8 +143,7 @@ std::wstring WithDefaultExtension(std::wstring_view name, const FilterEntry& fil
     return result + *ext;
 }
 
-std::wstring WithFilterExtension(std::wstring_view name, const FilterEntry& filter)
-{
+std::wstring WithFilterExtension(std::wstring_view name, const FilterEntry& filter) {
     std::wstring result(name);
     const auto current = ExtensionOf(name);
     const auto first = FirstExtension(filter);

@@ -11,21 +11,16 @@ namespace orb::gtkui {
 
 namespace {
 
-GdkRGBA ToRgba(std::uint32_t value)
-{
+GdkRGBA ToRgba(std::uint32_t value) {
     return GdkRGBA{(value & 0xFF) / 255.0, ((value >> 8) & 0xFF) / 255.0, ((value >> 16) & 0xFF) / 255.0, 1.0};
 }
 
-std::uint32_t FromRgba(const GdkRGBA& rgba)
-{
-    auto channel = [](double v) {
-        return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
-    };
+std::uint32_t FromRgba(const GdkRGBA& rgba) {
+    auto channel = [](double v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); };
     return channel(rgba.red) | (channel(rgba.green) << 8) | (channel(rgba.blue) << 16);
 }
 
-void AddPalette(GtkColorChooser* chooser, const std::uint32_t* values, int count)
-{
+void AddPalette(GtkColorChooser* chooser, const std::uint32_t* values, int count) {
     std::vector<GdkRGBA> colors;
     for (int i = 0; i < count; ++i) {
         colors.push_back(ToRgba(values[i]));
@@ -35,8 +30,7 @@ void AddPalette(GtkColorChooser* chooser, const std::uint32_t* values, int count
 
 } // namespace
 
-bool GtkChooseColor(PlatformColorRequest& request)
-{
+bool GtkChooseColor(PlatformColorRequest& request) {
     if (!EnsureGtk()) {
         return false;
     }

@@ -18,8 +18,7 @@ struct FileDialogState {
     bool followFilterExtension = false;
 };
 
-const FilterEntry* SelectedEntry(const FileDialogState& state)
-{
+const FilterEntry* SelectedEntry(const FileDialogState& state) {
     GtkFileFilter* selected = gtk_file_chooser_get_filter(state.chooser);
     for (size_t i = 0; i < state.filters.size(); ++i) {
         if (state.filters[i] == selected) {
@@ -29,15 +28,13 @@ const FilterEntry* SelectedEntry(const FileDialogState& state)
     return nullptr;
 }
 
-std::wstring TakeGString(gchar* text)
-{
+std::wstring TakeGString(gchar* text) {
     std::wstring result = text ? FromUtf8(text) : std::wstring();
     g_free(text);
     return result;
 }
 
-void OnFilterChanged(GObject*, GParamSpec*, gpointer data)
-{
+void OnFilterChanged(GObject*, GParamSpec*, gpointer data) {
     auto* state = static_cast<FileDialogState*>(data);
     const FilterEntry* entry = SelectedEntry(*state);
     if (entry == nullptr) {
@@ -53,13 +50,12 @@ void OnFilterChanged(GObject*, GParamSpec*, gpointer data)
     }
 }
 
-bool AskReplace(GtkWindow* parent, const std::wstring& path)
-{
+bool AskReplace(GtkWindow* parent, const std::wstring& path) {
     const size_t slash = path.find_last_of(L'/');
     const std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
     const std::string text = ToUtf8(name + L" は既に存在します。\n上書きしますか?");
-    GtkWidget* ask = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, GTK_MESSAGE_WARNING, GTK_BUTTONS_NONE, "%s",
-                                            text.c_str());
+    GtkWidget* ask =
+        gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, GTK_MESSAGE_WARNING, GTK_BUTTONS_NONE, "%s", text.c_str());
     gtk_window_set_title(GTK_WINDOW(ask), "上書きの確認");
     gtk_dialog_add_button(GTK_DIALOG(ask), "はい(_Y)", GTK_RESPONSE_YES);
     gtk_dialog_add_button(GTK_DIALOG(ask), "いいえ(_N)", GTK_RESPONSE_NO);
@@ -69,8 +65,7 @@ bool AskReplace(GtkWindow* parent, const std::wstring& path)
     return response == GTK_RESPONSE_YES;
 }
 
-bool RunFileDialog(PlatformFileRequest& request, bool save)
-{
+bool RunFileDialog(PlatformFileRequest& request, bool save) {
     if (!EnsureGtk()) {
         return false;
     }
@@ -134,8 +129,7 @@ bool RunFileDialog(PlatformFileRequest& request, bool save)
             gtk_file_chooser_set_current_folder(state.chooser, narrow.c_str());
             return false;
         }
-        if (save && exists && (request.flags & OFN_OVERWRITEPROMPT) != 0 &&
-            !AskReplace(GTK_WINDOW(dialog), path)) {
+        if (save && exists && (request.flags & OFN_OVERWRITEPROMPT) != 0 && !AskReplace(GTK_WINDOW(dialog), path)) {
             return false;
         }
         chosen = path;
@@ -155,14 +149,8 @@ bool RunFileDialog(PlatformFileRequest& request, bool save)
 
 } // namespace
 
-bool GtkGetOpenFileName(PlatformFileRequest& request)
-{
-    return RunFileDialog(request, false);
-}
+bool GtkGetOpenFileName(PlatformFileRequest& request) { return RunFileDialog(request, false); }
 
-bool GtkGetSaveFileName(PlatformFileRequest& request)
-{
-    return RunFileDialog(request, true);
-}
+bool GtkGetSaveFileName(PlatformFileRequest& request) { return RunFileDialog(request, true); }
 
 } // namespace orb::gtkui

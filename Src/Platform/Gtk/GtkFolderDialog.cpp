@@ -5,15 +5,14 @@
 
 namespace orb::gtkui {
 
-std::optional<std::wstring> GtkBrowseForFolder(const PlatformFolderRequest& request)
-{
+std::optional<std::wstring> GtkBrowseForFolder(const PlatformFolderRequest& request) {
     if (!EnsureGtk()) {
         return std::nullopt;
     }
     const std::wstring caption = request.title.empty() ? L"フォルダーの参照" : request.title;
-    GtkWidget* dialog = gtk_file_chooser_dialog_new(ToUtf8(caption).c_str(), nullptr,
-                                                    GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "キャンセル(_C)",
-                                                    GTK_RESPONSE_CANCEL, "選択(_S)", GTK_RESPONSE_ACCEPT, nullptr);
+    GtkWidget* dialog =
+        gtk_file_chooser_dialog_new(ToUtf8(caption).c_str(), nullptr, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER,
+                                    "キャンセル(_C)", GTK_RESPONSE_CANCEL, "選択(_S)", GTK_RESPONSE_ACCEPT, nullptr);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
     gtk_file_chooser_set_local_only(chooser, TRUE);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);

@@ -9,14 +9,12 @@ namespace orb::gtkui {
 
 namespace {
 
-double ScreenDpi()
-{
+double ScreenDpi() {
     const double dpi = gdk_screen_get_resolution(gdk_screen_get_default());
     return dpi > 0 ? dpi : 96.0;
 }
 
-bool FamilyExists(const std::string& family)
-{
+bool FamilyExists(const std::string& family) {
     PangoFontFamily** families = nullptr;
     int count = 0;
     pango_font_map_list_families(pango_cairo_font_map_get_default(), &families, &count);
@@ -28,16 +26,14 @@ bool FamilyExists(const std::string& family)
     return found;
 }
 
-gboolean NotVertical(const PangoFontFamily* family, const PangoFontFace*, gpointer)
-{
+gboolean NotVertical(const PangoFontFamily* family, const PangoFontFace*, gpointer) {
     const char* name = pango_font_family_get_name(const_cast<PangoFontFamily*>(family));
     return name != nullptr && name[0] != '@';
 }
 
 } // namespace
 
-bool GtkChooseFont(PlatformFontRequest& request)
-{
+bool GtkChooseFont(PlatformFontRequest& request) {
     if (!EnsureGtk()) {
         return false;
     }

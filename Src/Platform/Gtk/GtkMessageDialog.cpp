@@ -6,8 +6,7 @@ namespace orb::gtkui {
 
 namespace {
 
-GtkMessageType MessageType(MessageIcon icon)
-{
+GtkMessageType MessageType(MessageIcon icon) {
     switch (icon) {
     case MessageIcon::Error: return GTK_MESSAGE_ERROR;
     case MessageIcon::Question: return GTK_MESSAGE_QUESTION;
@@ -20,8 +19,7 @@ GtkMessageType MessageType(MessageIcon icon)
 } // namespace
 
 std::optional<int> ShowMessageDialog(const std::wstring& text, const std::wstring& caption, MessageIcon icon,
-                                     const std::vector<MessageButton>& buttons, std::optional<int> dismissResult)
-{
+                                     const std::vector<MessageButton>& buttons, std::optional<int> dismissResult) {
     if (buttons.empty() || !EnsureGtk()) {
         return std::nullopt;
     }

@@ -15,8 +15,7 @@ namespace orb::gtkui {
 // After a top-level dialog (no `gtkParent`) the layer waits for the mouse buttons and keys
 // that closed it to be released, drops the mouse and key presses that reached the
 // application window meanwhile, and gives the focus back to the application window.
-int RunModal(GtkWidget* dialog, void* sdlOwner, GtkWindow* gtkParent,
-             const std::function<bool(int)>& accept = {});
+int RunModal(GtkWidget* dialog, void* sdlOwner, GtkWindow* gtkParent, const std::function<bool(int)>& accept = {});
 
 // Gives the dialog's button for a response another label ("_" marks the mnemonic).
 void RelabelButton(GtkWidget* dialog, int response, const char* label);

@@ -19,7 +19,7 @@ void ProcessPendingEvents();
 enum class MessageIcon { Plain, Error, Question, Warning, Information };
 
 struct MessageButton {
-    int result;        // returned when the button is chosen
+    int result; // returned when the button is chosen
     std::string label; // UTF-8, "_" marks the mnemonic
 };
 

@@ -17,34 +17,25 @@ enum class GtkState { NotTried, Ready, Unavailable };
 GtkState g_state = GtkState::NotTried;
 std::thread::id g_gtkThread;
 
-void Pause()
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
+void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
 
-bool SdlVideoRunning()
-{
-    return SDL_WasInit(SDL_INIT_VIDEO) != 0;
-}
+bool SdlVideoRunning() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 
 // Lets SDL read its own window's events while a dialog is open (so the application window
 // keeps answering the desktop); the input among them is dropped when the dialog closes.
-void PumpSdl()
-{
+void PumpSdl() {
     if (SdlVideoRunning()) {
         SDL_PumpEvents();
     }
 }
 
-void HandleGtkEvents()
-{
+void HandleGtkEvents() {
     while (gtk_events_pending()) {
         gtk_main_iteration_do(FALSE);
     }
 }
 
-GdkWindow* ForeignOwner(void* sdlOwner)
-{
+GdkWindow* ForeignOwner(void* sdlOwner) {
     if (sdlOwner == nullptr) {
         return nullptr;
     }
@@ -62,8 +53,7 @@ GdkWindow* ForeignOwner(void* sdlOwner)
 
 // Places the realized dialog over the centre of the owner's area, kept inside its monitor's
 // work area.
-void CentreOver(GtkWindow* dialog, GdkWindow* owner)
-{
+void CentreOver(GtkWindow* dialog, GdkWindow* owner) {
     int ox = 0, oy = 0;
     gdk_window_get_origin(owner, &ox, &oy);
     const int ow = gdk_window_get_width(owner);
@@ -82,21 +72,18 @@ void CentreOver(GtkWindow* dialog, GdkWindow* owner)
     gtk_window_move(dialog, x, y);
 }
 
-bool AnyButtonHeld(GdkDisplay* display)
-{
+bool AnyButtonHeld(GdkDisplay* display) {
     GdkSeat* seat = gdk_display_get_default_seat(display);
     GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
     if (pointer == nullptr) {
         return false;
     }
     GdkModifierType mask{};
-    gdk_device_get_state(pointer, gdk_screen_get_root_window(gdk_display_get_default_screen(display)), nullptr,
-                         &mask);
+    gdk_device_get_state(pointer, gdk_screen_get_root_window(gdk_display_get_default_screen(display)), nullptr, &mask);
     return (mask & (GDK_BUTTON1_MASK | GDK_BUTTON2_MASK | GDK_BUTTON3_MASK)) != 0;
 }
 
-bool AnyKeyHeld(GdkDisplay* display)
-{
+bool AnyKeyHeld(GdkDisplay* display) {
     if (!GDK_IS_X11_DISPLAY(display)) {
         return false;
     }
@@ -112,8 +99,7 @@ bool AnyKeyHeld(GdkDisplay* display)
 
 // Waits (at most a few seconds) until the stroke that closed the dialog has ended, so the
 // release lands while the application is still waiting for the dialog.
-void WaitForInputReleased()
-{
+void WaitForInputReleased() {
     GdkDisplay* display = gdk_display_get_default();
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     while (std::chrono::steady_clock::now() < limit && (AnyButtonHeld(display) || AnyKeyHeld(display))) {
@@ -125,8 +111,7 @@ void WaitForInputReleased()
 
 // Presses that reached the application window while the dialog was open are not the
 // application's input. Releases are kept, so that keys held before the dialog read released.
-void DropInputPressedMeanwhile()
-{
+void DropInputPressedMeanwhile() {
     if (!SdlVideoRunning()) {
         return;
     }
@@ -137,8 +122,7 @@ void DropInputPressedMeanwhile()
     }
 }
 
-void GiveFocusBack(void* sdlOwner)
-{
+void GiveFocusBack(void* sdlOwner) {
     if (sdlOwner == nullptr || !SdlVideoRunning()) {
         return;
     }
@@ -153,8 +137,7 @@ struct ModalLoop {
     int response = GTK_RESPONSE_NONE;
 };
 
-void OnResponse(GtkDialog*, gint response, gpointer data)
-{
+void OnResponse(GtkDialog*, gint response, gpointer data) {
     auto* loop = static_cast<ModalLoop*>(data);
     loop->responded = true;
     loop->response = response;
@@ -162,15 +145,11 @@ void OnResponse(GtkDialog*, gint response, gpointer data)
 
 // Closing the dialog (its close button, Escape) gives a response; the dialog itself stays
 // until its owner has read it.
-gboolean KeepOnDelete(GtkWidget*, GdkEvent*, gpointer)
-{
-    return TRUE;
-}
+gboolean KeepOnDelete(GtkWidget*, GdkEvent*, gpointer) { return TRUE; }
 
 } // namespace
 
-bool EnsureGtk()
-{
+bool EnsureGtk() {
     if (g_state == GtkState::NotTried) {
         g_gtkThread = std::this_thread::get_id();
         // The process locale belongs to the engine; GTK must not replace it.
@@ -182,15 +161,13 @@ bool EnsureGtk()
     return g_state == GtkState::Ready && std::this_thread::get_id() == g_gtkThread;
 }
 
-void ProcessPendingEvents()
-{
+void ProcessPendingEvents() {
     if (g_state == GtkState::Ready && std::this_thread::get_id() == g_gtkThread) {
         HandleGtkEvents();
     }
 }
 
-int RunModal(GtkWidget* dialog, void* sdlOwner, GtkWindow* gtkParent, const std::function<bool(int)>& accept)
-{
+int RunModal(GtkWidget* dialog, void* sdlOwner, GtkWindow* gtkParent, const std::function<bool(int)>& accept) {
     GtkWindow* window = GTK_WINDOW(dialog);
     gtk_window_set_modal(window, TRUE);
     GdkWindow* owner = nullptr;
@@ -239,8 +216,7 @@ int RunModal(GtkWidget* dialog, void* sdlOwner, GtkWindow* gtkParent, const std:
     return loop.response;
 }
 
-void RelabelButton(GtkWidget* dialog, int response, const char* label)
-{
+void RelabelButton(GtkWidget* dialog, int response, const char* label) {
     GtkWidget* button = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), response);
     if (button != nullptr && GTK_IS_BUTTON(button)) {
         gtk_button_set_use_underline(GTK_BUTTON(button), TRUE);
@@ -248,8 +224,7 @@ void RelabelButton(GtkWidget* dialog, int response, const char* label)
     }
 }
 
-void DestroyDialog(GtkWidget* dialog)
-{
+void DestroyDialog(GtkWidget* dialog) {
     gtk_widget_destroy(dialog);
     HandleGtkEvents();
 }

@@ -6,7 +6,7 @@ namespace orb::platform {
 
 std::string GtkLibraryVersion() {
     return std::to_string(gtk_get_major_version()) + "." + std::to_string(gtk_get_minor_version()) + "." +
-           std::to_string(gtk_get_micro_version());
+        std::to_string(gtk_get_micro_version());
 }
 
 } // namespace orb::platform

@@ -31,20 +31,20 @@ inline constexpr std::uint32_t BIF_RETURNONLYFSDIRS = 0x00000001;
 
 // Open-file and save-file request.
 struct PlatformFileRequest {
-    void* owner = nullptr;            // the application window (an SDL_Window*), may be null
-    std::wstring filter;              // description/pattern pairs, each zero-terminated, then an empty string
-    std::uint32_t filterIndex = 0;    // 0 and 1 both select the first pair
-    std::size_t bufferSize = 260;     // the caller's path buffer, in characters
+    void* owner = nullptr; // the application window (an SDL_Window*), may be null
+    std::wstring filter; // description/pattern pairs, each zero-terminated, then an empty string
+    std::uint32_t filterIndex = 0; // 0 and 1 both select the first pair
+    std::size_t bufferSize = 260; // the caller's path buffer, in characters
     std::wstring title;
     std::uint32_t flags = 0;
     std::optional<std::wstring> defaultExtension; // present and empty: the selected filter's extension
-    std::wstring file;                // out: the chosen full path
+    std::wstring file; // out: the chosen full path
 };
 
 // Colour request: platform colour values are 0x00BBGGRR.
 struct PlatformColorRequest {
     void* owner = nullptr;
-    std::uint32_t color = 0x00FFFFFF;                  // in: the colour field; out: the chosen colour
+    std::uint32_t color = 0x00FFFFFF; // in: the colour field; out: the chosen colour
     std::array<std::uint32_t, 16>* customColors = nullptr; // kept and updated by the dialog
     std::uint32_t flags = 0;
 };
@@ -63,10 +63,10 @@ struct PlatformLogFont {
 
 struct PlatformFontRequest {
     void* owner = nullptr;
-    PlatformLogFont logFont;           // in: the initial font; out: the chosen font
+    PlatformLogFont logFont; // in: the initial font; out: the chosen font
     std::uint32_t flags = 0;
     std::uint16_t fontType = 0;
-    std::int32_t pointSizeTenths = 0;  // out: the chosen size in tenths of a point
+    std::int32_t pointSizeTenths = 0; // out: the chosen size in tenths of a point
 };
 
 struct PlatformFolderRequest {

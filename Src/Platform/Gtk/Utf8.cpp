@@ -4,15 +4,13 @@
 
 namespace orb::gtkui {
 
-std::string ToUtf8(std::wstring_view text)
-{
+std::string ToUtf8(std::wstring_view text) {
     std::string out;
     unicode::EncodeUtf8(out, text);
     return out;
 }
 
-std::wstring FromUtf8(std::string_view text)
-{
+std::wstring FromUtf8(std::string_view text) {
     std::wstring out;
     unicode::DecodeUtf8Lenient(text, out);
     return out;

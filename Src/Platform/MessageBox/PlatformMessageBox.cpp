@@ -13,8 +13,7 @@ namespace orb {
 
 namespace {
 
-std::vector<gtkui::MessageButton> ButtonsFor(unsigned flags)
-{
+std::vector<gtkui::MessageButton> ButtonsFor(unsigned flags) {
     switch (flags & MB_TYPEMASK) {
     case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "キャンセル"}};
     case MB_ABORTRETRYIGNORE: return {{IDABORT, "中止(_A)"}, {IDRETRY, "再試行(_R)"}, {IDIGNORE, "無視(_I)"}};
@@ -27,8 +26,7 @@ std::vector<gtkui::MessageButton> ButtonsFor(unsigned flags)
 
 // The result of closing the box without a button; sets without Cancel (other than OK alone)
 // cannot be closed that way.
-std::optional<int> DismissResult(unsigned flags)
-{
+std::optional<int> DismissResult(unsigned flags) {
     switch (flags & MB_TYPEMASK) {
     case MB_OK: return IDOK;
     case MB_OKCANCEL:
@@ -38,8 +36,7 @@ std::optional<int> DismissResult(unsigned flags)
     }
 }
 
-gtkui::MessageIcon IconFor(unsigned flags)
-{
+gtkui::MessageIcon IconFor(unsigned flags) {
     switch (flags & MB_ICONMASK) {
     case MB_ICONERROR: return gtkui::MessageIcon::Error;
     case MB_ICONQUESTION: return gtkui::MessageIcon::Question;
@@ -49,8 +46,7 @@ gtkui::MessageIcon IconFor(unsigned flags)
     }
 }
 
-Uint32 SdlIconFlag(unsigned flags)
-{
+Uint32 SdlIconFlag(unsigned flags) {
     switch (flags & MB_ICONMASK) {
     case MB_ICONERROR: return SDL_MESSAGEBOX_ERROR;
     case MB_ICONWARNING: return SDL_MESSAGEBOX_WARNING;
@@ -58,8 +54,7 @@ Uint32 SdlIconFlag(unsigned flags)
     }
 }
 
-std::string WithoutMnemonic(const std::string& label)
-{
+std::string WithoutMnemonic(const std::string& label) {
     std::string out;
     for (size_t i = 0; i < label.size(); ++i) {
         if (label.compare(i, 3, "(_") == 0 && i + 3 < label.size() && label[i + 3] == ')') {
@@ -71,8 +66,7 @@ std::string WithoutMnemonic(const std::string& label)
     return out;
 }
 
-std::optional<int> ShowSdlMessageBox(const std::string& text, const std::string& caption, unsigned flags)
-{
+std::optional<int> ShowSdlMessageBox(const std::string& text, const std::string& caption, unsigned flags) {
     const std::vector<gtkui::MessageButton> buttons = ButtonsFor(flags);
     std::vector<std::string> labels;
     for (const auto& b : buttons) {
@@ -110,14 +104,14 @@ std::optional<int> ShowSdlMessageBox(const std::string& text, const std::string&
 
 } // namespace
 
-int ShowPlatformMessageBox(const std::wstring& text, const std::wstring& caption, unsigned flags)
-{
+int ShowPlatformMessageBox(const std::wstring& text, const std::wstring& caption, unsigned flags) {
     const std::string utf8Text = gtkui::ToUtf8(text);
     const std::string utf8Caption = gtkui::ToUtf8(caption);
     std::fprintf(stderr, "[%s] %s\n", utf8Caption.c_str(), utf8Text.c_str());
     std::fflush(stderr);
 
-    if (auto result = gtkui::ShowMessageDialog(text, caption, IconFor(flags), ButtonsFor(flags), DismissResult(flags))) {
+    if (auto result =
+            gtkui::ShowMessageDialog(text, caption, IconFor(flags), ButtonsFor(flags), DismissResult(flags))) {
         return *result;
     }
     if (auto result = ShowSdlMessageBox(utf8Text, utf8Caption, flags)) {

@@ -66,8 +66,8 @@ public:
         if (bytes.empty()) {
             return;
         }
-        fluid_synth_sysex(m_synth, reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()),
-                          nullptr, nullptr, nullptr, 0);
+        fluid_synth_sysex(m_synth, reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()), nullptr,
+                          nullptr, nullptr, 0);
     }
 
 private:
@@ -198,8 +198,6 @@ std::span<const std::uint8_t> SysExBody(std::span<const std::uint8_t> message) {
     return message;
 }
 
-std::string FluidSynthVersion() {
-    return fluid_version_str();
-}
+std::string FluidSynthVersion() { return fluid_version_str(); }
 
 } // namespace orb

@@ -11,11 +11,11 @@ namespace orb {
 // result codes, which the MIDI subsystem turns into its log messages.
 enum class MidiOutResult : std::uint32_t {
     Ok = 0,
-    BadDeviceId = 2,   // the requested device does not exist (no usable instrument set)
-    Allocated = 4,     // the device is in use by another application
-    NoMemory = 7,      // out of memory
+    BadDeviceId = 2, // the requested device does not exist (no usable instrument set)
+    Allocated = 4, // the device is in use by another application
+    NoMemory = 7, // out of memory
     InvalidParam = 11, // a pointer or structure was invalid
-    NoDevice = 68,     // no output port (no audio device to sound through)
+    NoDevice = 68, // no output port (no audio device to sound through)
 };
 
 // A MIDI output port. Both calls are synchronous: the message has been handed to the

@@ -14,7 +14,7 @@ namespace orb {
 struct RecordedMidiMessage {
     std::chrono::steady_clock::time_point time;
     bool isLong = false;
-    std::uint32_t shortMessage = 0;      // status | data1 << 8 | data2 << 16
+    std::uint32_t shortMessage = 0; // status | data1 << 8 | data2 << 16
     std::vector<std::uint8_t> longBytes; // the bytes of a long message
 
     std::uint8_t status() const { return static_cast<std::uint8_t>(shortMessage & 0xFF); }

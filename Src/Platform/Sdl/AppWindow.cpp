@@ -13,8 +13,7 @@ namespace {
 
 SDL_Window* Sdl(void* window) { return static_cast<SDL_Window*>(window); }
 
-void ApplyType(SDL_Window* w, std::int32_t windowType)
-{
+void ApplyType(SDL_Window* w, std::int32_t windowType) {
     const bool framed = (windowType & 2) != 0;
     const bool resizable = (windowType & 4) != 0;
     SDL_SetWindowBordered(w, framed ? SDL_TRUE : SDL_FALSE);
@@ -23,8 +22,7 @@ void ApplyType(SDL_Window* w, std::int32_t windowType)
 
 } // namespace
 
-bool InitVideo()
-{
+bool InitVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
         return true;
     }
@@ -50,8 +48,7 @@ bool InitVideo()
     return true;
 }
 
-void QuitVideo()
-{
+void QuitVideo() {
     if (SDL_WasInit(0) != 0) {
         SDL_Quit();
     }
@@ -59,8 +56,7 @@ void QuitVideo()
 
 std::string LastError() { return SDL_GetError(); }
 
-DisplayInfo QueryDisplay()
-{
+DisplayInfo QueryDisplay() {
     DisplayInfo info;
     SDL_DisplayMode mode{};
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
@@ -80,8 +76,7 @@ DisplayInfo QueryDisplay()
     return info;
 }
 
-std::vector<DisplayMode> ListDisplayModes()
-{
+std::vector<DisplayMode> ListDisplayModes() {
     std::vector<DisplayMode> modes;
     const int count = SDL_GetNumDisplayModes(0);
     for (int i = 0; i < count; ++i) {
@@ -98,8 +93,7 @@ std::vector<DisplayMode> ListDisplayModes()
 }
 
 void* CreateAppWindow(const std::string& titleUtf8, std::int32_t x, std::int32_t y, std::int32_t clientWidth,
-                      std::int32_t clientHeight, std::int32_t windowType)
-{
+                      std::int32_t clientHeight, std::int32_t windowType) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
     if ((windowType & 2) == 0) {
         flags |= SDL_WINDOW_BORDERLESS;
@@ -107,8 +101,8 @@ void* CreateAppWindow(const std::string& titleUtf8, std::int32_t x, std::int32_t
     if ((windowType & 4) != 0) {
         flags |= SDL_WINDOW_RESIZABLE;
     }
-    SDL_Window* w = SDL_CreateWindow(titleUtf8.c_str(), x, y, std::max(1, clientWidth),
-                                     std::max(1, clientHeight), flags);
+    SDL_Window* w =
+        SDL_CreateWindow(titleUtf8.c_str(), x, y, std::max(1, clientWidth), std::max(1, clientHeight), flags);
     if (w == nullptr) {
         return nullptr;
     }
@@ -119,8 +113,7 @@ void* CreateAppWindow(const std::string& titleUtf8, std::int32_t x, std::int32_t
     return w;
 }
 
-bool DestroyAppWindow(void* window)
-{
+bool DestroyAppWindow(void* window) {
     if (window == nullptr) {
         return false;
     }
@@ -132,8 +125,7 @@ bool DestroyAppWindow(void* window)
     return true;
 }
 
-WindowGeometry QueryWindow(void* window)
-{
+WindowGeometry QueryWindow(void* window) {
     WindowGeometry g;
     if (window == nullptr) {
         return g;
@@ -157,8 +149,7 @@ WindowGeometry QueryWindow(void* window)
     return g;
 }
 
-void ShowAppWindow(void* window)
-{
+void ShowAppWindow(void* window) {
     if (window == nullptr) {
         return;
     }
@@ -167,20 +158,18 @@ void ShowAppWindow(void* window)
     SDL_SetWindowInputFocus(Sdl(window));
 }
 
-void SetWindowTitle(void* window, const std::string& titleUtf8)
-{
+void SetWindowTitle(void* window, const std::string& titleUtf8) {
     if (window != nullptr) {
         SDL_SetWindowTitle(Sdl(window), titleUtf8.c_str());
     }
 }
 
-bool SetWindowIcon(void* window, const std::uint8_t* rgba32x32)
-{
+bool SetWindowIcon(void* window, const std::uint8_t* rgba32x32) {
     if (window == nullptr || rgba32x32 == nullptr) {
         return false;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba32x32), 32, 32, 32,
-                                                              32 * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba32x32), 32, 32, 32, 32 * 4,
+                                                              SDL_PIXELFORMAT_RGBA32);
     if (surface == nullptr) {
         return false;
     }
@@ -189,8 +178,7 @@ bool SetWindowIcon(void* window, const std::uint8_t* rgba32x32)
     return true;
 }
 
-void SetWindowOuterPosition(void* window, std::int32_t x, std::int32_t y)
-{
+void SetWindowOuterPosition(void* window, std::int32_t x, std::int32_t y) {
     if (window == nullptr) {
         return;
     }
@@ -199,43 +187,37 @@ void SetWindowOuterPosition(void* window, std::int32_t x, std::int32_t y)
     SDL_SetWindowPosition(Sdl(window), x + left, y + top);
 }
 
-void SetWindowClientSize(void* window, std::int32_t width, std::int32_t height)
-{
+void SetWindowClientSize(void* window, std::int32_t width, std::int32_t height) {
     if (window != nullptr) {
         SDL_SetWindowSize(Sdl(window), std::max(1, width), std::max(1, height));
     }
 }
 
-void SetWindowType(void* window, std::int32_t windowType)
-{
+void SetWindowType(void* window, std::int32_t windowType) {
     if (window != nullptr) {
         ApplyType(Sdl(window), windowType);
     }
 }
 
-void MaximizeWindow(void* window)
-{
+void MaximizeWindow(void* window) {
     if (window != nullptr) {
         SDL_MaximizeWindow(Sdl(window));
     }
 }
 
-void MinimizeWindow(void* window)
-{
+void MinimizeWindow(void* window) {
     if (window != nullptr) {
         SDL_MinimizeWindow(Sdl(window));
     }
 }
 
-void RestoreWindow(void* window)
-{
+void RestoreWindow(void* window) {
     if (window != nullptr) {
         SDL_RestoreWindow(Sdl(window));
     }
 }
 
-bool SetWindowFullScreen(void* window, bool fullScreen, std::int32_t width, std::int32_t height)
-{
+bool SetWindowFullScreen(void* window, bool fullScreen, std::int32_t width, std::int32_t height) {
     if (window == nullptr) {
         return false;
     }
@@ -262,15 +244,13 @@ bool SetWindowFullScreen(void* window, bool fullScreen, std::int32_t width, std:
 
 void ShowCursor(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
 
-void WarpCursor(void* window, std::int32_t clientX, std::int32_t clientY)
-{
+void WarpCursor(void* window, std::int32_t clientX, std::int32_t clientY) {
     if (window != nullptr) {
         SDL_WarpMouseInWindow(Sdl(window), clientX, clientY);
     }
 }
 
-bool ConfineCursor(void* window, bool confine, std::int32_t width, std::int32_t height)
-{
+bool ConfineCursor(void* window, bool confine, std::int32_t width, std::int32_t height) {
     if (window == nullptr) {
         return false;
     }

@@ -47,12 +47,12 @@ bool DestroyAppWindow(void* window);
 
 // Current geometry and placement of a window.
 struct WindowGeometry {
-    std::int32_t clientX = 0;     // client area's top-left on the screen
+    std::int32_t clientX = 0; // client area's top-left on the screen
     std::int32_t clientY = 0;
     std::int32_t clientWidth = 0;
     std::int32_t clientHeight = 0;
-    std::int32_t borderLeft = 0;  // frame added by the window manager (0 where unknown)
-    std::int32_t borderTop = 0;   // including the title bar
+    std::int32_t borderLeft = 0; // frame added by the window manager (0 where unknown)
+    std::int32_t borderTop = 0; // including the title bar
     std::int32_t borderRight = 0;
     std::int32_t borderBottom = 0;
     bool minimized = false;
@@ -63,7 +63,7 @@ struct WindowGeometry {
 };
 WindowGeometry QueryWindow(void* window);
 
-void ShowAppWindow(void* window);  // shows, raises and gives it the keyboard focus
+void ShowAppWindow(void* window); // shows, raises and gives it the keyboard focus
 void SetWindowTitle(void* window, const std::string& titleUtf8);
 // 32 × 32 pixels, RGBA bytes, rows top-down.
 bool SetWindowIcon(void* window, const std::uint8_t* rgba32x32);

@@ -20,8 +20,7 @@ bool InitGameControllers() { return SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) =
 
 bool InitJoysticks() { return SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0; }
 
-void QuitGameDevices()
-{
+void QuitGameDevices() {
     RunOnWindowThread([] {
         std::lock_guard lock(g_mutex);
         for (auto*& pad : g_pads) {
@@ -39,8 +38,7 @@ void QuitGameDevices()
     });
 }
 
-void RefreshControllers()
-{
+void RefreshControllers() {
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) {
         return;
     }
@@ -65,8 +63,7 @@ void RefreshControllers()
     });
 }
 
-PadState ReadController(int index)
-{
+PadState ReadController(int index) {
     PadState state;
     std::lock_guard lock(g_mutex);
     if (index < 0 || index >= 4 || g_pads[index] == nullptr) {
@@ -79,19 +76,29 @@ PadState ReadController(int index)
     }
     // Buttons in the classic pad order: up, down, left, right, start, back, left stick,
     // right stick, left shoulder, right shoulder, -, -, A, B, X, Y.
-    static constexpr SDL_GameControllerButton order[16] = {
-        SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT,
-        SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_BACK,
-        SDL_CONTROLLER_BUTTON_LEFTSTICK, SDL_CONTROLLER_BUTTON_RIGHTSTICK, SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
-        SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_CONTROLLER_BUTTON_INVALID, SDL_CONTROLLER_BUTTON_INVALID,
-        SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_Y};
+    static constexpr SDL_GameControllerButton order[16] = {SDL_CONTROLLER_BUTTON_DPAD_UP,
+                                                           SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+                                                           SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+                                                           SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+                                                           SDL_CONTROLLER_BUTTON_START,
+                                                           SDL_CONTROLLER_BUTTON_BACK,
+                                                           SDL_CONTROLLER_BUTTON_LEFTSTICK,
+                                                           SDL_CONTROLLER_BUTTON_RIGHTSTICK,
+                                                           SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+                                                           SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+                                                           SDL_CONTROLLER_BUTTON_INVALID,
+                                                           SDL_CONTROLLER_BUTTON_INVALID,
+                                                           SDL_CONTROLLER_BUTTON_A,
+                                                           SDL_CONTROLLER_BUTTON_B,
+                                                           SDL_CONTROLLER_BUTTON_X,
+                                                           SDL_CONTROLLER_BUTTON_Y};
     for (int bit = 0; bit < 16; ++bit) {
         if (order[bit] != SDL_CONTROLLER_BUTTON_INVALID && SDL_GameControllerGetButton(pad, order[bit]) != 0) {
             state.buttons = static_cast<std::uint16_t>(state.buttons | (1u << bit));
         }
     }
     auto trigger = [&](SDL_GameControllerAxis axis) {
-        const int v = SDL_GameControllerGetAxis(pad, axis);  // 0..32767
+        const int v = SDL_GameControllerGetAxis(pad, axis); // 0..32767
         return static_cast<std::uint8_t>(v <= 0 ? 0 : v * 255 / 32767);
     };
     state.leftTrigger = trigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
@@ -104,8 +111,7 @@ PadState ReadController(int index)
     return state;
 }
 
-bool SetControllerRumble(int index, std::uint16_t left, std::uint16_t right)
-{
+bool SetControllerRumble(int index, std::uint16_t left, std::uint16_t right) {
     std::lock_guard lock(g_mutex);
     if (index < 0 || index >= 4 || g_pads[index] == nullptr) {
         return false;
@@ -113,8 +119,7 @@ bool SetControllerRumble(int index, std::uint16_t left, std::uint16_t right)
     return SDL_GameControllerRumble(g_pads[index], left, right, 0) == 0;
 }
 
-void RefreshJoysticks()
-{
+void RefreshJoysticks() {
     if (SDL_WasInit(SDL_INIT_JOYSTICK) == 0) {
         return;
     }
@@ -139,8 +144,7 @@ void RefreshJoysticks()
     });
 }
 
-StickState ReadJoystick(int index)
-{
+StickState ReadJoystick(int index) {
     StickState state;
     std::lock_guard lock(g_mutex);
     if (index < 0 || index >= 4 || g_sticks[index] == nullptr) {

@@ -15,7 +15,7 @@ void QuitGameDevices();
 
 struct PadState {
     bool connected = false;
-    std::uint16_t buttons = 0;  // bits in the engine's controller button order
+    std::uint16_t buttons = 0; // bits in the engine's controller button order
     std::uint8_t leftTrigger = 0;
     std::uint8_t rightTrigger = 0;
     std::int16_t thumbLX = 0;

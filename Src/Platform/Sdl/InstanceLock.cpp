@@ -11,15 +11,13 @@
 
 namespace orb::platform {
 
-std::string ProgramPath()
-{
+std::string ProgramPath() {
     std::error_code ec;
     const auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::string() : path.string();
 }
 
-bool AcquireInstanceLock(const std::string& programPath)
-{
+bool AcquireInstanceLock(const std::string& programPath) {
     static int heldFd = -1;
     if (heldFd >= 0) {
         return true;
@@ -41,7 +39,7 @@ bool AcquireInstanceLock(const std::string& programPath)
     const std::string lockPath = (folder / name).string();
     const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {
-        return true;  // no lock file, no detection: not an error
+        return true; // no lock file, no detection: not an error
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);

@@ -6,8 +6,7 @@ namespace orb::platform {
 
 namespace {
 
-std::uint8_t FromKeypad(SDL_Keycode key, bool numLock)
-{
+std::uint8_t FromKeypad(SDL_Keycode key, bool numLock) {
     if (numLock) {
         switch (key) {
         case SDLK_KP_0: return 0x60;
@@ -25,16 +24,16 @@ std::uint8_t FromKeypad(SDL_Keycode key, bool numLock)
         }
     } else {
         switch (key) {
-        case SDLK_KP_0: return 0x2D;      // Insert
-        case SDLK_KP_1: return 0x23;      // End
-        case SDLK_KP_2: return 0x28;      // Down
-        case SDLK_KP_3: return 0x22;      // Page Down
-        case SDLK_KP_4: return 0x25;      // Left
-        case SDLK_KP_5: return 0x0C;      // Clear
-        case SDLK_KP_6: return 0x27;      // Right
-        case SDLK_KP_7: return 0x24;      // Home
-        case SDLK_KP_8: return 0x26;      // Up
-        case SDLK_KP_9: return 0x21;      // Page Up
+        case SDLK_KP_0: return 0x2D; // Insert
+        case SDLK_KP_1: return 0x23; // End
+        case SDLK_KP_2: return 0x28; // Down
+        case SDLK_KP_3: return 0x22; // Page Down
+        case SDLK_KP_4: return 0x25; // Left
+        case SDLK_KP_5: return 0x0C; // Clear
+        case SDLK_KP_6: return 0x27; // Right
+        case SDLK_KP_7: return 0x24; // Home
+        case SDLK_KP_8: return 0x26; // Up
+        case SDLK_KP_9: return 0x21; // Page Up
         case SDLK_KP_PERIOD: return 0x2E; // Delete
         default: break;
         }
@@ -54,8 +53,7 @@ std::uint8_t FromKeypad(SDL_Keycode key, bool numLock)
 }
 
 // Punctuation by the character the key types (unshifted).
-std::uint8_t FromPunctuation(SDL_Keycode key)
-{
+std::uint8_t FromPunctuation(SDL_Keycode key) {
     switch (key) {
     case SDLK_SEMICOLON: return 0xBA;
     case SDLK_COLON: return 0xBA;
@@ -81,8 +79,7 @@ std::uint8_t FromPunctuation(SDL_Keycode key)
 }
 
 // Punctuation by position, for keys whose character is none of the above.
-std::uint8_t FromPosition(SDL_Scancode scancode)
-{
+std::uint8_t FromPosition(SDL_Scancode scancode) {
     switch (scancode) {
     case SDL_SCANCODE_SEMICOLON: return 0xBA;
     case SDL_SCANCODE_EQUALS: return 0xBB;
@@ -105,8 +102,7 @@ std::uint8_t FromPosition(SDL_Scancode scancode)
 
 } // namespace
 
-std::uint8_t VirtualKeyFromSdl(std::int32_t keycode, std::int32_t scancode, std::uint16_t modifiers)
-{
+std::uint8_t VirtualKeyFromSdl(std::int32_t keycode, std::int32_t scancode, std::uint16_t modifiers) {
     const auto key = static_cast<SDL_Keycode>(keycode);
     const auto scan = static_cast<SDL_Scancode>(scancode);
 
@@ -200,8 +196,7 @@ std::uint8_t VirtualKeyFromSdl(std::int32_t keycode, std::int32_t scancode, std:
     return 0;
 }
 
-std::uint8_t VirtualKeyFromMouseButton(std::uint8_t button)
-{
+std::uint8_t VirtualKeyFromMouseButton(std::uint8_t button) {
     switch (button) {
     case SDL_BUTTON_LEFT: return 0x01;
     case SDL_BUTTON_RIGHT: return 0x02;
@@ -212,8 +207,7 @@ std::uint8_t VirtualKeyFromMouseButton(std::uint8_t button)
     }
 }
 
-bool IsSystemKey(std::uint8_t virtualKey, std::uint16_t modifiers)
-{
+bool IsSystemKey(std::uint8_t virtualKey, std::uint16_t modifiers) {
     if (virtualKey == 0x12 || virtualKey == 0xA4 || virtualKey == 0xA5 || virtualKey == 0x79) {
         return true;
     }

@@ -21,16 +21,15 @@ struct Splash {
 
 } // namespace
 
-void* CreateSplashWindow(const std::uint8_t* premultipliedBgra, std::int32_t width, std::int32_t height)
-{
+void* CreateSplashWindow(const std::uint8_t* premultipliedBgra, std::int32_t width, std::int32_t height) {
     if (premultipliedBgra == nullptr || width <= 0 || height <= 0) {
         return nullptr;
     }
     auto* splash = new Splash;
     splash->pixels.assign(premultipliedBgra, premultipliedBgra + static_cast<std::size_t>(width) * height * 4);
     // Bytes B, G, R, A in memory are ARGB8888 words on a little-endian machine.
-    splash->picture = SDL_CreateRGBSurfaceWithFormatFrom(splash->pixels.data(), width, height, 32, width * 4,
-                                                         SDL_PIXELFORMAT_BGRA32);
+    splash->picture =
+        SDL_CreateRGBSurfaceWithFormatFrom(splash->pixels.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_BGRA32);
     if (splash->picture == nullptr) {
         delete splash;
         return nullptr;
@@ -38,7 +37,8 @@ void* CreateSplashWindow(const std::uint8_t* premultipliedBgra, std::int32_t wid
     SDL_SetSurfaceBlendMode(splash->picture, SDL_BLENDMODE_NONE);
 
     const Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
-    splash->window = SDL_CreateShapedWindow("", 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), flags);
+    splash->window =
+        SDL_CreateShapedWindow("", 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), flags);
     bool shaped = splash->window != nullptr;
     if (!shaped) {
         splash->window = SDL_CreateWindow("", 0, 0, width, height, flags | SDL_WINDOW_HIDDEN);
@@ -60,8 +60,7 @@ void* CreateSplashWindow(const std::uint8_t* premultipliedBgra, std::int32_t wid
     return splash;
 }
 
-void PresentSplashWindow(void* handle, std::int32_t x, std::int32_t y, std::uint8_t opacity)
-{
+void PresentSplashWindow(void* handle, std::int32_t x, std::int32_t y, std::uint8_t opacity) {
     auto* splash = static_cast<Splash*>(handle);
     if (splash == nullptr) {
         return;
@@ -79,8 +78,7 @@ void PresentSplashWindow(void* handle, std::int32_t x, std::int32_t y, std::uint
     }
 }
 
-void DestroySplashWindow(void* handle)
-{
+void DestroySplashWindow(void* handle) {
     auto* splash = static_cast<Splash*>(handle);
     if (splash == nullptr) {
         return;

@@ -31,8 +31,7 @@ struct Finger {
 std::map<SDL_FingerID, Finger> g_fingers;
 std::int32_t g_nextFingerId = 1;
 
-void Dispatch(const WindowEvent& event)
-{
+void Dispatch(const WindowEvent& event) {
     if (WindowProcedure procedure = g_procedure.load()) {
         procedure(event);
     }
@@ -40,8 +39,7 @@ void Dispatch(const WindowEvent& event)
 
 bool IsAppWindow(Uint32 windowId) { return windowId != 0 && windowId == g_appWindowId.load(); }
 
-void RecordMotion(std::int32_t screenX, std::int32_t screenY)
-{
+void RecordMotion(std::int32_t screenX, std::int32_t screenY) {
     std::lock_guard lock(g_pointerMutex);
     if (screenX == g_pointer.screenX && screenY == g_pointer.screenY) {
         return;
@@ -53,8 +51,7 @@ void RecordMotion(std::int32_t screenX, std::int32_t screenY)
     g_pointer.screenY = screenY;
 }
 
-void DispatchChar(char32_t c)
-{
+void DispatchChar(char32_t c) {
     WindowEvent e;
     e.type = WindowEvent::Type::Char;
     e.character = c;
@@ -62,8 +59,7 @@ void DispatchChar(char32_t c)
 }
 
 // Characters that text input does not deliver but a key press types.
-char32_t ControlCharacter(std::uint8_t vk, std::uint16_t mods)
-{
+char32_t ControlCharacter(std::uint8_t vk, std::uint16_t mods) {
     if ((mods & KMOD_CTRL) != 0 && (mods & KMOD_ALT) == 0 && vk >= 'A' && vk <= 'Z') {
         return static_cast<char32_t>(vk - 'A' + 1);
     }
@@ -76,8 +72,7 @@ char32_t ControlCharacter(std::uint8_t vk, std::uint16_t mods)
     }
 }
 
-void DecodeText(const char* text)
-{
+void DecodeText(const char* text) {
     const auto* p = reinterpret_cast<const unsigned char*>(text);
     while (*p != 0) {
         char32_t c = 0;
@@ -113,8 +108,7 @@ void DecodeText(const char* text)
     }
 }
 
-void HandleKey(const SDL_KeyboardEvent& key, bool down)
-{
+void HandleKey(const SDL_KeyboardEvent& key, bool down) {
     const std::uint8_t vk = VirtualKeyFromSdl(key.keysym.sym, key.keysym.scancode, key.keysym.mod);
     if (vk == 0) {
         return;
@@ -141,8 +135,7 @@ void HandleKey(const SDL_KeyboardEvent& key, bool down)
     }
 }
 
-void HandleButton(const SDL_MouseButtonEvent& button, bool down)
-{
+void HandleButton(const SDL_MouseButtonEvent& button, bool down) {
     const std::uint8_t vk = VirtualKeyFromMouseButton(button.button);
     if (vk == 0) {
         return;
@@ -159,8 +152,7 @@ void HandleButton(const SDL_MouseButtonEvent& button, bool down)
     Dispatch(e);
 }
 
-void HandleWheel(const SDL_MouseWheelEvent& wheel)
-{
+void HandleWheel(const SDL_MouseWheelEvent& wheel) {
     int y = wheel.y;
     int x = wheel.x;
     if (wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
@@ -170,7 +162,7 @@ void HandleWheel(const SDL_MouseWheelEvent& wheel)
     if (y != 0) {
         WindowEvent e;
         e.type = WindowEvent::Type::Wheel;
-        e.step = y < 0 ? +1 : -1;  // +1 per step toward the user
+        e.step = y < 0 ? +1 : -1; // +1 per step toward the user
         Dispatch(e);
     }
     if (x != 0) {
@@ -181,8 +173,7 @@ void HandleWheel(const SDL_MouseWheelEvent& wheel)
     }
 }
 
-void HandleFinger(const SDL_TouchFingerEvent& finger)
-{
+void HandleFinger(const SDL_TouchFingerEvent& finger) {
     SDL_Window* window = SDL_GetWindowFromID(g_appWindowId.load());
     if (window == nullptr) {
         return;
@@ -226,8 +217,7 @@ void HandleFinger(const SDL_TouchFingerEvent& finger)
     Dispatch(e);
 }
 
-void HandleWindowEvent(const SDL_WindowEvent& w)
-{
+void HandleWindowEvent(const SDL_WindowEvent& w) {
     if (!IsAppWindow(w.windowID)) {
         return;
     }
@@ -251,8 +241,7 @@ void HandleWindowEvent(const SDL_WindowEvent& w)
 
 } // namespace
 
-void RegisterEngineEvents()
-{
+void RegisterEngineEvents() {
     if (g_quitEventType.load() == 0) {
         const Uint32 type = SDL_RegisterEvents(1);
         if (type != static_cast<Uint32>(-1)) {
@@ -266,8 +255,7 @@ std::uint32_t AppWindowId() { return g_appWindowId.load(); }
 
 void SetWindowProcedure(WindowProcedure procedure) { g_procedure.store(procedure); }
 
-void PostQuitEvent()
-{
+void PostQuitEvent() {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || g_quitEventType.load() == 0) {
         return;
     }
@@ -276,8 +264,7 @@ void PostQuitEvent()
     SDL_PushEvent(&event);
 }
 
-PumpResult PumpOneEvent()
-{
+PumpResult PumpOneEvent() {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
         return PumpResult::Empty;
     }
@@ -323,7 +310,8 @@ PumpResult PumpOneEvent()
         }
         break;
     case SDL_MOUSEMOTION:
-        if (SDL_Window* w = SDL_GetWindowFromID(event.motion.windowID); w != nullptr && IsAppWindow(event.motion.windowID)) {
+        if (SDL_Window* w = SDL_GetWindowFromID(event.motion.windowID);
+            w != nullptr && IsAppWindow(event.motion.windowID)) {
             int wx = 0, wy = 0;
             SDL_GetWindowPosition(w, &wx, &wy);
             RecordMotion(wx + event.motion.x, wy + event.motion.y);
@@ -355,14 +343,12 @@ PumpResult PumpOneEvent()
     return PumpResult::Handled;
 }
 
-PointerState ReadPointerState()
-{
+PointerState ReadPointerState() {
     std::lock_guard lock(g_pointerMutex);
     return g_pointer;
 }
 
-void SamplePointer()
-{
+void SamplePointer() {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
         return;
     }

@@ -19,21 +19,21 @@ struct TouchPoint {
 // What the event pump reports to the window procedure, already mapped to the engine's terms.
 struct WindowEvent {
     enum class Type {
-        Close,          // close button, window manager close, SIGINT/SIGTERM
-        KeyDown,        // virtualKey, systemKey; repeats arrive again
+        Close, // close button, window manager close, SIGINT/SIGTERM
+        KeyDown, // virtualKey, systemKey; repeats arrive again
         KeyUp,
-        Char,           // character (one code point)
-        ButtonDown,     // virtualKey of the mouse button
+        Char, // character (one code point)
+        ButtonDown, // virtualKey of the mouse button
         ButtonUp,
-        Wheel,          // step +1 (toward the user) or -1
-        HorizontalWheel,// step +1 or -1
-        Resized,        // restored, maximized or resized: the client size may have changed
+        Wheel, // step +1 (toward the user) or -1
+        HorizontalWheel, // step +1 or -1
+        Resized, // restored, maximized or resized: the client size may have changed
         Minimized,
         FocusGained,
         FocusLost,
-        DropFile,       // path (UTF-8)
-        Touch,          // touches
-        DeviceChange,   // a game controller or joystick came or went
+        DropFile, // path (UTF-8)
+        Touch, // touches
+        DeviceChange, // a game controller or joystick came or went
     };
     Type type = Type::Close;
     std::uint8_t virtualKey = 0;
@@ -51,9 +51,9 @@ using WindowProcedure = void (*)(const WindowEvent& event);
 void SetWindowProcedure(WindowProcedure procedure);
 
 enum class PumpResult {
-    Empty,  // nothing was waiting
+    Empty, // nothing was waiting
     Handled,
-    Quit,   // the quit event posted by DestroyAppWindow
+    Quit, // the quit event posted by DestroyAppWindow
 };
 
 // Takes at most one SDL event and hands it on; window thread only.

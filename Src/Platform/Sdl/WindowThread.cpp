@@ -20,24 +20,21 @@ struct TaskQueue {
     std::thread::id owner;
 };
 
-TaskQueue& Queue()
-{
+TaskQueue& Queue() {
     static TaskQueue queue;
     return queue;
 }
 
 } // namespace
 
-void MarkWindowThread()
-{
+void MarkWindowThread() {
     TaskQueue& q = Queue();
     std::lock_guard lock(q.mutex);
     q.owner = std::this_thread::get_id();
     q.marked.store(true);
 }
 
-void UnmarkWindowThread()
-{
+void UnmarkWindowThread() {
     TaskQueue& q = Queue();
     std::deque<std::function<void()>> rest;
     {
@@ -53,8 +50,7 @@ void UnmarkWindowThread()
     }
 }
 
-bool IsWindowThread()
-{
+bool IsWindowThread() {
     TaskQueue& q = Queue();
     std::lock_guard lock(q.mutex);
     return q.marked.load() && q.owner == std::this_thread::get_id();
@@ -62,8 +58,7 @@ bool IsWindowThread()
 
 bool HasWindowThread() { return Queue().marked.load(); }
 
-void PostToWindowThread(std::function<void()> task)
-{
+void PostToWindowThread(std::function<void()> task) {
     TaskQueue& q = Queue();
     {
         std::lock_guard lock(q.mutex);
@@ -76,8 +71,7 @@ void PostToWindowThread(std::function<void()> task)
     task();
 }
 
-void RunOnWindowThread(const std::function<void()>& task)
-{
+void RunOnWindowThread(const std::function<void()>& task) {
     TaskQueue& q = Queue();
     auto finished = std::make_shared<bool>(false);
     {
@@ -98,8 +92,7 @@ void RunOnWindowThread(const std::function<void()>& task)
     }
 }
 
-void RunWindowThreadTasks()
-{
+void RunWindowThreadTasks() {
     TaskQueue& q = Queue();
     if (!q.hasTasks.load(std::memory_order_acquire)) {
         return;

@@ -28,8 +28,8 @@ const wchar_t* CConfig::DefaultText() {
 
 bool CConfig::init() {
     // Boost is header-only here: the version compiled in is the one that runs.
-    AddLibraryCredit(L"Boost", Format(BOOST_VERSION / 100000, L'.', BOOST_VERSION / 100 % 1000, L'.',
-                                      BOOST_VERSION % 100));
+    AddLibraryCredit(L"Boost",
+                     Format(BOOST_VERSION / 100000, L'.', BOOST_VERSION / 100 % 1000, L'.', BOOST_VERSION % 100));
     return initFrom(L"engine/config.ini");
 }
 
@@ -40,7 +40,8 @@ bool CConfig::initFrom(const std::wstring& path) {
         writer.write(DefaultText());
         writer.close();
     }
-    if (m_reader.open(path)) return true;
+    if (m_reader.open(path))
+        return true;
     Log(LogLevel::Warning, L"config の読み込みに失敗しました。");
     return false;
 }

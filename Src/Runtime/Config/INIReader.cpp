@@ -26,10 +26,12 @@ namespace {
 
 bool ReadWholeFile(const std::wstring& path, std::string& bytes) {
     std::FILE* file = OpenFile(NativePath(path), "rb");
-    if (!file) return false;
+    if (!file)
+        return false;
     char buffer[16384];
     std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof(buffer), file)) > 0) bytes.append(buffer, got);
+    while ((got = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
+        bytes.append(buffer, got);
     const bool good = !std::ferror(file);
     std::fclose(file);
     return good;
@@ -38,9 +40,7 @@ bool ReadWholeFile(const std::wstring& path, std::string& bytes) {
 std::wstring Decode(const std::string& bytes, TextEncoding encoding) {
     std::wstring text;
     switch (encoding) {
-    case TextEncoding::UTF8:
-        unicode::DecodeUtf8Lenient(std::string_view(bytes).substr(3), text);
-        break;
+    case TextEncoding::UTF8: unicode::DecodeUtf8Lenient(std::string_view(bytes).substr(3), text); break;
     case TextEncoding::UTF16LE:
     case TextEncoding::UTF16BE: {
         const bool bigEndian = encoding == TextEncoding::UTF16BE;
@@ -55,9 +55,7 @@ std::wstring Decode(const std::string& bytes, TextEncoding encoding) {
         break;
     }
     case TextEncoding::Default:
-    default:
-        unicode::DecodeUtf8Lenient(bytes, text);
-        break;
+    default: unicode::DecodeUtf8Lenient(bytes, text); break;
     }
     return text;
 }
@@ -66,19 +64,24 @@ std::wstring Decode(const std::string& bytes, TextEncoding encoding) {
 // sign, digits up to the first non-digit. Nothing when there are no digits or it does not fit.
 std::optional<std::int32_t> ParseLeadingInteger(const std::wstring& text) {
     std::size_t i = 0;
-    while (i < text.size() && std::iswspace(static_cast<wint_t>(text[i]))) ++i;
+    while (i < text.size() && std::iswspace(static_cast<wint_t>(text[i])))
+        ++i;
     bool negative = false;
-    if (i < text.size() && (text[i] == L'+' || text[i] == L'-')) negative = text[i++] == L'-';
+    if (i < text.size() && (text[i] == L'+' || text[i] == L'-'))
+        negative = text[i++] == L'-';
     const std::size_t digitsStart = i;
     std::int64_t magnitude = 0;
     while (i < text.size() && text[i] >= L'0' && text[i] <= L'9') {
         magnitude = magnitude * 10 + (text[i] - L'0');
-        if (magnitude > static_cast<std::int64_t>(INT32_MAX) + 1) return std::nullopt;
+        if (magnitude > static_cast<std::int64_t>(INT32_MAX) + 1)
+            return std::nullopt;
         ++i;
     }
-    if (i == digitsStart) return std::nullopt;
+    if (i == digitsStart)
+        return std::nullopt;
     const std::int64_t value = negative ? -magnitude : magnitude;
-    if (value > INT32_MAX || value < INT32_MIN) return std::nullopt;
+    if (value > INT32_MAX || value < INT32_MIN)
+        return std::nullopt;
     return static_cast<std::int32_t>(value);
 }
 
@@ -89,11 +92,13 @@ INIReader::INIReader() : m_state(std::make_shared<State>()) {}
 INIReader::INIReader(const std::wstring& path) : INIReader() { open(path); }
 
 bool INIReader::open(const std::wstring& path) {
-    if (m_state->open) close();
+    if (m_state->open)
+        close();
     const std::wstring fullPath = FileSystem::FullPath(path);
     const TextEncoding encoding = FileSystem::DetectEncoding(fullPath);
     std::string bytes;
-    if (!ReadWholeFile(fullPath, bytes)) return false;
+    if (!ReadWholeFile(fullPath, bytes))
+        return false;
     std::wistringstream stream(Decode(bytes, encoding));
     stream.imbue(std::locale::classic());
     boost::property_tree::wptree tree;
@@ -121,7 +126,8 @@ const std::wstring& INIReader::path() const { return m_state->fullPath; }
 
 std::optional<std::wstring> INIReader::getOptional(const std::wstring& path) const {
     const auto child = m_state->tree.get_child_optional(boost::property_tree::wptree::path_type(path, L'.'));
-    if (!child) return std::nullopt;
+    if (!child)
+        return std::nullopt;
     return child->data();
 }
 
@@ -135,16 +141,20 @@ std::wstring INIReader::get(const std::wstring& path, const wchar_t* defaultValu
 
 bool INIReader::get(const std::wstring& path, bool defaultValue) const {
     const auto value = getOptional(path);
-    if (!value) return defaultValue;
+    if (!value)
+        return defaultValue;
     const std::wstring lowered = String::lowercased(*value);
-    if (lowered == L"true") return true;
-    if (lowered == L"false") return false;
+    if (lowered == L"true")
+        return true;
+    if (lowered == L"false")
+        return false;
     return defaultValue;
 }
 
 std::int32_t INIReader::get(const std::wstring& path, std::int32_t defaultValue) const {
     const auto value = getOptional(path);
-    if (!value) return defaultValue;
+    if (!value)
+        return defaultValue;
     return ParseLeadingInteger(*value).value_or(defaultValue);
 }
 

@@ -19,20 +19,20 @@ namespace {
 std::wstring ExecutablePath() {
     std::string buffer(PATH_MAX, '\0');
     const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
-    if (length <= 0) return std::wstring();
+    if (length <= 0)
+        return std::wstring();
     buffer.resize(static_cast<std::size_t>(length));
     return NarrowToWide(buffer);
 }
 
-std::wstring Opener(std::int32_t level) {
-    return std::wstring(L"<p class=\"") + LogLevelName(level) + L"\">";
-}
+std::wstring Opener(std::int32_t level) { return std::wstring(L"<p class=\"") + LogLevelName(level) + L"\">"; }
 
 } // namespace
 
 CLogger::~CLogger() {
     std::lock_guard lock(m_mutex);
-    if (m_open) writeFooterLocked();
+    if (m_open)
+        writeFooterLocked();
     m_open = false;
     m_writer.close();
     m_onceKeys.clear();
@@ -66,15 +66,18 @@ void CLogger::writeEntryLocked(std::int32_t level, const std::wstring& text) {
 
 void CLogger::write(const std::wstring& text, std::int32_t level) {
     std::lock_guard lock(m_mutex);
-    if (!passes(level)) return;
+    if (!passes(level))
+        return;
     writeEntryLocked(level, text);
 }
 
 void CLogger::writeOnce(std::int32_t level, const std::wstring& text, std::int32_t key) {
     std::lock_guard lock(m_mutex);
-    if (!passes(level)) return;
+    if (!passes(level))
+        return;
     const auto at = std::lower_bound(m_onceKeys.begin(), m_onceKeys.end(), key);
-    if (at != m_onceKeys.end() && *at == key) return;
+    if (at != m_onceKeys.end() && *at == key)
+        return;
     m_onceKeys.insert(at, key);
     writeEntryLocked(level, text);
 }
@@ -90,7 +93,8 @@ void CLogger::writeImage(const std::wstring& text, const Image& image, std::int3
     const LogPictureEncoder encoder = GetLogPictureEncoder();
     {
         std::lock_guard lock(m_mutex);
-        if (!passes(level)) return;
+        if (!passes(level))
+            return;
         if (!encoder) {
             // No imaging code in this program: the entry keeps its text.
             writeEntryLocked(level, text);
@@ -109,7 +113,8 @@ void CLogger::writeImage(const std::wstring& text, const Image& image, std::int3
     entry += XMLEscape(text);
     entry += L"</p>\n";
     std::lock_guard lock(m_mutex);
-    if (m_open) m_writer.write(entry);
+    if (m_open)
+        m_writer.write(entry);
 }
 
 void CLogger::setOutputLevel(std::int32_t level) { m_outputLevel = level; }

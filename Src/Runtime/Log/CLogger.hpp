@@ -38,10 +38,10 @@ private:
     void writeEntryLocked(std::int32_t level, const std::wstring& text);
     void writeFooterLocked();
 
-    std::mutex m_mutex;   // one entry at a time, whichever thread writes it
+    std::mutex m_mutex; // one entry at a time, whichever thread writes it
     TextWriter m_writer;
     std::atomic<std::int32_t> m_outputLevel{1};
-    std::vector<std::int32_t> m_onceKeys;   // sorted ascending
+    std::vector<std::int32_t> m_onceKeys; // sorted ascending
     std::atomic<std::int32_t> m_imageMaxSize{160};
     std::atomic<std::int32_t> m_imageQuality{75};
     std::atomic<bool> m_open{false};

@@ -9,9 +9,9 @@
 namespace orb {
 
 struct LibraryCredit {
-    std::wstring name;                 // "libpng"
-    std::wstring version;              // "1.6.39" (may be empty)
-    std::vector<std::wstring> notice;  // attribution lines; a default line when empty
+    std::wstring name; // "libpng"
+    std::wstring version; // "1.6.39" (may be empty)
+    std::vector<std::wstring> notice; // attribution lines; a default line when empty
 };
 
 // Adds a library, or replaces the entry of the same name. Safe from any thread.

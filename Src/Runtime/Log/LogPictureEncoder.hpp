@@ -11,9 +11,9 @@ namespace orb {
 class Image;
 
 struct LogPicture {
-    std::vector<std::uint8_t> bytes;   // the encoded file
-    bool png = false;                  // PNG when true, JPEG otherwise
-    std::int32_t width = 0;            // size of the encoded picture
+    std::vector<std::uint8_t> bytes; // the encoded file
+    bool png = false; // PNG when true, JPEG otherwise
+    std::int32_t width = 0; // size of the encoded picture
     std::int32_t height = 0;
 };
 

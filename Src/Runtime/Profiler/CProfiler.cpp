@@ -58,7 +58,7 @@ void CProfiler::assetReleased() { ++m_releases[0]; }
 
 bool CProfiler::checkAssets() {
     const bool churnInEveryFrame = *std::min_element(m_creations.begin(), m_creations.end()) > 0 &&
-                                   *std::min_element(m_releases.begin(), m_releases.end()) > 0;
+        *std::min_element(m_releases.begin(), m_releases.end()) > 0;
     if (m_warningEnabled && churnInEveryFrame) {
         Log(LogLevel::Error, std::wstring(kChurnText));
         if (auto* box = OrbelEngine::GetMessageBox()) {

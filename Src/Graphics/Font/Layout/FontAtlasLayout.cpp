@@ -18,8 +18,7 @@ std::int32_t FontAtlasLayout::InitialHeight(std::int32_t size) {
 }
 
 FontAtlasLayout::Placement FontAtlasLayout::place(std::uint32_t width, std::uint32_t height, std::int32_t originX,
-                                                  std::int32_t originY, std::int32_t ascent,
-                                                  std::int32_t lineHeight) {
+                                                  std::int32_t originY, std::int32_t ascent, std::int32_t lineHeight) {
     const auto w = static_cast<std::int64_t>(width);
     const auto h = static_cast<std::int64_t>(height);
     const std::int64_t padding = (4 - w % 4) % 4;

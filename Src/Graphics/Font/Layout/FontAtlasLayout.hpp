@@ -14,9 +14,9 @@ public:
     static constexpr std::int32_t MaxHeight = 8192;
 
     enum class Result {
-        Placed,   // the rectangle lies inside the atlas
-        Full,     // no room below: grow and start again
-        Outside,  // the glyph can never fit (wider than the atlas)
+        Placed, // the rectangle lies inside the atlas
+        Full, // no room below: grow and start again
+        Outside, // the glyph can never fit (wider than the atlas)
     };
 
     struct Placement {

@@ -21,7 +21,7 @@ namespace orb {
 // What the walk needs of one glyph.
 struct WalkGlyph {
     std::int32_t originX = 0;
-    std::int32_t verticalOffset = 0;  // ascent minus the glyph's origin y
+    std::int32_t verticalOffset = 0; // ascent minus the glyph's origin y
     std::int32_t advance = 0;
 };
 

@@ -11,7 +11,8 @@ namespace {
 // Without an engine object the entry goes to the debugger output alone, filtered as with the
 // logger's default output level.
 void WriteWithoutLogger(std::int32_t level, const std::wstring& text) {
-    if (LogLevelPasses(1, level)) WriteDebugLine(LogLevelName(level), text);
+    if (LogLevelPasses(1, level))
+        WriteDebugLine(LogLevelName(level), text);
 }
 } // namespace
 
@@ -25,9 +26,7 @@ void Log(std::int32_t level, const std::wstring& text) {
 
 void Log(std::int32_t level, const wchar_t* text) { Log(level, std::wstring(text ? text : L"")); }
 
-void Log(std::int32_t level, const DateTime& dateTime) {
-    Log(level, dateTime.format(L"yyyy/M/d HH:mm:ss"));
-}
+void Log(std::int32_t level, const DateTime& dateTime) { Log(level, dateTime.format(L"yyyy/M/d HH:mm:ss")); }
 
 void LogOnce(std::int32_t level, std::int32_t key, const std::wstring& text) {
     if (IOrbelLogger* logger = OrbelEngine::GetLogger()) {
@@ -38,7 +37,8 @@ void LogOnce(std::int32_t level, std::int32_t key, const std::wstring& text) {
 }
 
 void LogRaw(const std::wstring& text) {
-    if (IOrbelLogger* logger = OrbelEngine::GetLogger()) logger->writeRaw(text);
+    if (IOrbelLogger* logger = OrbelEngine::GetLogger())
+        logger->writeRaw(text);
 }
 
 } // namespace orb
