@@ -1,17 +1,26 @@
 # Helpers shared by every folder of the project.
 #
-#   orb_module(<name> [DEPS <module>...] [LIBS <target>...] [SOURCES <file>...])
+#   orb_module(<name> [DEPS <module>...] [BACKENDS <module>...] [LIBS <target>...] [SOURCES <file>...])
 #       An engine module: an OBJECT library `orbel_<name>` built from the C++ files of the
 #       calling folder and its sub-folders (sub-folders that hold their own CMakeLists.txt are
-#       modules of their own and are skipped). DEPS name other modules it calls directly,
-#       LIBS external link targets. Every module ends up inside the static library `orbel`.
+#       modules of their own and are skipped). Every module ends up inside the static library
+#       `orbel`.
+#       DEPS name the modules whose headers it includes. Its include path is a folder of its own
+#       in the build tree that holds links to exactly those headers: its own, the platform ports
+#       (Src/Platform/*.hpp), those of its DEPS, and the public headers of include/. Including any
+#       other module's header fails to compile.
+#       BACKENDS name modules it needs at link time only (the platform implementations behind
+#       the ports it calls); their headers stay out of reach.
+#       LIBS are third-party link targets, private to the module: their include paths reach no
+#       other module.
 #
 #   orb_test(<name> SOURCES <file>... [MODULES <module>...] [LIBS <target>...]
 #            [DISPLAY] [LABELS <label>...] [TIMEOUT <s>])
 #       A GoogleTest program. MODULES lists the engine modules it links (their dependencies
-#       follow); without MODULES it links the whole `orbel`. DISPLAY runs it under its own
-#       virtual X display and keeps it out of the sanitizer build. Tests without DISPLAY are
-#       labelled `unit` and run in the sanitizer build as well.
+#       follow); without MODULES it links the whole `orbel`. Tests see Src/ whole (they test
+#       insides). DISPLAY runs it under its own virtual X display and keeps it out of the
+#       sanitizer build. Tests without DISPLAY are labelled `unit` and run in the sanitizer build
+#       as well.
 #
 #   orb_fuzzer(<name> SOURCES <file>... [MODULES ...] [LIBS ...] [CORPUS <dir>] [SECONDS <n>])
 #       A libFuzzer target, built only in the sanitizer build (clang); a short smoke run
@@ -35,11 +44,12 @@ function(_orb_collect_sources out dir)
 endfunction()
 
 function(orb_module name)
-    cmake_parse_arguments(M "" "" "DEPS;LIBS;SOURCES" ${ARGN})
+    cmake_parse_arguments(M "" "" "DEPS;BACKENDS;LIBS;SOURCES" ${ARGN})
+    _orb_collect_sources(own "${CMAKE_CURRENT_SOURCE_DIR}")
     if(M_SOURCES)
         set(srcs ${M_SOURCES})
     else()
-        _orb_collect_sources(srcs "${CMAKE_CURRENT_SOURCE_DIR}")
+        set(srcs ${own})
     endif()
     set(target orbel_${name})
     list(FILTER srcs INCLUDE REGEX "\\.cpp$|\\.hpp$|\\.h$")
@@ -50,13 +60,78 @@ function(orb_module name)
         list(APPEND srcs "${anchor}")
     endif()
     add_library(${target} OBJECT ${srcs})
-    target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/include" "${PROJECT_SOURCE_DIR}/Src")
-    target_link_libraries(${target} PUBLIC Threads::Threads ${M_LIBS})
-    foreach(dep IN LISTS M_DEPS)
-        target_link_libraries(${target} PUBLIC orbel_${dep})
+    # The walled include folder is filled in by orb_finish, once every module is known.
+    set(wall "${CMAKE_BINARY_DIR}/walls/${name}")
+    target_include_directories(${target} PRIVATE "${wall}" "${PROJECT_SOURCE_DIR}/include")
+    target_link_libraries(${target} PRIVATE Threads::Threads ${M_LIBS})
+    foreach(lib IN LISTS M_LIBS)
+        target_link_libraries(${target} INTERFACE "$<LINK_ONLY:${lib}>")
     endforeach()
+    # The libraries with their include paths, for tests that look inside the module.
+    add_library(${target}_uses INTERFACE)
+    target_link_libraries(${target}_uses INTERFACE ${M_LIBS})
+    set(headers ${own})
+    list(FILTER headers INCLUDE REGEX "\\.hpp$|\\.h$")
+    set_property(TARGET ${target} PROPERTY ORB_HEADERS ${headers})
     set_property(TARGET ${target} PROPERTY ORB_DEPS ${M_DEPS})
+    set_property(TARGET ${target} PROPERTY ORB_LINK_DEPS ${M_DEPS} ${M_BACKENDS})
+    set_property(TARGET ${target} PROPERTY ORB_LIBS ${M_LIBS})
     set_property(GLOBAL APPEND PROPERTY ORB_MODULES ${name})
+endfunction()
+
+# Fills a module's walled include folder with links to the headers it may include.
+function(_orb_build_wall name)
+    set(wall "${CMAKE_BINARY_DIR}/walls/${name}")
+    file(REMOVE_RECURSE "${wall}")
+    get_property(deps TARGET orbel_${name} PROPERTY ORB_DEPS)
+    set(visible ${name} ${deps})
+    if(TARGET orbel_platform AND NOT name STREQUAL "platform")
+        list(APPEND visible platform)
+    endif()
+    list(REMOVE_DUPLICATES visible)
+    foreach(m IN LISTS visible)
+        if(NOT TARGET orbel_${m})
+            message(FATAL_ERROR "module '${name}' declares '${m}', which does not exist")
+        endif()
+        get_property(headers TARGET orbel_${m} PROPERTY ORB_HEADERS)
+        foreach(h IN LISTS headers)
+            file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}/Src" "${h}")
+            get_filename_component(parent "${wall}/${rel}" DIRECTORY)
+            file(MAKE_DIRECTORY "${parent}")
+            file(CREATE_LINK "${h}" "${wall}/${rel}" SYMBOLIC)
+        endforeach()
+    endforeach()
+endfunction()
+
+# Fails the configuration when the modules' declared dependencies form a cycle.
+function(_orb_check_cycles)
+    get_property(modules GLOBAL PROPERTY ORB_MODULES)
+    set(done "")
+    foreach(start IN LISTS modules)
+        # Depth-first walk with an explicit path.
+        set(stack "${start}")
+        set(path "")
+        _orb_visit("${start}" "" done)
+    endforeach()
+endfunction()
+
+function(_orb_visit m path done_var)
+    set(done ${${done_var}})
+    if(m IN_LIST path)
+        list(APPEND path ${m})
+        string(REPLACE ";" " -> " shown "${path}")
+        message(FATAL_ERROR "dependency cycle between modules: ${shown}")
+    endif()
+    if(m IN_LIST done)
+        return()
+    endif()
+    list(APPEND path ${m})
+    get_property(deps TARGET orbel_${m} PROPERTY ORB_DEPS)
+    foreach(d IN LISTS deps)
+        _orb_visit("${d}" "${path}" done)
+    endforeach()
+    list(APPEND done ${m})
+    set(${done_var} ${done} PARENT_SCOPE)
 endfunction()
 
 # All modules reachable from the given ones, each once.
@@ -68,7 +143,7 @@ function(_orb_module_closure out)
         if(NOT m IN_LIST result)
             list(APPEND result ${m})
             if(TARGET orbel_${m})
-                get_property(deps TARGET orbel_${m} PROPERTY ORB_DEPS)
+                get_property(deps TARGET orbel_${m} PROPERTY ORB_LINK_DEPS)
                 list(APPEND todo ${deps})
             endif()
         endif()
@@ -154,7 +229,8 @@ function(orb_benchmark name)
     if(ORB_SANITIZE)
         set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
     endif()
-    target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/include" "${PROJECT_SOURCE_DIR}/Src")
+    target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/include" "${PROJECT_SOURCE_DIR}/Src"
+                                               "${PROJECT_SOURCE_DIR}/tests")
     target_link_libraries(${name} PRIVATE benchmark::benchmark Threads::Threads ${B_LIBS})
     if(B_MODULES)
         _orb_link_modules(${name} ${B_MODULES})
@@ -172,7 +248,9 @@ function(orb_finish)
     get_property(modules GLOBAL PROPERTY ORB_MODULES)
     foreach(m IN LISTS modules)
         target_link_libraries(orbel PUBLIC orbel_${m})
+        _orb_build_wall(${m})
     endforeach()
+    _orb_check_cycles()
     get_property(users GLOBAL PROPERTY ORB_MODULE_USERS)
     foreach(user IN LISTS users)
         get_property(wanted TARGET ${user} PROPERTY ORB_WANTS_MODULES)
@@ -181,7 +259,9 @@ function(orb_finish)
             if(NOT TARGET orbel_${m})
                 message(FATAL_ERROR "${user} asks for module '${m}', which does not exist")
             endif()
-            target_link_libraries(${user} PRIVATE orbel_${m})
+            # Tests look inside modules, so they also get the include paths of the libraries
+            # the modules use.
+            target_link_libraries(${user} PRIVATE orbel_${m} orbel_${m}_uses)
         endforeach()
     endforeach()
     get_property(units GLOBAL PROPERTY ORB_UNIT_TARGETS)

@@ -4,37 +4,35 @@
 #include "Dialog/RequestWait.hpp"
 #include "Orbel/FileSystem.hpp"
 #include "Orbel/Text.hpp"
-#include "Platform/Gtk/GtkPlatform.hpp"
-#include "Platform/Gtk/GtkVersion.hpp"
-#include "Runtime/Log/LibraryCredits.hpp"
-#include "Platform/Gtk/PlatformDialogs.hpp"
-#include "Runtime/Core/OrbelEngine.hpp"
-#include "Runtime/IOrbelNotifier.hpp"
-#include "Runtime/WindowThreadHooks.hpp"
+#include "Platform/LibraryVersions.hpp"
+#include "Core/Log/LibraryCredits.hpp"
+#include "Platform/Dialogs.hpp"
+#include "Core/IOrbelNotifier.hpp"
+#include "Platform/WindowSystem.hpp"
 
 namespace orb {
 
 namespace {
 
-constexpr std::uint32_t kOpenFlags = OFN_EXPLORER | OFN_NONETWORKBUTTON | OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR;
-constexpr std::uint32_t kSaveFlags = kOpenFlags | OFN_OVERWRITEPROMPT;
-constexpr std::uint32_t kFontFlags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_NOVERTFONTS;
+constexpr std::uint32_t kOpenFlags = platform::OFN_EXPLORER | platform::OFN_NONETWORKBUTTON | platform::OFN_FILEMUSTEXIST | platform::OFN_NOCHANGEDIR;
+constexpr std::uint32_t kSaveFlags = kOpenFlags | platform::OFN_OVERWRITEPROMPT;
+constexpr std::uint32_t kFontFlags = platform::CF_SCREENFONTS | platform::CF_INITTOLOGFONTSTRUCT | platform::CF_NOVERTFONTS;
 static_assert(kOpenFlags == 0x000A1008 && kSaveFlags == 0x000A100A && kFontFlags == 0x01000041);
 
 constexpr std::size_t kPathBufferSize = 260;
 
 } // namespace
 
-CDialog::CDialog() : CDialog(CreatePlatformDialogs(), nullptr) {}
+CDialog::CDialog() : CDialog(platform::CreatePlatformDialogs(), nullptr) {}
 
-CDialog::CDialog(std::unique_ptr<IPlatformDialogs> platform, IOrbelNotifier* notifier)
+CDialog::CDialog(std::unique_ptr<platform::IPlatformDialogs> platform, IOrbelNotifier* notifier)
     : m_platform(std::move(platform)), m_notifier(notifier) {
     m_customColors.fill(0x00FFFFFF);
 }
 
 CDialog::~CDialog() {
     if (m_idleHook != 0) {
-        WindowThreadHooks::remove(m_idleHook);
+        platform::WindowThreadHooks::remove(m_idleHook);
     }
 }
 
@@ -45,11 +43,29 @@ void CDialog::init(void* ownerWindow) {
     if (m_idleHook == 0) {
         // Between dialogs the toolkit's own events (selection requests, window teardown) are
         // handled on every turn of the window thread's loop.
-        m_idleHook = WindowThreadHooks::add([] { gtkui::ProcessPendingEvents(); });
+        m_idleHook = platform::WindowThreadHooks::add([dialogs = m_platform.get()] { dialogs->processPendingEvents(); });
     }
 }
 
-IOrbelNotifier* CDialog::notifier() const { return m_notifier != nullptr ? m_notifier : OrbelEngine::GetNotifier(); }
+void CDialog::connect(IOrbelNotifier* channel) {
+    m_notifier = channel;
+    if (channel == nullptr) {
+        return;
+    }
+    const auto handler = [this](void (CDialog::*runningHalf)()) {
+        return [this, runningHalf] {
+            (this->*runningHalf)();
+            return std::int32_t{0};
+        };
+    };
+    channel->setHandler(NotifierRequest::OpenFileDialog, handler(&CDialog::showOpenFile));
+    channel->setHandler(NotifierRequest::SaveFileDialog, handler(&CDialog::showSaveFile));
+    channel->setHandler(NotifierRequest::ColorDialog, handler(&CDialog::showColor));
+    channel->setHandler(NotifierRequest::FolderDialog, handler(&CDialog::showFolder));
+    channel->setHandler(NotifierRequest::FontDialog, handler(&CDialog::showFont));
+}
+
+IOrbelNotifier* CDialog::notifier() const { return m_notifier; }
 
 void CDialog::ask(std::int32_t code, void (CDialog::*runningHalf)()) {
     PostAndWait(notifier(), m_windowThread, code, [&] {
@@ -60,7 +76,7 @@ void CDialog::ask(std::int32_t code, void (CDialog::*runningHalf)()) {
 
 void CDialog::showOpenFile() {
     m_openFileResult.reset();
-    PlatformFileRequest request;
+    platform::PlatformFileRequest request;
     request.owner = m_owner;
     request.filter = ToPlatformFilter(m_openFileFilter);
     request.filterIndex = 0;
@@ -81,7 +97,7 @@ std::optional<std::wstring> CDialog::openFile(const std::wstring& title, const s
 
 void CDialog::showSaveFile() {
     m_saveFileResult.reset();
-    PlatformFileRequest request;
+    platform::PlatformFileRequest request;
     request.owner = m_owner;
     request.filter = ToPlatformFilter(m_saveFileFilter);
     request.filterIndex = 0;
@@ -102,7 +118,7 @@ std::optional<std::wstring> CDialog::saveFile(const std::wstring& title, const s
 }
 
 void CDialog::showColor() {
-    PlatformColorRequest request;
+    platform::PlatformColorRequest request;
     request.owner = m_owner;
     request.color = m_colorField;
     request.customColors = &m_customColors;
@@ -121,9 +137,9 @@ std::optional<Color> CDialog::chooseColor() {
 
 void CDialog::showFolder() {
     m_folderResult.reset();
-    PlatformFolderRequest request;
+    platform::PlatformFolderRequest request;
     request.owner = m_owner;
-    request.flags = BIF_RETURNONLYFSDIRS;
+    request.flags = platform::BIF_RETURNONLYFSDIRS;
     request.startPath = m_folderStartPath;
     m_folderResult = m_platform->browseForFolder(request);
 }
@@ -136,13 +152,13 @@ std::optional<std::wstring> CDialog::chooseFolder(const std::wstring& startPath)
 
 void CDialog::showFont() {
     m_fontResult.reset();
-    PlatformFontRequest request;
+    platform::PlatformFontRequest request;
     request.owner = m_owner;
     request.logFont.height = -16;
-    request.logFont.charSet = SHIFTJIS_CHARSET;
+    request.logFont.charSet = platform::SHIFTJIS_CHARSET;
     request.logFont.faceName = L"メイリオ";
     request.flags = kFontFlags;
-    request.fontType = SCREEN_FONTTYPE;
+    request.fontType = platform::SCREEN_FONTTYPE;
     if (m_platform->chooseFont(request)) {
         m_fontResult = DialogFont{request.logFont.faceName, request.pointSizeTenths / 10};
     }

@@ -12,15 +12,18 @@
 namespace orb {
 
 class IOrbelNotifier;
+namespace platform {
 class IPlatformDialogs;
+} // namespace platform
 
 class CDialog final : public IOrbelDialog {
 public:
     // The platform's dialogs over the engine's request channel.
     CDialog();
     // For tests: given platform dialogs and channel (null: the engine's channel).
-    CDialog(std::unique_ptr<IPlatformDialogs> platform, IOrbelNotifier* notifier);
+    CDialog(std::unique_ptr<platform::IPlatformDialogs> platform, IOrbelNotifier* notifier);
     ~CDialog() override;
+    void connect(IOrbelNotifier* channel) override;
 
     void init(void* ownerWindow) override;
     void showOpenFile() override;
@@ -52,7 +55,7 @@ private:
     const std::uint32_t m_colorField = 0x00FFFFFF;
     std::array<std::uint32_t, 16> m_customColors;
 
-    std::unique_ptr<IPlatformDialogs> m_platform;
+    std::unique_ptr<platform::IPlatformDialogs> m_platform;
     IOrbelNotifier* m_notifier = nullptr;
     std::thread::id m_windowThread; // the thread that called init (serves the channel)
     int m_idleHook = 0;

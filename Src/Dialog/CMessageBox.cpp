@@ -1,22 +1,28 @@
 #include "Dialog/CMessageBox.hpp"
 
 #include "Dialog/RequestWait.hpp"
-#include "Platform/MessageBox/PlatformMessageBox.hpp"
-#include "Runtime/Core/OrbelEngine.hpp"
-#include "Runtime/IOrbelNotifier.hpp"
+#include "Platform/MessageBox.hpp"
+#include "Core/IOrbelNotifier.hpp"
 
 namespace orb {
 
 CMessageBox::CMessageBox()
     : CMessageBox(
           [](const std::wstring& text, const std::wstring& caption, std::uint32_t style) {
-              return static_cast<std::int32_t>(ShowPlatformMessageBox(text, caption, style));
+              return static_cast<std::int32_t>(platform::ShowPlatformMessageBox(text, caption, style));
           },
           nullptr) {}
 
 CMessageBox::CMessageBox(Runner runner, IOrbelNotifier* notifier) : m_runner(std::move(runner)), m_notifier(notifier) {}
 
 CMessageBox::~CMessageBox() = default;
+
+void CMessageBox::connect(IOrbelNotifier* channel) {
+    m_notifier = channel;
+    if (channel != nullptr) {
+        channel->setHandler(NotifierRequest::MessageBox, [this] { return showMessageBox(); });
+    }
+}
 
 void CMessageBox::init(void* ownerWindow) {
     m_owner = ownerWindow;
@@ -29,8 +35,7 @@ std::int32_t CMessageBox::messageBox(const std::wstring& caption, const std::wst
     m_caption = caption;
     m_text = text;
     m_style = style;
-    IOrbelNotifier* channel = m_notifier != nullptr ? m_notifier : OrbelEngine::GetNotifier();
-    return PostAndWait(channel, m_windowThread, NotifierRequest::MessageBox, [this] { return showMessageBox(); });
+    return PostAndWait(m_notifier, m_windowThread, NotifierRequest::MessageBox, [this] { return showMessageBox(); });
 }
 
 } // namespace orb

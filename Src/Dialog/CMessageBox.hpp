@@ -21,6 +21,7 @@ public:
     // For tests: a given box and channel (null: the engine's channel).
     CMessageBox(Runner runner, IOrbelNotifier* notifier);
     ~CMessageBox() override;
+    void connect(IOrbelNotifier* channel) override;
 
     void init(void* ownerWindow) override;
     std::int32_t showMessageBox() override;
@@ -30,7 +31,7 @@ private:
     void* m_owner = nullptr;
     std::wstring m_caption;
     std::wstring m_text;
-    std::uint32_t m_style = 0; // MB_OK
+    std::uint32_t m_style = 0; // platform::MB_OK
 
     Runner m_runner;
     IOrbelNotifier* m_notifier = nullptr;

@@ -11,9 +11,14 @@ namespace orb {
 // The standard dialogs. Each dialog has a running half (window thread only: shows the dialog
 // and stores its outcome) and an asking half (main thread: stores the arguments, has the
 // window thread run the dialog through the request channel, waits, and returns the outcome).
+class IOrbelNotifier;
+
 class IOrbelDialog {
 public:
     virtual ~IOrbelDialog() = default;
+    // The request channel whose window-thread side runs this subsystem\'s requests; the
+    // subsystem registers its request handlers there.
+    virtual void connect(IOrbelNotifier* /*channel*/) {}
     // Stores the owner window (the application window's handle).
     virtual void init(void* ownerWindow) = 0;
     virtual void showOpenFile() = 0;

@@ -6,9 +6,14 @@
 namespace orb {
 
 // Message boxes, run on the window thread like the dialogs.
+class IOrbelNotifier;
+
 class IOrbelMessageBox {
 public:
     virtual ~IOrbelMessageBox() = default;
+    // The request channel whose window-thread side runs this subsystem\'s requests; the
+    // subsystem registers its request handlers there.
+    virtual void connect(IOrbelNotifier* /*channel*/) {}
     // Stores the owner window handle (the box itself is shown without owner).
     virtual void init(void* ownerWindow) = 0;
     // Running half (window thread): shows the stored box and returns the button's result.

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <thread>
 
-#include "Runtime/IOrbelNotifier.hpp"
+#include "Core/IOrbelNotifier.hpp"
 
 namespace orb {
 

@@ -10,11 +10,10 @@
 #include "Graphics/IOrbelShader.hpp"
 #include "Graphics/IOrbelSprite.hpp"
 #include "Graphics/IOrbelTexture.hpp"
-#include "Platform/Gl/GlContext.hpp"
-#include "Runtime/Core/OrbelEngine.hpp"
-#include "Scene/IOrbelMesh.hpp"
-#include "Scene/IOrbelRenderer.hpp"
-#include "Scene/IOrbelScene.hpp"
+#include "Platform/GpuPlatform.hpp"
+#include "Stubs/Scene/IOrbelMesh.hpp"
+#include "Stubs/Scene/IOrbelRenderer.hpp"
+#include "Stubs/Scene/IOrbelScene.hpp"
 
 namespace orb {
 
@@ -46,7 +45,7 @@ std::wstring CD3D11Graphics::FeatureLevelName(std::uint32_t level) {
     }
 }
 
-void CD3D11Graphics::ChooseMultisample(GpuDevice& device, std::uint32_t maxCount, std::uint32_t& count,
+void CD3D11Graphics::ChooseMultisample(platform::GpuDevice& device, std::uint32_t maxCount, std::uint32_t& count,
                                        std::uint32_t& quality) {
     count = 1;
     quality = 0;
@@ -65,7 +64,7 @@ void CD3D11Graphics::ChooseMultisample(GpuDevice& device, std::uint32_t maxCount
     }
 }
 
-bool CD3D11Graphics::createDevice(std::unique_ptr<GlPlatform> platform, const std::wstring& error) {
+bool CD3D11Graphics::createDevice(std::unique_ptr<platform::GpuPlatform> platform, const std::wstring& error) {
     const std::wstring driverType = GraphicsConfigString(L"D3D11.eDriverType", L"");
     const bool warp = driverType == L"WARP";
     if (warp) {
@@ -81,7 +80,7 @@ bool CD3D11Graphics::createDevice(std::unique_ptr<GlPlatform> platform, const st
     }
     m_device.device = &m_device.platform->device();
     m_device.context = &m_device.platform->context();
-    const GpuAdapterInfo adapter = m_device.platform->adapterInfo();
+    const platform::GpuAdapterInfo adapter = m_device.platform->adapterInfo();
     GraphicsLog(LogInfo, L"1 個のグラフィックスアダプターを検出しました。");
     GraphicsLog(LogInfo,
                 L"[0] " + adapter.description + L" (VRAM " + GraphicsDataSize(adapter.dedicatedVideoMemory) +
@@ -105,7 +104,7 @@ bool CD3D11Graphics::createDevice(std::unique_ptr<GlPlatform> platform, const st
 }
 
 bool CD3D11Graphics::createSwapChain(std::int32_t width, std::int32_t height, bool windowed) {
-    const GpuAdapterInfo adapter = m_device.platform->adapterInfo();
+    const platform::GpuAdapterInfo adapter = m_device.platform->adapterInfo();
     GraphicsLog(LogInfo,
                 L"使用するグラフィックスアダプター: " + adapter.description + L" (VRAM " +
                     GraphicsDataSize(adapter.dedicatedVideoMemory) + L" System " +
@@ -124,17 +123,17 @@ bool CD3D11Graphics::createSwapChain(std::int32_t width, std::int32_t height, bo
 }
 
 bool CD3D11Graphics::createTargets(std::int32_t width, std::int32_t height) {
-    GpuTexture* back = m_swapChain.swapChain ? m_swapChain.swapChain->backBuffer() : nullptr;
+    platform::GpuTexture* back = m_swapChain.swapChain ? m_swapChain.swapChain->backBuffer() : nullptr;
     return m_targets.create(m_device.device, m_device.context, back, width, height, m_sampleCount, m_sampleQuality);
 }
 
 bool CD3D11Graphics::init(void* window, std::int32_t width, std::int32_t height, bool windowed) {
     std::wstring error;
-    std::unique_ptr<GlPlatform> platform = GlPlatform::Create(window, error);
+    std::unique_ptr<platform::GpuPlatform> platform = platform::GpuPlatform::Create(window, error);
     return initOn(std::move(platform), error, width, height, windowed);
 }
 
-bool CD3D11Graphics::initOn(std::unique_ptr<GlPlatform> platform, const std::wstring& error, std::int32_t width,
+bool CD3D11Graphics::initOn(std::unique_ptr<platform::GpuPlatform> platform, const std::wstring& error, std::int32_t width,
                             std::int32_t height, bool windowed) {
     if (!createDevice(std::move(platform), error)) {
         GraphicsMessageBox(L"コンピューターが Direct3D 11 に対応していません", L"初期化エラー");
@@ -180,26 +179,27 @@ bool CD3D11Graphics::initOn(std::unique_ptr<GlPlatform> platform, const std::wst
 }
 
 bool CD3D11Graphics::initSceneSubsystems() {
-    // Absent only where no engine object exists (tests and benchmarks).
-    if (IOrbelMesh* meshes = OrbelEngine::GetMesh(); meshes && !meshes->init(m_device.device, m_device.context)) {
+    // Absent where no engine runs (tests and benchmarks).
+    const GraphicsLinks& links = InstalledGraphicsLinks();
+    if (IOrbelMesh* meshes = links.meshes; meshes && !meshes->init(m_device.device, m_device.context)) {
         GraphicsLog(LogFail, L"メッシュマネージャーの初期化に失敗しました。");
         return false;
     }
-    if (IOrbelRenderer* renderers = OrbelEngine::GetRenderer();
+    if (IOrbelRenderer* renderers = links.renderers;
         renderers && !renderers->init(m_device.device, m_device.context)) {
         GraphicsLog(LogFail, L"レンダラーマネージャーの初期化に失敗しました。");
         return false;
     }
-    if (IOrbelScene* scene = OrbelEngine::GetScene(); scene && !scene->init(m_device.device, m_device.context)) {
+    if (IOrbelScene* scene = links.scene; scene && !scene->init(m_device.device, m_device.context)) {
         GraphicsLog(LogFail, L"シーンマネージャーの初期化に失敗しました。");
         return false;
     }
     return true;
 }
 
-std::vector<Size> CD3D11Graphics::FullscreenResolutions(const std::vector<DisplayMode>& modes) {
+std::vector<Size> CD3D11Graphics::FullscreenResolutions(const std::vector<platform::DisplayMode>& modes) {
     std::vector<Size> sizes;
-    for (const DisplayMode& mode : modes) {
+    for (const platform::DisplayMode& mode : modes) {
         const double rate =
             mode.refreshDenominator ? static_cast<double>(mode.refreshNumerator) / mode.refreshDenominator : 0.0;
         if (std::abs(rate - 60.0) >= 2.0) {
@@ -213,20 +213,20 @@ std::vector<Size> CD3D11Graphics::FullscreenResolutions(const std::vector<Displa
     return sizes;
 }
 
-const DisplayMode* CD3D11Graphics::ChooseDisplayMode(const std::vector<DisplayMode>& modes, std::int32_t width,
+const platform::DisplayMode* CD3D11Graphics::ChooseDisplayMode(const std::vector<platform::DisplayMode>& modes, std::int32_t width,
                                                      std::int32_t height) {
-    const DisplayMode* best = nullptr;
+    const platform::DisplayMode* best = nullptr;
     double bestScore = 0.0;
-    for (const DisplayMode& mode : modes) {
+    for (const platform::DisplayMode& mode : modes) {
         if (mode.width != width || mode.height != height) {
             continue;
         }
         const double rate =
             mode.refreshDenominator ? static_cast<double>(mode.refreshNumerator) / mode.refreshDenominator : 0.0;
         double score = std::abs(60.0 - rate);
-        if (mode.scaling == DXGI_MODE_SCALING_CENTERED) {
+        if (mode.scaling == platform::DXGI_MODE_SCALING_CENTERED) {
             score += 0.0002;
-        } else if (mode.scaling == DXGI_MODE_SCALING_UNSPECIFIED) {
+        } else if (mode.scaling == platform::DXGI_MODE_SCALING_UNSPECIFIED) {
             score += 0.0001;
         }
         if (!best || score < bestScore) {
@@ -250,11 +250,11 @@ bool CD3D11Graphics::optimizeBuffer(std::int32_t width, std::int32_t height) {
 }
 
 bool CD3D11Graphics::changeScreenMode(bool fullscreen, std::int32_t width, std::int32_t height) {
-    const DisplayMode* chosen = ChooseDisplayMode(m_swapChain.modes, width, height);
+    const platform::DisplayMode* chosen = ChooseDisplayMode(m_swapChain.modes, width, height);
     if (!chosen || !m_swapChain.swapChain) {
         return false;
     }
-    const DisplayMode mode = *chosen;
+    const platform::DisplayMode mode = *chosen;
     m_targets.release();
     if (!optimizeBuffer(width, height)) {
         return false;
@@ -292,7 +292,7 @@ bool CD3D11Graphics::ResizeBuffer(std::int32_t width, std::int32_t height) {
 }
 
 bool CD3D11Graphics::captureScreen() {
-    GpuTexture* back = m_swapChain.swapChain ? m_swapChain.swapChain->backBuffer() : nullptr;
+    platform::GpuTexture* back = m_swapChain.swapChain ? m_swapChain.swapChain->backBuffer() : nullptr;
     Image& image = m_swapChain.capturedScreen;
     if (!back) {
         GraphicsLog(LogFail, L"D3D11SwapChain::captureScreen() : m_swapChain->GetBuffer() Failed");
@@ -317,12 +317,12 @@ bool CD3D11Graphics::present() {
     if (!m_swapChain.swapChain) {
         return false;
     }
-    const PresentResult result = m_swapChain.swapChain->present(1);
-    if (result == PresentResult::Failed) {
+    const platform::PresentResult result = m_swapChain.swapChain->present(1);
+    if (result == platform::PresentResult::Failed) {
         GraphicsLog(LogError, L"D3D11SwapChain::present() : m_swapChain->Present() Failed");
         return false;
     }
-    if (result == PresentResult::Occluded) {
+    if (result == platform::PresentResult::Occluded) {
         std::this_thread::sleep_for(std::chrono::milliseconds(13));
     }
     // The "Main" colour buffer keeps the presented frame until the next clear.
@@ -434,11 +434,11 @@ void CD3D11Graphics::setStencilState(const StencilState& state) { m_depthStencil
 void CD3D11Graphics::setStencilValue(std::uint8_t value) { m_depthStencil.setStencilValue(value); }
 
 void CD3D11Graphics::setVSSamplerState(std::uint32_t slot, const SamplerState& state) {
-    m_samplers.set(GpuShaderStage::Vertex, slot, state);
+    m_samplers.set(platform::GpuShaderStage::Vertex, slot, state);
 }
 
 void CD3D11Graphics::setPSSamplerState(std::uint32_t slot, const SamplerState& state) {
-    m_samplers.set(GpuShaderStage::Pixel, slot, state);
+    m_samplers.set(platform::GpuShaderStage::Pixel, slot, state);
 }
 
 void CD3D11Graphics::setInputLayout(const std::wstring& name) { m_inputLayouts.set(name); }
@@ -455,6 +455,6 @@ void CD3D11Graphics::setRenderHook(RenderHook hook, std::uint32_t stage, std::ui
     m_hookArguments[stage] = argument;
 }
 
-GpuContext* CD3D11Graphics::getContext() { return m_device.context; }
+platform::GpuContext* CD3D11Graphics::getContext() { return m_device.context; }
 
 } // namespace orb

@@ -10,27 +10,29 @@
 #include "Graphics/IOrbelGraphics.hpp"
 #include "Graphics/PipelineStates.hpp"
 #include "Graphics/RenderTargets.hpp"
-#include "Platform/Gl/GpuSwapChain.hpp"
+#include "Platform/GpuSwapChain.hpp"
 
 namespace orb {
 
-class GlPlatform;
+namespace platform {
+class GpuPlatform;
+} // namespace platform
 class IOrbelShader;
 class IOrbelTexture;
 class IOrbelSprite;
 
 // The device holder: the GL platform with its device and context.
 struct GraphicsDevice {
-    std::unique_ptr<GlPlatform> platform;
-    GpuDevice* device = nullptr;
-    GpuContext* context = nullptr;
+    std::unique_ptr<platform::GpuPlatform> platform;
+    platform::GpuDevice* device = nullptr;
+    platform::GpuContext* context = nullptr;
     bool hardware = false;
 };
 
 // The window's swap chain, its display modes and the screenshot request.
 struct D3D11SwapChain {
-    std::unique_ptr<GpuSwapChain> swapChain;
-    std::vector<DisplayMode> modes;
+    std::unique_ptr<platform::GpuSwapChain> swapChain;
+    std::vector<platform::DisplayMode> modes;
     Image capturedScreen;
     std::optional<std::wstring> screenshotRequest;
 };
@@ -63,11 +65,11 @@ public:
     void setInputLayout(const std::wstring& name) override;
     bool setLightAccumulationQuality(std::uint32_t percent) override;
     void setRenderHook(RenderHook hook, std::uint32_t stage, std::uintptr_t argument) override;
-    GpuContext* getContext() override;
+    platform::GpuContext* getContext() override;
 
     // init on a platform made elsewhere (null with its reason when that failed); tests use it
     // to put a stand-in under the device.
-    bool initOn(std::unique_ptr<GlPlatform> platform, const std::wstring& error, std::int32_t width,
+    bool initOn(std::unique_ptr<platform::GpuPlatform> platform, const std::wstring& error, std::int32_t width,
                 std::int32_t height, bool windowed);
 
     // Inspection for tests.
@@ -76,21 +78,21 @@ public:
     std::uint32_t sampleQuality() const { return m_sampleQuality; }
     bool isHardware() const { return m_device.hardware; }
     bool isFullscreen() const;
-    GpuSwapChain* swapChain() { return m_swapChain.swapChain.get(); }
-    const std::vector<DisplayMode>& displayModes() const { return m_swapChain.modes; }
-    void setDisplayModesForTesting(std::vector<DisplayMode> modes) { m_swapChain.modes = std::move(modes); }
+    platform::GpuSwapChain* swapChain() { return m_swapChain.swapChain.get(); }
+    const std::vector<platform::DisplayMode>& displayModes() const { return m_swapChain.modes; }
+    void setDisplayModesForTesting(std::vector<platform::DisplayMode> modes) { m_swapChain.modes = std::move(modes); }
 
     // Pure rules, shared with tests.
-    static std::vector<Size> FullscreenResolutions(const std::vector<DisplayMode>& modes);
-    static const DisplayMode* ChooseDisplayMode(const std::vector<DisplayMode>& modes, std::int32_t width,
+    static std::vector<Size> FullscreenResolutions(const std::vector<platform::DisplayMode>& modes);
+    static const platform::DisplayMode* ChooseDisplayMode(const std::vector<platform::DisplayMode>& modes, std::int32_t width,
                                                 std::int32_t height);
     // Count and quality from the quality levels per count (index = count) and the maximum count.
-    static void ChooseMultisample(GpuDevice& device, std::uint32_t maxCount, std::uint32_t& count,
+    static void ChooseMultisample(platform::GpuDevice& device, std::uint32_t maxCount, std::uint32_t& count,
                                   std::uint32_t& quality);
     static std::wstring FeatureLevelName(std::uint32_t level);
 
 private:
-    bool createDevice(std::unique_ptr<GlPlatform> platform, const std::wstring& error);
+    bool createDevice(std::unique_ptr<platform::GpuPlatform> platform, const std::wstring& error);
     bool initSceneSubsystems();
     bool createSwapChain(std::int32_t width, std::int32_t height, bool windowed);
     bool createTargets(std::int32_t width, std::int32_t height);

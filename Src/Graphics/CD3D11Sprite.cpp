@@ -69,7 +69,7 @@ CD3D11Sprite::CD3D11Sprite() : m_vertices(MaxBatchVertices), m_indices(MaxBatchI
 
 CD3D11Sprite::~CD3D11Sprite() = default;
 
-bool CD3D11Sprite::init(GpuDevice* device, GpuContext* context) {
+bool CD3D11Sprite::init(platform::GpuDevice* device, platform::GpuContext* context) {
     m_device = device;
     m_context = context;
     m_circle = Texture(Image(std::wstring(L"engine/assets/circle.png")), true);
@@ -80,10 +80,10 @@ bool CD3D11Sprite::init(GpuDevice* device, GpuContext* context) {
     if (!device || !context) {
         return false;
     }
-    m_vertexBuffer = device->createBuffer(GpuBufferKind::Vertex, VertexRingSize * sizeof(Vertex2D));
-    m_indexBuffer = device->createBuffer(GpuBufferKind::Index, IndexRingSize * sizeof(std::uint16_t));
+    m_vertexBuffer = device->createBuffer(platform::GpuBufferKind::Vertex, VertexRingSize * sizeof(Vertex2D));
+    m_indexBuffer = device->createBuffer(platform::GpuBufferKind::Index, IndexRingSize * sizeof(std::uint16_t));
     if (!m_vertexBuffer || !m_indexBuffer ||
-        !m_transformBuffer.create(*device, *context, 16, GpuShaderStage::Vertex, 0)) {
+        !m_transformBuffer.create(*device, *context, 16, platform::GpuShaderStage::Vertex, 0)) {
         return false;
     }
     resetCommandList();
@@ -604,10 +604,10 @@ bool CD3D11Sprite::upload(std::size_t batch, std::int32_t& baseVertex, std::uint
     }
     const Vertex2D* vertices = m_vertexBatches[batch].data();
     const std::uint16_t* indices = m_indexBatches[batch].data();
-    GpuMap mode = GpuMap::WriteNoOverwrite;
+    platform::GpuMap mode = platform::GpuMap::WriteNoOverwrite;
     if (m_indexRingPos + indexCount > IndexRingSize) {
         m_indexRingPos = 0;
-        mode = GpuMap::WriteDiscard;
+        mode = platform::GpuMap::WriteDiscard;
     }
     void* target = m_context->map(*m_indexBuffer, mode, m_indexRingPos * sizeof(std::uint16_t),
                                   indexCount * sizeof(std::uint16_t));
@@ -618,10 +618,10 @@ bool CD3D11Sprite::upload(std::size_t batch, std::int32_t& baseVertex, std::uint
     m_context->unmap(*m_indexBuffer);
     m_indexRingPos += indexCount;
 
-    mode = GpuMap::WriteNoOverwrite;
+    mode = platform::GpuMap::WriteNoOverwrite;
     if (m_vertexRingPos + vertexCount > VertexRingSize) {
         m_vertexRingPos = 0;
-        mode = GpuMap::WriteDiscard;
+        mode = platform::GpuMap::WriteDiscard;
     }
     target = m_context->map(*m_vertexBuffer, mode, m_vertexRingPos * sizeof(Vertex2D), vertexCount * sizeof(Vertex2D));
     if (!target) {

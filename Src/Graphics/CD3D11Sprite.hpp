@@ -9,7 +9,7 @@
 
 #include "Graphics/ConstantBuffer.hpp"
 #include "Graphics/IOrbelSprite.hpp"
-#include "Platform/Gl/GpuDevice.hpp"
+#include "Platform/Gpu.hpp"
 
 namespace orb {
 
@@ -47,7 +47,7 @@ public:
     CD3D11Sprite();
     ~CD3D11Sprite() override;
 
-    bool init(GpuDevice* device, GpuContext* context) override;
+    bool init(platform::GpuDevice* device, platform::GpuContext* context) override;
     bool hasPendingDraws() const override;
     void draw() override;
     void setTransform(double scaleX, double scaleY, double translateX, double translateY) override;
@@ -135,11 +135,11 @@ private:
                        std::uint32_t indexCount);
     void addQuad(const Vertex2D (&corners)[4], DrawType type, const Texture* texture);
 
-    GpuDevice* m_device = nullptr;
-    GpuContext* m_context = nullptr;
+    platform::GpuDevice* m_device = nullptr;
+    platform::GpuContext* m_context = nullptr;
 
-    std::unique_ptr<GpuBuffer> m_vertexBuffer;
-    std::unique_ptr<GpuBuffer> m_indexBuffer;
+    std::unique_ptr<platform::GpuBuffer> m_vertexBuffer;
+    std::unique_ptr<platform::GpuBuffer> m_indexBuffer;
     ConstantBuffer m_transformBuffer;
     Texture m_circle;
 

@@ -24,7 +24,7 @@ std::uint32_t CD3D11Texture::MipLevelCount(std::int32_t width, std::int32_t heig
     return levels;
 }
 
-bool CD3D11Texture::init(GpuDevice* device, GpuContext* context) {
+bool CD3D11Texture::init(platform::GpuDevice* device, platform::GpuContext* context) {
     m_device = device;
     m_context = context;
     const Image yellow(16, 16, Color(255, 255, 0, 255));
@@ -47,7 +47,7 @@ std::shared_ptr<D3D11Texture> CD3D11Texture::makeImmutable(const Image& image, b
 
     // Level 0 is the image itself; each further level halves the one before.
     std::vector<Image> chain;
-    std::vector<GpuSubresourceData> data;
+    std::vector<platform::GpuSubresourceData> data;
     data.push_back({image.data(), static_cast<std::uint32_t>(width * 4)});
     for (std::uint32_t level = 1; level < levels; ++level) {
         chain.push_back(level == 1 ? image.halved() : chain.back().halved());
@@ -56,12 +56,12 @@ std::shared_ptr<D3D11Texture> CD3D11Texture::makeImmutable(const Image& image, b
         data.push_back({level.data(), static_cast<std::uint32_t>(level.width() * 4)});
     }
 
-    GpuTextureDesc desc;
+    platform::GpuTextureDesc desc;
     desc.width = width;
     desc.height = height;
     desc.levels = levels;
     desc.format = DXGI_FORMAT_R8G8B8A8_UNORM;
-    desc.bind = GpuBind::ShaderResource;
+    desc.bind = platform::GpuBind::ShaderResource;
     auto texture = m_device->createTexture(desc, data.data());
     if (!texture) {
         GraphicsLog(LogFail, levels == 1 ? L"fail: CreateTexture2D" : L"fail: mipped CreateTexture2D");
@@ -93,13 +93,13 @@ std::shared_ptr<D3D11Texture> CD3D11Texture::makeUpdatable(std::int32_t width, s
                         pixels + static_cast<std::size_t>(y) * rowPitch, record->stagingPitch);
         }
     }
-    GpuTextureDesc desc;
+    platform::GpuTextureDesc desc;
     desc.width = width;
     desc.height = height;
     desc.levels = 1;
     desc.format = format;
-    desc.bind = GpuBind::ShaderResource;
-    const GpuSubresourceData initial{record->staging.data(), record->stagingPitch};
+    desc.bind = platform::GpuBind::ShaderResource;
+    const platform::GpuSubresourceData initial{record->staging.data(), record->stagingPitch};
     const bool hasInitialData = pixels != nullptr || format == DXGI_FORMAT_A8_UNORM;
     record->texture = m_device->createTexture(desc, hasInitialData ? &initial : nullptr);
     if (!record->texture) {
@@ -341,7 +341,7 @@ bool CD3D11Texture::MapFont(const Texture& texture, const Rect& rect, const std:
     return true;
 }
 
-void CD3D11Texture::bind(GpuShaderStage stage, std::uint32_t slot, const Texture& texture) {
+void CD3D11Texture::bind(platform::GpuShaderStage stage, std::uint32_t slot, const Texture& texture) {
     if (!m_context) {
         return;
     }
@@ -349,9 +349,9 @@ void CD3D11Texture::bind(GpuShaderStage stage, std::uint32_t slot, const Texture
     m_context->setShaderResources(stage, slot, record ? record->texture.get() : nullptr);
 }
 
-void CD3D11Texture::setPS(std::uint32_t slot, const Texture& texture) { bind(GpuShaderStage::Pixel, slot, texture); }
+void CD3D11Texture::setPS(std::uint32_t slot, const Texture& texture) { bind(platform::GpuShaderStage::Pixel, slot, texture); }
 
-void CD3D11Texture::setVS(std::uint32_t slot, const Texture& texture) { bind(GpuShaderStage::Vertex, slot, texture); }
+void CD3D11Texture::setVS(std::uint32_t slot, const Texture& texture) { bind(platform::GpuShaderStage::Vertex, slot, texture); }
 
 void LogHandleTableFull(const std::wstring& name) {
     GraphicsLog(LogFail, name + L" これ以上のデータを確保できません。");

@@ -6,7 +6,7 @@
 
 #include "Graphics/HandleTable.hpp"
 #include "Graphics/IOrbelTexture.hpp"
-#include "Platform/Gl/GpuDevice.hpp"
+#include "Platform/Gpu.hpp"
 
 namespace orb {
 
@@ -15,7 +15,7 @@ enum class TextureUsage : std::uint32_t { Default = 0, Immutable = 1 };
 // One texture: the shader-visible GPU texture and, for updatable ones, the CPU staging copy
 // that refills are written into before they go to the GPU.
 struct D3D11Texture {
-    std::unique_ptr<GpuTexture> texture;
+    std::unique_ptr<platform::GpuTexture> texture;
     std::vector<std::uint8_t> staging; // rows of stagingPitch bytes (updatable textures only)
     std::uint32_t stagingPitch = 0;
     std::int32_t width = 0;
@@ -31,7 +31,7 @@ public:
     CD3D11Texture();
     ~CD3D11Texture() override;
 
-    bool init(GpuDevice* device, GpuContext* context) override;
+    bool init(platform::GpuDevice* device, platform::GpuContext* context) override;
     std::uint32_t createFromImage(const Image& image, bool mipmap) override;
     std::uint32_t createDynamicFromImage(const Image& image) override;
     std::uint32_t createDynamic(std::int32_t width, std::int32_t height, DXGI_FORMAT format) override;
@@ -60,10 +60,10 @@ private:
     std::shared_ptr<D3D11Texture> makeUpdatable(std::int32_t width, std::int32_t height, DXGI_FORMAT format,
                                                 const std::uint8_t* pixels, std::uint32_t rowPitch);
     std::uint32_t addRecord(const std::shared_ptr<D3D11Texture>& record);
-    void bind(GpuShaderStage stage, std::uint32_t slot, const Texture& texture);
+    void bind(platform::GpuShaderStage stage, std::uint32_t slot, const Texture& texture);
 
-    GpuDevice* m_device = nullptr;
-    GpuContext* m_context = nullptr;
+    platform::GpuDevice* m_device = nullptr;
+    platform::GpuContext* m_context = nullptr;
     HandleTable<D3D11Texture> m_table;
 };
 

@@ -30,8 +30,8 @@ bool CShaderD3D11::readList(const std::wstring& path, Map& map, std::vector<std:
     return true;
 }
 
-bool CShaderD3D11::loadCode(D3D11Shader& record, GpuShaderStage stage) {
-    const bool vertex = stage == GpuShaderStage::Vertex;
+bool CShaderD3D11::loadCode(D3D11Shader& record, platform::GpuShaderStage stage) {
+    const bool vertex = stage == platform::GpuShaderStage::Vertex;
     const std::wstring path = m_folder + record.name + (vertex ? L".vs" : L".ps");
     const wchar_t* kind = vertex ? L"頂点シェーダファイル: " : L"ピクセルシェーダファイル: ";
     if (!ReadShaderCode(path, record.code)) {
@@ -46,7 +46,7 @@ bool CShaderD3D11::loadCode(D3D11Shader& record, GpuShaderStage stage) {
     return true;
 }
 
-GpuShader* CShaderD3D11::create(D3D11Shader& record, GpuShaderStage stage) {
+platform::GpuShader* CShaderD3D11::create(D3D11Shader& record, platform::GpuShaderStage stage) {
     if (record.shader) {
         return record.shader.get();
     }
@@ -56,7 +56,7 @@ GpuShader* CShaderD3D11::create(D3D11Shader& record, GpuShaderStage stage) {
     record.shader = m_device->createShader(stage, record.code);
     if (!record.shader) {
         record.failed = true;
-        const bool vertex = stage == GpuShaderStage::Vertex;
+        const bool vertex = stage == platform::GpuShaderStage::Vertex;
         GraphicsLogOnce(LogFail,
                         (vertex ? L"頂点シェーダ: " : L"ピクセルシェーダ: ") + record.name + L" の作成に失敗しました。",
                         vertex ? 0 : 1);
@@ -65,7 +65,7 @@ GpuShader* CShaderD3D11::create(D3D11Shader& record, GpuShaderStage stage) {
     return record.shader.get();
 }
 
-bool CShaderD3D11::init(GpuDevice* device, GpuContext* context) {
+bool CShaderD3D11::init(platform::GpuDevice* device, platform::GpuContext* context) {
     m_device = device;
     m_context = context;
     if (!readList(m_folder + L"VS.ORBEL", m_vs, m_vsOrder) || !readList(m_folder + L"PS.ORBEL", m_ps, m_psOrder)) {
@@ -74,19 +74,19 @@ bool CShaderD3D11::init(GpuDevice* device, GpuContext* context) {
     const bool preload = m_preloadOverride ? *m_preloadOverride : GraphicsConfigBool(L"D3D11.bPreloadShader", false);
     for (const std::wstring& name : m_vsOrder) {
         D3D11Shader& record = *m_vs[name];
-        if (!loadCode(record, GpuShaderStage::Vertex) || (preload && !create(record, GpuShaderStage::Vertex))) {
+        if (!loadCode(record, platform::GpuShaderStage::Vertex) || (preload && !create(record, platform::GpuShaderStage::Vertex))) {
             return false;
         }
     }
     for (const std::wstring& name : m_psOrder) {
         D3D11Shader& record = *m_ps[name];
-        if (!loadCode(record, GpuShaderStage::Pixel) || (preload && !create(record, GpuShaderStage::Pixel))) {
+        if (!loadCode(record, platform::GpuShaderStage::Pixel) || (preload && !create(record, platform::GpuShaderStage::Pixel))) {
             return false;
         }
     }
     if (m_context) {
-        m_context->setShader(GpuShaderStage::Vertex, nullptr);
-        m_context->setShader(GpuShaderStage::Pixel, nullptr);
+        m_context->setShader(platform::GpuShaderStage::Vertex, nullptr);
+        m_context->setShader(platform::GpuShaderStage::Pixel, nullptr);
     }
     return true;
 }
@@ -102,9 +102,9 @@ void CShaderD3D11::setVS(const std::wstring& name) {
     }
     m_currentVS = name;
     const auto it = m_vs.find(name);
-    GpuShader* shader = it == m_vs.end() ? nullptr : create(*it->second, GpuShaderStage::Vertex);
+    platform::GpuShader* shader = it == m_vs.end() ? nullptr : create(*it->second, platform::GpuShaderStage::Vertex);
     if (m_context) {
-        m_context->setShader(GpuShaderStage::Vertex, shader);
+        m_context->setShader(platform::GpuShaderStage::Vertex, shader);
     }
 }
 
@@ -114,9 +114,9 @@ void CShaderD3D11::setPS(const std::wstring& name) {
     }
     m_currentPS = name;
     const auto it = m_ps.find(name);
-    GpuShader* shader = it == m_ps.end() ? nullptr : create(*it->second, GpuShaderStage::Pixel);
+    platform::GpuShader* shader = it == m_ps.end() ? nullptr : create(*it->second, platform::GpuShaderStage::Pixel);
     if (m_context) {
-        m_context->setShader(GpuShaderStage::Pixel, shader);
+        m_context->setShader(platform::GpuShaderStage::Pixel, shader);
     }
 }
 

@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "Graphics/IOrbelShader.hpp"
-#include "Platform/Gl/GpuDevice.hpp"
+#include "Platform/Gpu.hpp"
 
 namespace orb {
 
 // One named shader: its code, read at start-up, and its GPU object once created.
 struct D3D11Shader {
-    GpuDevice* device = nullptr;
+    platform::GpuDevice* device = nullptr;
     std::wstring name;
-    std::unique_ptr<GpuShader> shader;
+    std::unique_ptr<platform::GpuShader> shader;
     std::vector<std::uint8_t> code;
     bool failed = false;
 };
@@ -25,7 +25,7 @@ public:
     CShaderD3D11();
     ~CShaderD3D11() override;
 
-    bool init(GpuDevice* device, GpuContext* context) override;
+    bool init(platform::GpuDevice* device, platform::GpuContext* context) override;
     std::vector<std::uint8_t> getVSCode(const std::wstring& name) override;
     void setVS(const std::wstring& name) override;
     void setPS(const std::wstring& name) override;
@@ -44,11 +44,11 @@ public:
 private:
     using Map = std::unordered_map<std::wstring, std::shared_ptr<D3D11Shader>>;
     bool readList(const std::wstring& path, Map& map, std::vector<std::wstring>& order);
-    bool loadCode(D3D11Shader& record, GpuShaderStage stage);
-    GpuShader* create(D3D11Shader& record, GpuShaderStage stage);
+    bool loadCode(D3D11Shader& record, platform::GpuShaderStage stage);
+    platform::GpuShader* create(D3D11Shader& record, platform::GpuShaderStage stage);
 
-    GpuDevice* m_device = nullptr;
-    GpuContext* m_context = nullptr;
+    platform::GpuDevice* m_device = nullptr;
+    platform::GpuContext* m_context = nullptr;
     Map m_vs;
     Map m_ps;
     std::vector<std::wstring> m_vsOrder;

@@ -4,10 +4,10 @@
 
 namespace orb {
 
-bool ConstantBuffer::create(GpuDevice& device, GpuContext& context, std::size_t byteSize, GpuShaderStage stage,
+bool ConstantBuffer::create(platform::GpuDevice& device, platform::GpuContext& context, std::size_t byteSize, platform::GpuShaderStage stage,
                             std::uint32_t slot) {
     m_context = &context;
-    m_buffer = device.createBuffer(GpuBufferKind::Constant, byteSize);
+    m_buffer = device.createBuffer(platform::GpuBufferKind::Constant, byteSize);
     m_size = byteSize;
     m_stage = stage;
     m_slot = slot;
@@ -18,7 +18,7 @@ bool ConstantBuffer::update(const void* data) {
     if (!m_context || !m_buffer) {
         return false;
     }
-    void* target = m_context->map(*m_buffer, GpuMap::WriteDiscard, 0, m_size);
+    void* target = m_context->map(*m_buffer, platform::GpuMap::WriteDiscard, 0, m_size);
     if (!target) {
         return false;
     }

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "Platform/Gl/GpuDevice.hpp"
+#include "Platform/Gpu.hpp"
 
 namespace orb {
 
@@ -13,20 +13,20 @@ class ConstantBuffer {
 public:
     ConstantBuffer() = default;
     // Creates the GPU buffer; false when it cannot be made.
-    bool create(GpuDevice& device, GpuContext& context, std::size_t byteSize, GpuShaderStage stage, std::uint32_t slot);
+    bool create(platform::GpuDevice& device, platform::GpuContext& context, std::size_t byteSize, platform::GpuShaderStage stage, std::uint32_t slot);
     // Replaces the whole contents; false (contents unchanged) when the buffer cannot be mapped.
     bool update(const void* data);
 
-    GpuBuffer* buffer() const { return m_buffer.get(); }
+    platform::GpuBuffer* buffer() const { return m_buffer.get(); }
     std::size_t size() const { return m_size; }
-    GpuShaderStage stage() const { return m_stage; }
+    platform::GpuShaderStage stage() const { return m_stage; }
     std::uint32_t slot() const { return m_slot; }
 
 private:
-    GpuContext* m_context = nullptr;
-    std::unique_ptr<GpuBuffer> m_buffer;
+    platform::GpuContext* m_context = nullptr;
+    std::unique_ptr<platform::GpuBuffer> m_buffer;
     std::size_t m_size = 0;
-    GpuShaderStage m_stage = GpuShaderStage::Vertex;
+    platform::GpuShaderStage m_stage = platform::GpuShaderStage::Vertex;
     std::uint32_t m_slot = 0;
 };
 

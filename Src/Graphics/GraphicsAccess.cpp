@@ -1,6 +1,5 @@
 #include "Graphics/GraphicsAccess.hpp"
 
-#include "Runtime/Core/OrbelEngine.hpp"
 
 namespace orb {
 namespace {
@@ -12,10 +11,10 @@ IOrbelSprite* g_sprite = nullptr;
 
 } // namespace
 
-IOrbelGraphics* GraphicsSubsystem() { return g_graphics ? g_graphics : OrbelEngine::GetGraphics(); }
-IOrbelShader* ShaderSubsystem() { return g_shader ? g_shader : OrbelEngine::GetShader(); }
-IOrbelTexture* TextureSubsystem() { return g_texture ? g_texture : OrbelEngine::GetTexture(); }
-IOrbelSprite* SpriteSubsystem() { return g_sprite ? g_sprite : OrbelEngine::GetSprite(); }
+IOrbelGraphics* GraphicsSubsystem() { return g_graphics; }
+IOrbelShader* ShaderSubsystem() { return g_shader; }
+IOrbelTexture* TextureSubsystem() { return g_texture; }
+IOrbelSprite* SpriteSubsystem() { return g_sprite; }
 
 void InstallGraphicsSubsystems(IOrbelGraphics* graphics, IOrbelShader* shader, IOrbelTexture* texture,
                                IOrbelSprite* sprite) {

@@ -1,7 +1,7 @@
 #pragma once
 
-// How the graphics code reaches its sibling subsystems: through the engine object, or through
-// subsystems a test or benchmark installed without one.
+// How the graphics code and its public functions reach the sibling subsystems: the engine's
+// start-up installs its own, a test or benchmark installs stand-ins (null before either).
 
 namespace orb {
 
@@ -15,7 +15,7 @@ IOrbelShader* ShaderSubsystem();
 IOrbelTexture* TextureSubsystem();
 IOrbelSprite* SpriteSubsystem();
 
-// Installs stand-ins used while no engine object exists (null restores the engine's).
+// Installs the subsystems (null removes them).
 void InstallGraphicsSubsystems(IOrbelGraphics* graphics, IOrbelShader* shader, IOrbelTexture* texture,
                                IOrbelSprite* sprite);
 

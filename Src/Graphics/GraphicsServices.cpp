@@ -2,13 +2,18 @@
 
 #include "Orbel/Log.hpp"
 #include "Orbel/Text.hpp"
-#include "Platform/MessageBox/PlatformMessageBox.hpp"
-#include "Runtime/Config/INIReader.hpp"
-#include "Runtime/Config/IOrbelConfig.hpp"
-#include "Runtime/Core/OrbelEngine.hpp"
-#include "Runtime/Profiler/IOrbelProfiler.hpp"
+#include "Platform/MessageBox.hpp"
+#include "Core/Config/INIReader.hpp"
 
 namespace orb {
+
+namespace {
+GraphicsLinks g_links;
+} // namespace
+
+void InstallGraphicsLinks(GraphicsLinks links) { g_links = std::move(links); }
+
+const GraphicsLinks& InstalledGraphicsLinks() { return g_links; }
 
 void GraphicsLog(int level, const std::wstring& text) { Log(level, text); }
 
@@ -17,30 +22,28 @@ void GraphicsLogOnce(int level, const std::wstring& text, std::uint32_t key) {
 }
 
 std::wstring GraphicsConfigString(const std::wstring& key, const std::wstring& fallback) {
-    IOrbelConfig* config = OrbelEngine::GetConfig();
-    return config ? config->reader().get(key, fallback) : fallback;
+    return g_links.config ? g_links.config->get(key, fallback) : fallback;
 }
 
 bool GraphicsConfigBool(const std::wstring& key, bool fallback) {
-    IOrbelConfig* config = OrbelEngine::GetConfig();
-    return config ? config->reader().get(key, fallback) : fallback;
+    return g_links.config ? g_links.config->get(key, fallback) : fallback;
 }
 
 void GraphicsMessageBox(const std::wstring& text, const std::wstring& caption) {
-    ShowPlatformMessageBox(text, caption, MB_OK);
+    platform::ShowPlatformMessageBox(text, caption, platform::MB_OK);
 }
 
 std::wstring GraphicsDataSize(std::uint64_t bytes) { return FormatDataSize(static_cast<std::int64_t>(bytes)); }
 
 void NotifyAssetCreated() {
-    if (IOrbelProfiler* profiler = OrbelEngine::GetProfiler()) {
-        profiler->assetCreated();
+    if (g_links.assetCreated) {
+        g_links.assetCreated();
     }
 }
 
 void NotifyAssetReleased() {
-    if (IOrbelProfiler* profiler = OrbelEngine::GetProfiler()) {
-        profiler->assetReleased();
+    if (g_links.assetReleased) {
+        g_links.assetReleased();
     }
 }
 

@@ -4,9 +4,28 @@
 // message boxes, data-size text and the profiler's asset counters.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace orb {
+
+class INIReader;
+class IOrbelMesh;
+class IOrbelRenderer;
+class IOrbelScene;
+
+// The rest of the engine as graphics sees it, installed by the engine's start-up (tests and
+// benchmarks run without: defaults for settings, no counting, no scene subsystems).
+struct GraphicsLinks {
+    const INIReader* config = nullptr;
+    std::function<void()> assetCreated;  // the profiler's asset counters
+    std::function<void()> assetReleased;
+    IOrbelMesh* meshes = nullptr;        // initialised with the device
+    IOrbelRenderer* renderers = nullptr;
+    IOrbelScene* scene = nullptr;
+};
+void InstallGraphicsLinks(GraphicsLinks links);
+const GraphicsLinks& InstalledGraphicsLinks();
 
 enum GraphicsLogLevel : int { LogError = 0, LogFail = 1, LogWarning = 2, LogInfo = 5 };
 

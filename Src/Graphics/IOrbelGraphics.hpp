@@ -11,7 +11,9 @@
 
 namespace orb {
 
+namespace platform {
 class GpuContext;
+} // namespace platform
 
 // A callable run at one of the four render stages with its stored argument.
 using RenderHook = std::function<void(std::uintptr_t)>;
@@ -45,7 +47,7 @@ public:
     virtual void setInputLayout(const std::wstring& name) = 0;
     virtual bool setLightAccumulationQuality(std::uint32_t percent) = 0;
     virtual void setRenderHook(RenderHook hook, std::uint32_t stage, std::uintptr_t argument) = 0;
-    virtual GpuContext* getContext() = 0;
+    virtual platform::GpuContext* getContext() = 0;
 };
 
 } // namespace orb

@@ -6,15 +6,17 @@
 
 namespace orb {
 
+namespace platform {
 class GpuDevice;
 class GpuContext;
+} // namespace platform
 class ConstantBuffer;
 
 // Vertex and pixel shaders by name, from the engine folder's shader lists.
 class IOrbelShader {
 public:
     virtual ~IOrbelShader() = default;
-    virtual bool init(GpuDevice* device, GpuContext* context) = 0;
+    virtual bool init(platform::GpuDevice* device, platform::GpuContext* context) = 0;
     virtual std::vector<std::uint8_t> getVSCode(const std::wstring& name) = 0;
     virtual void setVS(const std::wstring& name) = 0;
     virtual void setPS(const std::wstring& name) = 0;

@@ -10,8 +10,10 @@
 
 namespace orb {
 
+namespace platform {
 class GpuDevice;
 class GpuContext;
+} // namespace platform
 
 // Scale and translation of every 2D position.
 struct Transform2D {
@@ -26,7 +28,7 @@ struct Transform2D {
 class IOrbelSprite {
 public:
     virtual ~IOrbelSprite() = default;
-    virtual bool init(GpuDevice* device, GpuContext* context) = 0;
+    virtual bool init(platform::GpuDevice* device, platform::GpuContext* context) = 0;
     virtual bool hasPendingDraws() const = 0;
     virtual void draw() = 0;
     virtual void setTransform(double scaleX, double scaleY, double translateX, double translateY) = 0;

@@ -9,14 +9,16 @@
 
 namespace orb {
 
+namespace platform {
 class GpuDevice;
 class GpuContext;
+} // namespace platform
 
 // Textures under 32-bit ids; id 0 is the null texture (16 × 16 opaque yellow).
 class IOrbelTexture {
 public:
     virtual ~IOrbelTexture() = default;
-    virtual bool init(GpuDevice* device, GpuContext* context) = 0;
+    virtual bool init(platform::GpuDevice* device, platform::GpuContext* context) = 0;
     virtual std::uint32_t createFromImage(const Image& image, bool mipmap) = 0;
     virtual std::uint32_t createDynamicFromImage(const Image& image) = 0;
     virtual std::uint32_t createDynamic(std::int32_t width, std::int32_t height, DXGI_FORMAT format) = 0;

@@ -6,7 +6,7 @@ namespace orb {
 
 // ---- blend --------------------------------------------------------------------------------------
 
-void BlendStateCache::init(GpuDevice* device, GpuContext* context) {
+void BlendStateCache::init(platform::GpuDevice* device, platform::GpuContext* context) {
     m_device = device;
     m_context = context;
 }
@@ -31,12 +31,12 @@ void BlendStateCache::set(const BlendState& state) {
 
 // ---- rasterizer ---------------------------------------------------------------------------------
 
-bool RasterizerStates::init(GpuDevice* device, GpuContext* context) {
+bool RasterizerStates::init(platform::GpuDevice* device, platform::GpuContext* context) {
     m_context = context;
-    const GpuRasterizerDesc descs[4] = {{GpuFill::Solid, GpuCull::None},
-                                        {GpuFill::Solid, GpuCull::Back},
-                                        {GpuFill::Wireframe, GpuCull::None},
-                                        {GpuFill::Wireframe, GpuCull::Back}};
+    const platform::GpuRasterizerDesc descs[4] = {{platform::GpuFill::Solid, platform::GpuCull::None},
+                                        {platform::GpuFill::Solid, platform::GpuCull::Back},
+                                        {platform::GpuFill::Wireframe, platform::GpuCull::None},
+                                        {platform::GpuFill::Wireframe, platform::GpuCull::Back}};
     for (int i = 0; i < 4; ++i) {
         m_states[i + 1] = device ? device->createRasterizerState(descs[i]) : nullptr;
         if (!m_states[i + 1]) {
@@ -59,16 +59,16 @@ void RasterizerStates::set(std::uint32_t index) {
 
 // ---- depth-stencil --------------------------------------------------------------------------------
 
-void DepthStencilCache::init(GpuDevice* device, GpuContext* context) {
+void DepthStencilCache::init(platform::GpuDevice* device, platform::GpuContext* context) {
     m_device = device;
     m_context = context;
 }
 
-GpuDepthStencilState* DepthStencilCache::object() {
+platform::GpuDepthStencilState* DepthStencilCache::object() {
     const auto key = std::make_pair(m_depth, m_stencil);
     auto it = m_objects.find(key);
     if (it == m_objects.end()) {
-        GpuDepthStencilDesc desc;
+        platform::GpuDepthStencilDesc desc;
         desc.depth = m_depth;
         desc.stencil = m_stencil;
         auto created = m_device ? m_device->createDepthStencilState(desc) : nullptr;
@@ -81,7 +81,7 @@ GpuDepthStencilState* DepthStencilCache::object() {
 }
 
 void DepthStencilCache::bind() {
-    GpuDepthStencilState* state = object();
+    platform::GpuDepthStencilState* state = object();
     if (state && m_context) {
         m_context->setDepthStencilState(state, m_value);
     }
@@ -113,7 +113,7 @@ void DepthStencilCache::setStencilValue(std::uint8_t value) {
 
 // ---- samplers --------------------------------------------------------------------------------------
 
-void SamplerCache::init(GpuDevice* device, GpuContext* context) {
+void SamplerCache::init(platform::GpuDevice* device, platform::GpuContext* context) {
     m_device = device;
     m_context = context;
     for (auto& stage : m_current) {
@@ -121,11 +121,11 @@ void SamplerCache::init(GpuDevice* device, GpuContext* context) {
     }
 }
 
-const SamplerState& SamplerCache::current(GpuShaderStage stage, std::uint32_t slot) const {
+const SamplerState& SamplerCache::current(platform::GpuShaderStage stage, std::uint32_t slot) const {
     return m_current[static_cast<std::size_t>(stage)][slot & 3];
 }
 
-void SamplerCache::set(GpuShaderStage stage, std::uint32_t slot, const SamplerState& requested) {
+void SamplerCache::set(platform::GpuShaderStage stage, std::uint32_t slot, const SamplerState& requested) {
     if (slot > 3) {
         return;
     }
@@ -137,7 +137,7 @@ void SamplerCache::set(GpuShaderStage stage, std::uint32_t slot, const SamplerSt
     current = state;
     auto it = m_objects.find(state);
     if (it == m_objects.end()) {
-        GpuSamplerDesc desc;
+        platform::GpuSamplerDesc desc;
         desc.sampler = state;
         auto created = m_device ? m_device->createSamplerState(desc) : nullptr;
         if (!created) {
@@ -152,30 +152,30 @@ void SamplerCache::set(GpuShaderStage stage, std::uint32_t slot, const SamplerSt
 
 // ---- input layouts -----------------------------------------------------------------------------------
 
-bool InputLayoutCache::init(GpuDevice* device, GpuContext* context, IOrbelShader& shaders) {
+bool InputLayoutCache::init(platform::GpuDevice* device, platform::GpuContext* context, IOrbelShader& shaders) {
     m_context = context;
     struct Layout {
         const wchar_t* name;
         const wchar_t* shader;
-        std::vector<GpuInputElement> elements;
+        std::vector<platform::GpuInputElement> elements;
         std::uint32_t stride;
     };
     const Layout layouts[3] = {
         {L"Sprite",
          L"Sprite",
-         {{"POSITION", GpuElementFormat::Float2, 0},
-          {"TEXCOORD", GpuElementFormat::Float2, 8},
-          {"COLOR", GpuElementFormat::UByte4Norm, 16}},
+         {{"POSITION", platform::GpuElementFormat::Float2, 0},
+          {"TEXCOORD", platform::GpuElementFormat::Float2, 8},
+          {"COLOR", platform::GpuElementFormat::UByte4Norm, 16}},
          20},
         {L"Mesh",
          L"MeshForward",
-         {{"POSITION", GpuElementFormat::Float3, 0},
-          {"NORMAL", GpuElementFormat::Float3, 12},
-          {"TEXCOORD", GpuElementFormat::Float2, 24}},
+         {{"POSITION", platform::GpuElementFormat::Float3, 0},
+          {"NORMAL", platform::GpuElementFormat::Float3, 12},
+          {"TEXCOORD", platform::GpuElementFormat::Float2, 24}},
          32},
         {L"ScreenQuad",
          L"ScreenQuad",
-         {{"POSITION", GpuElementFormat::Float2, 0}, {"TEXCOORD", GpuElementFormat::Float2, 8}},
+         {{"POSITION", platform::GpuElementFormat::Float2, 0}, {"TEXCOORD", platform::GpuElementFormat::Float2, 8}},
          16},
     };
     for (const Layout& layout : layouts) {

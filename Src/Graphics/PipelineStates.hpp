@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Orbel/Graphics.hpp"
-#include "Platform/Gl/GpuDevice.hpp"
+#include "Platform/Gpu.hpp"
 
 namespace orb {
 
@@ -19,15 +19,15 @@ class IOrbelShader;
 
 class BlendStateCache {
 public:
-    void init(GpuDevice* device, GpuContext* context);
+    void init(platform::GpuDevice* device, platform::GpuContext* context);
     void set(const BlendState& state);
     const BlendState& current() const { return m_current; }
     std::size_t objectCount() const { return m_objects.size(); }
 
 private:
-    GpuDevice* m_device = nullptr;
-    GpuContext* m_context = nullptr;
-    std::map<BlendState, std::unique_ptr<GpuBlendState>> m_objects;
+    platform::GpuDevice* m_device = nullptr;
+    platform::GpuContext* m_context = nullptr;
+    std::map<BlendState, std::unique_ptr<platform::GpuBlendState>> m_objects;
     BlendState m_current{false, static_cast<D3D11_BLEND>(-1), static_cast<D3D11_BLEND>(-1),
                          static_cast<D3D11_BLEND_OP>(-1)};
 };
@@ -35,19 +35,19 @@ private:
 class RasterizerStates {
 public:
     // Creates the four states; false when one cannot be made. Binds state 1.
-    bool init(GpuDevice* device, GpuContext* context);
+    bool init(platform::GpuDevice* device, platform::GpuContext* context);
     void set(std::uint32_t index);
     std::uint32_t current() const { return m_current; }
 
 private:
-    GpuContext* m_context = nullptr;
-    std::array<std::unique_ptr<GpuRasterizerState>, 5> m_states;
+    platform::GpuContext* m_context = nullptr;
+    std::array<std::unique_ptr<platform::GpuRasterizerState>, 5> m_states;
     std::uint32_t m_current = 0;
 };
 
 class DepthStencilCache {
 public:
-    void init(GpuDevice* device, GpuContext* context);
+    void init(platform::GpuDevice* device, platform::GpuContext* context);
     void setDepth(const DepthState& state);
     void setStencil(const StencilState& state);
     void setStencilValue(std::uint8_t value);
@@ -57,12 +57,12 @@ public:
     std::size_t objectCount() const { return m_objects.size(); }
 
 private:
-    GpuDepthStencilState* object();
+    platform::GpuDepthStencilState* object();
     void bind();
 
-    GpuDevice* m_device = nullptr;
-    GpuContext* m_context = nullptr;
-    std::map<std::pair<DepthState, StencilState>, std::unique_ptr<GpuDepthStencilState>> m_objects;
+    platform::GpuDevice* m_device = nullptr;
+    platform::GpuContext* m_context = nullptr;
+    std::map<std::pair<DepthState, StencilState>, std::unique_ptr<platform::GpuDepthStencilState>> m_objects;
     DepthState m_depth{false, -1};
     StencilState m_stencil;
     std::uint8_t m_value = 0;
@@ -70,28 +70,28 @@ private:
 
 class SamplerCache {
 public:
-    void init(GpuDevice* device, GpuContext* context);
-    void set(GpuShaderStage stage, std::uint32_t slot, const SamplerState& state);
-    const SamplerState& current(GpuShaderStage stage, std::uint32_t slot) const;
+    void init(platform::GpuDevice* device, platform::GpuContext* context);
+    void set(platform::GpuShaderStage stage, std::uint32_t slot, const SamplerState& state);
+    const SamplerState& current(platform::GpuShaderStage stage, std::uint32_t slot) const;
     std::size_t objectCount() const { return m_objects.size(); }
 
 private:
-    GpuDevice* m_device = nullptr;
-    GpuContext* m_context = nullptr;
-    std::map<SamplerState, std::unique_ptr<GpuSamplerState>> m_objects;
+    platform::GpuDevice* m_device = nullptr;
+    platform::GpuContext* m_context = nullptr;
+    std::map<SamplerState, std::unique_ptr<platform::GpuSamplerState>> m_objects;
     std::array<std::array<SamplerState, 4>, 2> m_current;
 };
 
 class InputLayoutCache {
 public:
     // Creates "Sprite", "Mesh" and "ScreenQuad" from their vertex shaders' code.
-    bool init(GpuDevice* device, GpuContext* context, IOrbelShader& shaders);
+    bool init(platform::GpuDevice* device, platform::GpuContext* context, IOrbelShader& shaders);
     void set(const std::wstring& name);
     const std::wstring& current() const { return m_current; }
 
 private:
-    GpuContext* m_context = nullptr;
-    std::map<std::wstring, std::unique_ptr<GpuInputLayout>> m_layouts;
+    platform::GpuContext* m_context = nullptr;
+    std::map<std::wstring, std::unique_ptr<platform::GpuInputLayout>> m_layouts;
     std::wstring m_current;
 };
 

@@ -24,11 +24,11 @@ Size RenderTargetManager::LightAccumulationSize(const Size& window, std::uint32_
 
 bool RenderTargetManager::createColor(const std::wstring& name, std::int32_t width, std::int32_t height,
                                       DXGI_FORMAT format) {
-    GpuTextureDesc desc;
+    platform::GpuTextureDesc desc;
     desc.width = width;
     desc.height = height;
     desc.format = format;
-    desc.bind = GpuBind::RenderTarget | GpuBind::ShaderResource;
+    desc.bind = platform::GpuBind::RenderTarget | platform::GpuBind::ShaderResource;
     auto texture = m_device ? m_device->createTexture(desc, nullptr) : nullptr;
     if (!texture) {
         GraphicsLog(LogFail, L"レンダリングターゲットビューの作成に失敗しました。");
@@ -47,13 +47,13 @@ bool RenderTargetManager::createColor(const std::wstring& name, std::int32_t wid
 
 bool RenderTargetManager::createDepth(const std::wstring& name, std::int32_t width, std::int32_t height,
                                       std::uint32_t samples, std::uint32_t quality) {
-    GpuTextureDesc desc;
+    platform::GpuTextureDesc desc;
     desc.width = width;
     desc.height = height;
     desc.format = DXGI_FORMAT_D24_UNORM_S8_UINT;
     desc.samples = samples;
     desc.quality = quality;
-    desc.bind = GpuBind::DepthStencil;
+    desc.bind = platform::GpuBind::DepthStencil;
     auto texture = m_device ? m_device->createTexture(desc, nullptr) : nullptr;
     if (!texture) {
         GraphicsLog(LogFail, L"深度ステンシルテクスチャの作成に失敗しました。");
@@ -78,7 +78,7 @@ void RenderTargetManager::setDefaultClearColors() {
     m_clearColors.try_emplace(L"Finalized", ColorF(current.r, current.g, current.b, current.luma()));
 }
 
-bool RenderTargetManager::create(GpuDevice* device, GpuContext* context, GpuTexture* backBuffer, std::int32_t width,
+bool RenderTargetManager::create(platform::GpuDevice* device, platform::GpuContext* context, platform::GpuTexture* backBuffer, std::int32_t width,
                                  std::int32_t height, std::uint32_t samples, std::uint32_t quality) {
     m_device = device;
     m_context = context;
@@ -112,7 +112,7 @@ bool RenderTargetManager::create(GpuDevice* device, GpuContext* context, GpuText
 
 void RenderTargetManager::release() {
     if (m_context) {
-        GpuTexture* none[3] = {nullptr, nullptr, nullptr};
+        platform::GpuTexture* none[3] = {nullptr, nullptr, nullptr};
         m_context->setRenderTargets(none, nullptr);
     }
     m_boundTargets = {};
@@ -145,7 +145,7 @@ void RenderTargetManager::bind(const std::wstring& c0, const std::wstring& c1, c
     if (!m_context) {
         return;
     }
-    GpuTexture* views[3] = {nullptr, nullptr, nullptr};
+    platform::GpuTexture* views[3] = {nullptr, nullptr, nullptr};
     for (int i = 0; i < 3; ++i) {
         if (const D3D11RenderTarget* t = m_boundTargets[i].empty() ? nullptr : target(m_boundTargets[i])) {
             views[i] = t->texture;
@@ -162,7 +162,7 @@ void RenderTargetManager::bindTextures(const std::wstring& t0, const std::wstrin
     }
     for (std::uint32_t slot = 0; slot < 2; ++slot) {
         const D3D11RenderTarget* t = m_boundTextures[slot].empty() ? nullptr : target(m_boundTextures[slot]);
-        m_context->setShaderResources(GpuShaderStage::Pixel, slot, t && t->shaderResource ? t->texture : nullptr);
+        m_context->setShaderResources(platform::GpuShaderStage::Pixel, slot, t && t->shaderResource ? t->texture : nullptr);
     }
 }
 

@@ -9,13 +9,13 @@
 #include <unordered_map>
 
 #include "Orbel/Graphics.hpp"
-#include "Platform/Gl/GpuDevice.hpp"
+#include "Platform/Gpu.hpp"
 
 namespace orb {
 
 struct D3D11RenderTarget {
-    std::unique_ptr<GpuTexture> owned; // empty for the back buffer
-    GpuTexture* texture = nullptr;
+    std::unique_ptr<platform::GpuTexture> owned; // empty for the back buffer
+    platform::GpuTexture* texture = nullptr;
     std::int32_t width = 0;
     std::int32_t height = 0;
     DXGI_FORMAT format = DXGI_FORMAT_UNKNOWN;
@@ -23,7 +23,7 @@ struct D3D11RenderTarget {
 };
 
 struct D3D11DepthStencil {
-    std::unique_ptr<GpuTexture> texture;
+    std::unique_ptr<platform::GpuTexture> texture;
     std::int32_t width = 0;
     std::int32_t height = 0;
     DXGI_FORMAT format = DXGI_FORMAT_D24_UNORM_S8_UINT;
@@ -36,7 +36,7 @@ public:
     RenderTargetManager();
 
     // Creates every named target for a window size; backBuffer is the "Main" colour buffer.
-    bool create(GpuDevice* device, GpuContext* context, GpuTexture* backBuffer, std::int32_t width, std::int32_t height,
+    bool create(platform::GpuDevice* device, platform::GpuContext* context, platform::GpuTexture* backBuffer, std::int32_t width, std::int32_t height,
                 std::uint32_t samples, std::uint32_t quality);
     // Unbinds and drops the targets; clear colours stay.
     void release();
@@ -69,8 +69,8 @@ private:
                      std::uint32_t quality);
     void setDefaultClearColors();
 
-    GpuDevice* m_device = nullptr;
-    GpuContext* m_context = nullptr;
+    platform::GpuDevice* m_device = nullptr;
+    platform::GpuContext* m_context = nullptr;
     Size m_size;
     std::unordered_map<std::wstring, ColorF> m_clearColors;
     std::unordered_map<std::wstring, std::shared_ptr<D3D11RenderTarget>> m_targets;

@@ -32,4 +32,8 @@ private:
     bool m_gifAvailable = true;
 };
 
+// The GDI+ subsystem that Image's GIF and TIFF reading and writing go through; the engine's
+// start-up installs its own (null: a stand-alone one).
+void InstallGdiPlus(IOrbelGDIPlus* gdiPlus);
+
 } // namespace orb

@@ -8,7 +8,6 @@
 #include "Image/CGDIPlus.hpp"
 #include "Image/Codecs/CodecSupport.hpp"
 #include "Image/ReplaceFile.hpp"
-#include "Runtime/Core/OrbelEngine.hpp"
 
 #include <cstring>
 
@@ -30,10 +29,12 @@ bool EndsWith(const std::wstring& text, const std::wstring& suffix) {
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-// The engine's GDI+ subsystem, or a stand-alone one when no engine object exists (tools, tests).
+IOrbelGDIPlus* g_gdiPlus = nullptr;
+
+// The engine's GDI+ subsystem, or a stand-alone one when no engine runs (tools, tests).
 IOrbelGDIPlus& GDIPlus() {
-    if (IOrbelGDIPlus* engine = OrbelEngine::GetGDIPlus()) {
-        return *engine;
+    if (g_gdiPlus != nullptr) {
+        return *g_gdiPlus;
     }
     static CGDIPlus standalone;
     return standalone;
@@ -68,6 +69,8 @@ codec::Bytes Encode(const Image& image, ImageFormat format) {
 }
 
 } // namespace
+
+void InstallGdiPlus(IOrbelGDIPlus* gdiPlus) { g_gdiPlus = gdiPlus; }
 
 ImageFormat ImageFormatFromExtension(const std::wstring& path) {
     const std::size_t separator = path.find_last_of(L"/\\");

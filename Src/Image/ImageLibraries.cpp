@@ -2,8 +2,8 @@
 
 #include "Orbel/Image.hpp"
 #include "Orbel/Text.hpp"
-#include "Runtime/Log/LibraryCredits.hpp"
-#include "Runtime/Log/LogPictureEncoder.hpp"
+#include "Core/Log/LibraryCredits.hpp"
+#include "Core/Log/LogPictureEncoder.hpp"
 
 #include <gif_lib.h>
 #include <jconfig.h>

@@ -1,13 +1,10 @@
 #include "Input/CInput.hpp"
 
+#include "Core/Config/INIReader.hpp"
+
 #include "Orbel/Log.hpp"
-#include "Orbel/Screenshot.hpp"
-#include "Platform/Sdl/GameDevices.hpp"
-#include "Platform/Sdl/KeyboardState.hpp"
-#include "Platform/Sdl/WindowEvents.hpp"
-#include "Runtime/Config/IOrbelConfig.hpp"
-#include "Runtime/Core/OrbelEngine.hpp"
-#include "Window/IOrbelWindow.hpp"
+#include "Platform/GameDevices.hpp"
+#include "Platform/WindowSystem.hpp"
 
 #include <map>
 
@@ -76,16 +73,13 @@ void CInput::init(void* window) {
         Log(LogLevel::Info, L"マルチタッチには対応していません。");
     }
 
-    if (IOrbelConfig* config = OrbelEngine::GetConfig()) {
-        m_saveScreenshot = config->reader().get(L"Window.bSaveScreenshot", false);
+    if (m_links.config != nullptr) {
+        m_saveScreenshot = m_links.config->get(L"Window.bSaveScreenshot", false);
     }
 }
 
 bool CInput::windowFocused() const {
-    if (IOrbelWindow* window = OrbelEngine::GetWindow()) {
-        return window->getState().focused;
-    }
-    return true;
+    return m_links.windowFocused ? m_links.windowFocused() : true;
 }
 
 void CInput::update() {
@@ -99,7 +93,9 @@ void CInput::update() {
     TakeKeyboardSnapshot(m_keyboard, buffer, windowFocused());
 
     if (m_saveScreenshot && m_keyboard.current[0x2C] != 0 && m_keyboard.previous[0x2C] == 0) {
-        Graphics::SaveScreenshot(); // automatic time-stamped name
+        if (m_links.saveScreenshot) {
+            m_links.saveScreenshot(); // automatic time-stamped name
+        }
     }
 
     {

@@ -11,6 +11,7 @@ class CInput final : public IOrbelInput {
 public:
     CInput() = default;
     ~CInput() override;
+    void connect(InputLinks links) override { m_links = std::move(links); }
     void init(void* window) override;
     void update() override;
     const KeyboardRecord& keyboard() override { return m_keyboard; }
@@ -40,6 +41,7 @@ private:
     std::wstring m_receivedText;
     std::wstring m_lastText;
     void* m_window = nullptr;
+    InputLinks m_links;
     PenTabletRecord m_penTablet;
     ControllerRecord m_controllers;
     JoystickRecord m_joysticks;

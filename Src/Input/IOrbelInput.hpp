@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,9 +11,20 @@
 namespace orb {
 
 // Keyboard, mouse, touch and the other input devices, as per-frame snapshots.
+class INIReader;
+
+// What input needs of the rest of the engine, handed over by the engine's start-up before
+// `init` (tests run without: focused, default settings, no screenshots).
+struct InputLinks {
+    const INIReader* config = nullptr;
+    std::function<bool()> windowFocused;  // the focus source
+    std::function<void()> saveScreenshot; // Print Screen, when the setting allows it
+};
+
 class IOrbelInput {
 public:
     virtual ~IOrbelInput() = default;
+    virtual void connect(InputLinks /*links*/) {}
     virtual void init(void* window) = 0;
     virtual void update() = 0;
     virtual const KeyboardRecord& keyboard() = 0;

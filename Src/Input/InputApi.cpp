@@ -1,7 +1,7 @@
 #include "Orbel/Input.hpp"
 
 #include "Input/IOrbelInput.hpp"
-#include "Runtime/Core/OrbelEngine.hpp"
+#include "Core/OrbelEngine.hpp"
 
 namespace orb {
 

@@ -1,8 +1,8 @@
 #include "Runtime/CNotifier.hpp"
 
-#include "Runtime/Core/OrbelEngine.hpp"
+#include "Core/OrbelEngine.hpp"
 #include "Runtime/RequestDispatch.hpp"
-#include "Platform/Sdl/WindowThread.hpp"
+#include "Platform/WindowSystem.hpp"
 
 #include <atomic>
 #include <chrono>
@@ -37,6 +37,26 @@ std::optional<std::int32_t> CNotifier::result() {
         return std::nullopt;
     }
     return g_result.load();
+}
+
+void CNotifier::setHandler(std::int32_t code, Handler handler) {
+    if (code <= 0 || code >= CodeCount) {
+        return;
+    }
+    std::lock_guard lock(m_handlersMutex);
+    m_handlers[static_cast<std::size_t>(code)] = std::move(handler);
+}
+
+std::int32_t CNotifier::run(std::int32_t code) {
+    if (code <= 0 || code >= CodeCount) {
+        return 0;
+    }
+    Handler handler;
+    {
+        std::lock_guard lock(m_handlersMutex);
+        handler = m_handlers[static_cast<std::size_t>(code)];
+    }
+    return handler ? handler() : 0;
 }
 
 std::int32_t CNotifier::requestAndWait(std::int32_t code) {

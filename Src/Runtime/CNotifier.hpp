@@ -1,6 +1,9 @@
 #pragma once
 
-#include "Runtime/IOrbelNotifier.hpp"
+#include "Core/IOrbelNotifier.hpp"
+
+#include <array>
+#include <mutex>
 
 namespace orb {
 
@@ -12,9 +15,16 @@ public:
     std::int32_t pendingRequest() override;
     void complete(std::int32_t result) override;
     std::optional<std::int32_t> result() override;
+    void setHandler(std::int32_t code, Handler handler) override;
+    std::int32_t run(std::int32_t code) override;
 
     // Posts a request and polls for its result every 25 ms (main thread).
     std::int32_t requestAndWait(std::int32_t code);
+
+private:
+    static constexpr std::int32_t CodeCount = 16;
+    std::mutex m_handlersMutex;
+    std::array<Handler, CodeCount> m_handlers;
 };
 
 // Posts a request through the engine's channel and waits for its result; without an engine

@@ -3,8 +3,8 @@
 #include "Orbel/FileSystem.hpp"
 #include "Orbel/Image.hpp"
 #include "Orbel/Log.hpp"
-#include "Platform/Sdl/AppWindow.hpp"
-#include "Platform/Sdl/SplashWindow.hpp"
+#include "Platform/WindowSystem.hpp"
+#include "Platform/SplashWindow.hpp"
 #include "Runtime/SplashBitmap.hpp"
 
 #include <chrono>

@@ -1,17 +1,14 @@
 #include "Runtime/EngineMain.hpp"
 
 #include "Orbel/Log.hpp"
-#include "Platform/MessageBox/PlatformMessageBox.hpp"
-#include "Platform/Sdl/AppWindow.hpp"
-#include "Platform/Sdl/WindowEvents.hpp"
-#include "Platform/Sdl/WindowThread.hpp"
+#include "Platform/MessageBox.hpp"
+#include "Platform/WindowSystem.hpp"
 #include "Runtime/CNotifier.hpp"
-#include "Runtime/Core/OrbelEngine.hpp"
+#include "Core/OrbelEngine.hpp"
 #include "Runtime/IOrbelSplash.hpp"
 #include "Runtime/IOrbelSystem.hpp"
-#include "Runtime/Log/IOrbelLogger.hpp"
+#include "Core/IOrbelLogger.hpp"
 #include "Runtime/MainThread.hpp"
-#include "Runtime/WindowThreadHooks.hpp"
 
 #include <chrono>
 #include <clocale>
@@ -45,13 +42,13 @@ void ShowStartupFailure(const wchar_t* text) {
     if (IOrbelSplash* splash = OrbelEngine::GetSplash()) {
         splash->close(); // it stays on top of everything, the box included
     }
-    ShowPlatformMessageBox(text, L"Orbel 初期化エラー", MB_OK);
+    platform::ShowPlatformMessageBox(text, L"Orbel 初期化エラー", platform::MB_OK);
 }
 
 // One turn's worth of window work: the request, the event, the idle hooks.
 void ServeWindowThread() {
     platform::RunWindowThreadTasks();
-    WindowThreadHooks::runAll();
+    platform::WindowThreadHooks::runAll();
 }
 
 } // namespace

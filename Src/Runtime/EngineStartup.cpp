@@ -1,17 +1,17 @@
 // The engine's start-up sequence (CSystem::init), run on the window thread.
 #include "Runtime/CSystem.hpp"
 
-#include "Asset/IOrbelAsset.hpp"
-#include "Audio/Sound/IOrbelFFT.hpp"
-#include "Audio/Sound/IOrbelSound.hpp"
-#include "Audio/Sound/IOrbelWave.hpp"
+#include "Stubs/Asset/IOrbelAsset.hpp"
+#include "Stubs/Sound/IOrbelFFT.hpp"
+#include "Stubs/Sound/IOrbelSound.hpp"
+#include "Stubs/Sound/IOrbelWave.hpp"
 #include "Audio/Wave/IOrbelMF.hpp"
 #include "Audio/Wave/IOrbelMP3.hpp"
-#include "Desktop/IOrbelClipboard.hpp"
-#include "Desktop/IOrbelDragdrop.hpp"
+#include "Stubs/Desktop/IOrbelClipboard.hpp"
+#include "Stubs/Desktop/IOrbelDragdrop.hpp"
 #include "Dialog/IOrbelDialog.hpp"
-#include "GUI/IOrbelGUI.hpp"
-#include "GUI/IOrbelScreen.hpp"
+#include "Stubs/GUI/IOrbelGUI.hpp"
+#include "Stubs/GUI/IOrbelScreen.hpp"
 #include "Graphics/Font/IOrbelFont.hpp"
 #include "Graphics/IOrbelGraphics.hpp"
 #include "Image/IOrbelGDIPlus.hpp"
@@ -19,11 +19,11 @@
 #include "Orbel/FileSystem.hpp"
 #include "Orbel/Log.hpp"
 #include "Orbel/Text.hpp"
-#include "Platform/Gl/GlContext.hpp"
-#include "Platform/MessageBox/PlatformMessageBox.hpp"
-#include "Platform/Sdl/WindowThread.hpp"
-#include "Runtime/Config/IOrbelConfig.hpp"
-#include "Runtime/Core/OrbelEngine.hpp"
+#include "Platform/GpuPlatform.hpp"
+#include "Platform/MessageBox.hpp"
+#include "Platform/WindowSystem.hpp"
+#include "Core/Config/IOrbelConfig.hpp"
+#include "Core/OrbelEngine.hpp"
 #include "Runtime/IOrbelSplash.hpp"
 #include "Runtime/Profiler/IOrbelProfiler.hpp"
 #include "Runtime/ValidateEngineFolder.hpp"
@@ -49,7 +49,7 @@ bool CSystem::init() {
 
     if (!FileSystem::Exists(L"engine")) {
         Log(LogLevel::Error, L"engine フォルダがありません。");
-        ShowPlatformMessageBox(L"engine フォルダがありません。", L"Orbel エラー", MB_OK);
+        platform::ShowPlatformMessageBox(L"engine フォルダがありません。", L"Orbel エラー", platform::MB_OK);
         return false;
     }
     if (!ValidateEngineFolder()) {
@@ -73,8 +73,7 @@ bool CSystem::init() {
     IOrbelWindow* window = OrbelEngine::GetWindow();
     // The software rasteriser must be chosen before the window (and with it GL) exists; window
     // calls the graphics layer makes from the main thread come here to the window thread.
-    SelectSoftwareRasterizer(config->reader().get(L"D3D11.eDriverType", L"Hardware") == L"WARP");
-    SetGlWindowThreadRunner([](const std::function<void()>& task) { platform::RunOnWindowThread(task); });
+    platform::SelectSoftwareRasterizer(config->reader().get(L"D3D11.eDriverType", L"Hardware") == L"WARP");
     if (window == nullptr || !window->init()) {
         Log(LogLevel::Error, L"ウィンドウの初期化でエラーが発生しました。");
         return false;

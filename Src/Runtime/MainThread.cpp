@@ -1,7 +1,7 @@
 #include "Runtime/MainThread.hpp"
 
 #include "Orbel/Log.hpp"
-#include "Platform/Gl/GlContext.hpp"
+#include "Platform/GpuPlatform.hpp"
 
 #include <system_error>
 
@@ -14,7 +14,7 @@ int MainThreadRoutine(void (*appMain)()) {
         appMain();
     }
     // The GL context was current here for every frame; let go of it before shutdown.
-    ReleaseCurrentGLContext();
+    platform::ReleaseCurrentGpuContext();
     return 0;
 }
 

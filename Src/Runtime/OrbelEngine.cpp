@@ -1,42 +1,43 @@
-#include "Runtime/Core/OrbelEngine.hpp"
+#include "Runtime/SubsystemLinks.hpp"
+#include "Core/OrbelEngine.hpp"
 
-#include "Runtime/Log/CLogger.hpp"
+#include "Core/Log/CLogger.hpp"
 #include "Runtime/CSystem.hpp"
-#include "Runtime/Config/CConfig.hpp"
-#include "Desktop/CRandom.hpp"
+#include "Core/Config/CConfig.hpp"
+#include "Stubs/Desktop/CRandom.hpp"
 #include "Runtime/CSplash.hpp"
 #include "Window/CWindow.hpp"
 #include "Runtime/CNotifier.hpp"
 #include "Image/CGDIPlus.hpp"
-#include "Audio/Sound/CWave.hpp"
+#include "Stubs/Sound/CWave.hpp"
 #include "Audio/Wave/CMP3.hpp"
 #include "Audio/Wave/CMF.hpp"
-#include "Audio/Sound/CFFT.hpp"
-#include "Desktop/CInternet.hpp"
+#include "Stubs/Sound/CFFT.hpp"
+#include "Stubs/Desktop/CInternet.hpp"
 #include "Audio/Midi/CMidi.hpp"
-#include "Desktop/CClipboard.hpp"
-#include "Desktop/CDragdrop.hpp"
+#include "Stubs/Desktop/CClipboard.hpp"
+#include "Stubs/Desktop/CDragdrop.hpp"
 #include "Dialog/CDialog.hpp"
 #include "Dialog/CMessageBox.hpp"
 #include "Runtime/Profiler/CProfiler.hpp"
-#include "Audio/Sound/CRecorder.hpp"
+#include "Stubs/Sound/CRecorder.hpp"
 #include "Input/CInput.hpp"
-#include "Camera/CWebcam.hpp"
-#include "Camera/CARMarker.hpp"
-#include "Camera/CKinect.hpp"
-#include "Audio/Sound/CSoundXAudio2.hpp"
+#include "Stubs/Camera/CWebcam.hpp"
+#include "Stubs/Camera/CARMarker.hpp"
+#include "Stubs/Camera/CKinect.hpp"
+#include "Stubs/Sound/CSoundXAudio2.hpp"
 #include "Graphics/CD3D11Graphics.hpp"
 #include "Graphics/CShaderD3D11.hpp"
 #include "Graphics/CD3D11Texture.hpp"
 #include "Graphics/CD3D11Sprite.hpp"
 #include "Graphics/Font/CFont.hpp"
-#include "GUI/CScreen.hpp"
-#include "Scene/CD3D11Mesh.hpp"
-#include "Scene/CD3D11Renderer.hpp"
-#include "Scene/CD3D11Scene.hpp"
-#include "GUI/CGUI.hpp"
-#include "Asset/CAsset.hpp"
-#include "Asset/CAddon.hpp"
+#include "Stubs/GUI/CScreen.hpp"
+#include "Stubs/Scene/CD3D11Mesh.hpp"
+#include "Stubs/Scene/CD3D11Renderer.hpp"
+#include "Stubs/Scene/CD3D11Scene.hpp"
+#include "Stubs/GUI/CGUI.hpp"
+#include "Stubs/Asset/CAsset.hpp"
+#include "Stubs/Asset/CAddon.hpp"
 
 namespace orb {
 
@@ -86,11 +87,13 @@ OrbelEngine::OrbelEngine() {
         throw;
     }
     s_instance = this;
+    ConnectSubsystems();
 }
 
 OrbelEngine::~OrbelEngine() {
     destroySlots();
     s_instance = nullptr;
+    DisconnectSubsystems();
 }
 
 void OrbelEngine::destroySlots() {

@@ -1,6 +1,6 @@
 #include "Orbel/System.hpp"
 
-#include "Runtime/Core/OrbelEngine.hpp"
+#include "Core/OrbelEngine.hpp"
 #include "Runtime/IOrbelSystem.hpp"
 
 namespace orb::System {

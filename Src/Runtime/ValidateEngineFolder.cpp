@@ -2,7 +2,7 @@
 
 #include "Orbel/FileSystem.hpp"
 #include "Orbel/Log.hpp"
-#include "Platform/MessageBox/PlatformMessageBox.hpp"
+#include "Platform/MessageBox.hpp"
 
 #include <cstdint>
 
@@ -12,7 +12,7 @@ namespace {
 
 bool Refuse(const wchar_t* text) {
     Log(LogLevel::Error, text);
-    ShowPlatformMessageBox(text, L"Orbel エラー", MB_OK);
+    platform::ShowPlatformMessageBox(text, L"Orbel エラー", platform::MB_OK);
     return false;
 }
 

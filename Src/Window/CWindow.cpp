@@ -1,25 +1,22 @@
 #include "Window/CWindow.hpp"
 
-#include "Platform/Sdl/SdlVersion.hpp"
-#include "Runtime/Log/LibraryCredits.hpp"
+#include "Platform/LibraryVersions.hpp"
+#include "Core/Log/LibraryCredits.hpp"
 
-#include "Desktop/IOrbelDragdrop.hpp"
+#include "Stubs/Desktop/IOrbelDragdrop.hpp"
 #include "Graphics/IOrbelGraphics.hpp"
 #include "Input/IOrbelInput.hpp"
 #include "Orbel/Image.hpp"
 #include "Orbel/Log.hpp"
 #include "Orbel/System.hpp"
 #include "Orbel/Text.hpp"
-#include "Platform/Sdl/AppWindow.hpp"
-#include "Platform/Sdl/InstanceLock.hpp"
-#include "Platform/Sdl/WindowEvents.hpp"
-#include "Platform/Sdl/WindowThread.hpp"
-#include "Runtime/Config/IOrbelConfig.hpp"
-#include "Runtime/Core/OrbelEngine.hpp"
-#include "Runtime/IOrbelNotifier.hpp"
-#include "Runtime/IOrbelSystem.hpp"
+#include "Platform/WindowSystem.hpp"
+#include "Platform/InstanceLock.hpp"
+#include "Core/Config/INIReader.hpp"
+#include "Core/IOrbelNotifier.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -35,17 +32,16 @@ constexpr std::uint32_t StyleHiddenFixed = 0x06CA0000;
 
 std::string ToUtf8(const std::wstring& text) { return WideToNarrow(text); }
 
-void Raise(std::int32_t flags) {
-    if (IOrbelSystem* system = OrbelEngine::GetSystem()) {
-        system->raiseEvent(flags);
-    }
-}
+// The window whose procedure receives the platform's events.
+std::atomic<CWindow*> g_procedureWindow{nullptr};
 
 void Sleep(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
 } // namespace
 
 CWindow::~CWindow() {
+    CWindow* self = this;
+    g_procedureWindow.compare_exchange_strong(self, nullptr);
     if (m_window != nullptr) {
         void* window = m_window;
         platform::RunOnWindowThread([window] { platform::ConfineCursor(window, false, 0, 0); });
@@ -60,10 +56,10 @@ bool CWindow::init() {
     std::int32_t width = 640;
     std::int32_t height = 480;
     bool fullScreen = false;
-    if (IOrbelConfig* config = OrbelEngine::GetConfig()) {
-        width = config->reader().get(L"Window.iWidth", std::int32_t{640});
-        height = config->reader().get(L"Window.iHeight", std::int32_t{480});
-        fullScreen = config->reader().get(L"Window.bFullscreen", false);
+    if (const INIReader* config = m_links.config) {
+        width = config->get(L"Window.iWidth", std::int32_t{640});
+        height = config->get(L"Window.iHeight", std::int32_t{480});
+        fullScreen = config->get(L"Window.bFullscreen", false);
     }
 
     const std::string programPath = platform::ProgramPath();
@@ -104,6 +100,7 @@ bool CWindow::init() {
         return false;
     }
     m_everCreated = true;
+    g_procedureWindow.store(this);
     platform::SetWindowProcedure(&CWindow::WindowProcedure);
     readBorders();
 
@@ -210,7 +207,7 @@ bool CWindow::update() {
         m_state.clientHeight = g.clientHeight;
         m_state.windowWidth = g.clientWidth + g.borderLeft + g.borderRight;
         m_state.windowHeight = g.clientHeight + g.borderTop + g.borderBottom;
-        if (IOrbelGraphics* graphics = OrbelEngine::GetGraphics()) {
+        if (IOrbelGraphics* graphics = m_links.graphics) {
             if (!graphics->ResizeBuffer(m_state.clientWidth, m_state.clientHeight)) {
                 Log(LogLevel::Error, L"Engine::GetGraphics()->ResizeBuffer");
                 return false;
@@ -359,7 +356,7 @@ bool CWindow::changeScreenMode(bool fullScreen, std::int32_t width, std::int32_t
     if (fullScreen == m_state.fullScreen && width == m_state.clientWidth && height == m_state.clientHeight) {
         return true;
     }
-    IOrbelGraphics* graphics = OrbelEngine::GetGraphics();
+    IOrbelGraphics* graphics = m_links.graphics;
     if (graphics != nullptr) {
         const std::vector<Size> modes = graphics->getFullscreenResolutions();
         if (std::find(modes.begin(), modes.end(), Size{width, height}) == modes.end()) {
@@ -367,7 +364,7 @@ bool CWindow::changeScreenMode(bool fullScreen, std::int32_t width, std::int32_t
             return false;
         }
     }
-    if (IOrbelNotifier* notifier = OrbelEngine::GetNotifier()) {
+    if (IOrbelNotifier* notifier = m_links.notifier) {
         notifier->request(NotifierRequest::CloseSplash);
     }
     void* window = m_window;
@@ -403,17 +400,29 @@ bool CWindow::changeScreenMode(bool fullScreen, std::int32_t width, std::int32_t
 }
 
 void CWindow::WindowProcedure(const platform::WindowEvent& event) {
+    if (CWindow* window = g_procedureWindow.load()) {
+        window->handleEvent(event);
+    }
+}
+
+void CWindow::raise(std::int32_t flags) const {
+    if (m_links.raiseExitEvents) {
+        m_links.raiseExitEvents(flags);
+    }
+}
+
+void CWindow::handleEvent(const platform::WindowEvent& event) {
     using Type = platform::WindowEvent::Type;
-    IOrbelInput* input = OrbelEngine::GetInput();
+    IOrbelInput* input = m_links.input;
     switch (event.type) {
-    case Type::Close: Raise(ExitEvent::CloseButton); break;
+    case Type::Close: raise(ExitEvent::CloseButton); break;
     case Type::KeyDown:
         // System keys (Alt, F10, keys with Alt held) neither open a menu nor count as key presses.
         if (!event.systemKey) {
             if (event.virtualKey == 0x1B) {
-                Raise(ExitEvent::EscapeKey | ExitEvent::AnyKey);
+                raise(ExitEvent::EscapeKey | ExitEvent::AnyKey);
             } else if (event.virtualKey >= 8) {
-                Raise(ExitEvent::AnyKey);
+                raise(ExitEvent::AnyKey);
             }
         }
         break;
@@ -424,9 +433,9 @@ void CWindow::WindowProcedure(const platform::WindowEvent& event) {
         break;
     case Type::ButtonDown:
         if (event.virtualKey == 0x01) {
-            Raise(ExitEvent::LeftClick);
+            raise(ExitEvent::LeftClick);
         } else if (event.virtualKey == 0x02) {
-            Raise(ExitEvent::RightClick);
+            raise(ExitEvent::RightClick);
         }
         break;
     case Type::Wheel:
@@ -440,13 +449,11 @@ void CWindow::WindowProcedure(const platform::WindowEvent& event) {
         }
         break;
     case Type::Resized:
-        if (IOrbelWindow* window = OrbelEngine::GetWindow()) {
-            window->requestResize();
-        }
+        requestResize();
         break;
-    case Type::FocusLost: Raise(ExitEvent::Unfocus); break;
+    case Type::FocusLost: raise(ExitEvent::Unfocus); break;
     case Type::DropFile:
-        if (IOrbelDragdrop* dragdrop = OrbelEngine::GetDragdrop()) {
+        if (IOrbelDragdrop* dragdrop = m_links.dragdrop) {
             dragdrop->addDroppedFile(NarrowToWide(event.path));
         }
         break;

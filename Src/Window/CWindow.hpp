@@ -15,6 +15,7 @@ class CWindow final : public IOrbelWindow {
 public:
     CWindow() = default;
     ~CWindow() override;
+    void connect(WindowLinks links) override { m_links = std::move(links); }
     bool init() override;
     void show() override;
     const WindowState& getState() override { return m_state; }
@@ -45,8 +46,11 @@ private:
     void readBorders();
     bool readMaximized();
     void takeMaximized(bool maximized, bool resizedNow);
+    void raise(std::int32_t flags) const;
+    void handleEvent(const platform::WindowEvent& event);
 
     WindowState m_state;
+    WindowLinks m_links;
     void* m_window = nullptr;
     bool m_everCreated = false;
     std::wstring m_className;

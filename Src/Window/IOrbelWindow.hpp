@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <cstdint>
 #include <string>
 
@@ -11,9 +13,27 @@ namespace orb {
 class Image;
 
 // The application window.
+class INIReader;
+class IOrbelInput;
+class IOrbelGraphics;
+class IOrbelNotifier;
+class IOrbelDragdrop;
+
+// The subsystems the window works with, handed over by the engine's start-up before `init`
+// (tests run without them: default settings, events go nowhere).
+struct WindowLinks {
+    const INIReader* config = nullptr;
+    std::function<void(std::int32_t)> raiseExitEvents;
+    IOrbelInput* input = nullptr;        // receives characters, wheel steps, touches, device changes
+    IOrbelGraphics* graphics = nullptr;  // its buffers follow the client size and screen mode
+    IOrbelNotifier* notifier = nullptr;  // closes the splash before a screen-mode change
+    IOrbelDragdrop* dragdrop = nullptr;  // receives dropped files
+};
+
 class IOrbelWindow {
 public:
     virtual ~IOrbelWindow() = default;
+    virtual void connect(WindowLinks /*links*/) {}
     virtual bool init() = 0;
     virtual void show() = 0;
     virtual const WindowState& getState() = 0;

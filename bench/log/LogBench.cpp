@@ -10,7 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "Orbel/Text.hpp"
-#include "Runtime/Log/CLogger.hpp"
+#include "Core/Log/CLogger.hpp"
 
 namespace {
 

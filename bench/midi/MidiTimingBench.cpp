@@ -4,7 +4,7 @@
 // several ways of dividing a wait between sleeping and spinning.
 
 #include "Audio/Midi/CMidi.hpp"
-#include "Platform/MidiOut/RecordingMidiOutput.hpp"
+#include "midi/RecordingMidiOutput.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -101,8 +101,8 @@ double Percentile(std::vector<double> values, double p) {
 void PlaybackTiming(benchmark::State& state, orb::PreciseWaitTuning tuning) {
     const Song song = MakeSong(5.0);
     for (auto _ : state) {
-        auto recording = std::make_shared<orb::MidiRecording>();
-        orb::CMidi midi(orb::RecordingMidiOutputOpener(recording), tuning);
+        auto recording = std::make_shared<orb::platform::MidiRecording>();
+        orb::CMidi midi(orb::platform::RecordingMidiOutputOpener(recording), tuning);
         if (!midi.open(song.path.wstring())) {
             state.SkipWithError("cannot open the song");
             return;

@@ -3,11 +3,8 @@
 // (the application writes "frame 1" then). The idle benchmark runs the window thread's loop
 // turn (request check, one event, pointer sample, hooks, 1 ms sleep) and reports the CPU time
 // it uses per second of wall time.
-#include "Platform/Sdl/AppWindow.hpp"
-#include "Platform/Sdl/WindowEvents.hpp"
-#include "Platform/Sdl/WindowThread.hpp"
+#include "Platform/WindowSystem.hpp"
 #include "Runtime/CNotifier.hpp"
-#include "Runtime/WindowThreadHooks.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -76,7 +73,7 @@ static void BM_WindowThreadIdleCpu(benchmark::State& state) {
             orb::platform::PumpOneEvent();
             orb::platform::SamplePointer();
             orb::platform::RunWindowThreadTasks();
-            orb::WindowThreadHooks::runAll();
+            orb::platform::WindowThreadHooks::runAll();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu1);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Runtime/Config/CConfig.hpp"
-#include "Runtime/Config/ConfigValue.hpp"
+#include "Core/Config/CConfig.hpp"
+#include "Core/Config/ConfigValue.hpp"
 #include "filesystem/TempFolder.hpp"
 
 using orb::CConfig;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Runtime/Config/INIReader.hpp"
+#include "Core/Config/INIReader.hpp"
 #include "filesystem/TempFolder.hpp"
 
 using orb::INIReader;

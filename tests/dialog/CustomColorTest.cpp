@@ -4,7 +4,7 @@
 
 #include "Platform/Gtk/ColorPalette.hpp"
 
-namespace orb::gtkui {
+namespace orb::platform {
 namespace {
 
 std::array<std::uint32_t, 16> White() {
@@ -40,4 +40,4 @@ TEST(CustomColors, BasicColoursAndRepeatsLeaveThemAlone) {
 }
 
 } // namespace
-} // namespace orb::gtkui
+} // namespace orb::platform

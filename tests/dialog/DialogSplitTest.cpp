@@ -49,7 +49,7 @@ TEST_F(DialogSplit, SaveRunsOnTheWindowThreadWithTheFixedRequest) {
     EXPECT_EQ(*path, L"/home/user/絵.png");
 
     ASSERT_EQ(calls.save.size(), 1u);
-    const PlatformFileRequest& request = calls.save[0];
+    const platform::PlatformFileRequest& request = calls.save[0];
     EXPECT_EQ(calls.threads[0], window->id());
     EXPECT_EQ(request.owner, kOwner);
     EXPECT_EQ(request.title, L"名前をつけて保存");
@@ -157,7 +157,7 @@ TEST_F(DialogSplit, FontStartsAtMeiryo16PixelsAndTruncatesToWholePoints) {
         EXPECT_EQ(font->name, L"IPAゴシック");
         EXPECT_EQ(font->size, c.points) << c.tenths << " tenths";
     }
-    const PlatformFontRequest& request = calls.font.at(0);
+    const platform::PlatformFontRequest& request = calls.font.at(0);
     EXPECT_EQ(request.logFont.height, -16);
     EXPECT_EQ(request.logFont.width, 0);
     EXPECT_EQ(request.logFont.weight, 0);

@@ -57,7 +57,7 @@ void FakeWindowThread::runOnThread(const std::function<void()>& work) {
     }
 }
 
-bool ScriptedPlatformDialogs::getOpenFileName(PlatformFileRequest& request) {
+bool ScriptedPlatformDialogs::getOpenFileName(platform::PlatformFileRequest& request) {
     m_calls.open.push_back(request);
     m_calls.threads.push_back(std::this_thread::get_id());
     if (!fileAnswer) {
@@ -67,7 +67,7 @@ bool ScriptedPlatformDialogs::getOpenFileName(PlatformFileRequest& request) {
     return true;
 }
 
-bool ScriptedPlatformDialogs::getSaveFileName(PlatformFileRequest& request) {
+bool ScriptedPlatformDialogs::getSaveFileName(platform::PlatformFileRequest& request) {
     m_calls.save.push_back(request);
     m_calls.threads.push_back(std::this_thread::get_id());
     if (!fileAnswer) {
@@ -77,7 +77,7 @@ bool ScriptedPlatformDialogs::getSaveFileName(PlatformFileRequest& request) {
     return true;
 }
 
-bool ScriptedPlatformDialogs::chooseColor(PlatformColorRequest& request) {
+bool ScriptedPlatformDialogs::chooseColor(platform::PlatformColorRequest& request) {
     m_calls.color.push_back(request);
     m_calls.customColorsSeen.push_back(*request.customColors);
     m_calls.threads.push_back(std::this_thread::get_id());
@@ -91,7 +91,7 @@ bool ScriptedPlatformDialogs::chooseColor(PlatformColorRequest& request) {
     return true;
 }
 
-bool ScriptedPlatformDialogs::chooseFont(PlatformFontRequest& request) {
+bool ScriptedPlatformDialogs::chooseFont(platform::PlatformFontRequest& request) {
     m_calls.font.push_back(request);
     m_calls.threads.push_back(std::this_thread::get_id());
     if (!fontAnswer) {
@@ -102,7 +102,7 @@ bool ScriptedPlatformDialogs::chooseFont(PlatformFontRequest& request) {
     return true;
 }
 
-std::optional<std::wstring> ScriptedPlatformDialogs::browseForFolder(const PlatformFolderRequest& request) {
+std::optional<std::wstring> ScriptedPlatformDialogs::browseForFolder(const platform::PlatformFolderRequest& request) {
     m_calls.folder.push_back(request);
     m_calls.threads.push_back(std::this_thread::get_id());
     return folderAnswer;

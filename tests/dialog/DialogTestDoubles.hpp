@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "Platform/Gtk/PlatformDialogs.hpp"
-#include "Runtime/IOrbelNotifier.hpp"
+#include "Platform/Dialogs.hpp"
+#include "Core/IOrbelNotifier.hpp"
 
 namespace orb::test {
 
@@ -49,15 +49,15 @@ private:
 };
 
 // A platform dialog whose answers are scripted and whose calls are recorded.
-class ScriptedPlatformDialogs final : public IPlatformDialogs {
+class ScriptedPlatformDialogs final : public platform::IPlatformDialogs {
 public:
     struct Calls {
-        std::vector<PlatformFileRequest> open;
-        std::vector<PlatformFileRequest> save;
-        std::vector<PlatformColorRequest> color;
+        std::vector<platform::PlatformFileRequest> open;
+        std::vector<platform::PlatformFileRequest> save;
+        std::vector<platform::PlatformColorRequest> color;
         std::vector<std::array<std::uint32_t, 16>> customColorsSeen;
-        std::vector<PlatformFontRequest> font;
-        std::vector<PlatformFolderRequest> folder;
+        std::vector<platform::PlatformFontRequest> font;
+        std::vector<platform::PlatformFolderRequest> folder;
         std::vector<std::thread::id> threads;
     };
 
@@ -70,11 +70,11 @@ public:
 
     explicit ScriptedPlatformDialogs(Calls& calls) : m_calls(calls) {}
 
-    bool getOpenFileName(PlatformFileRequest& request) override;
-    bool getSaveFileName(PlatformFileRequest& request) override;
-    bool chooseColor(PlatformColorRequest& request) override;
-    bool chooseFont(PlatformFontRequest& request) override;
-    std::optional<std::wstring> browseForFolder(const PlatformFolderRequest& request) override;
+    bool getOpenFileName(platform::PlatformFileRequest& request) override;
+    bool getSaveFileName(platform::PlatformFileRequest& request) override;
+    bool chooseColor(platform::PlatformColorRequest& request) override;
+    bool chooseFont(platform::PlatformFontRequest& request) override;
+    std::optional<std::wstring> browseForFolder(const platform::PlatformFolderRequest& request) override;
 
 private:
     Calls& m_calls;

@@ -7,7 +7,7 @@
 
 #include "Platform/Gtk/FilterList.hpp"
 
-namespace orb::gtkui {
+namespace orb::platform {
 namespace {
 
 std::wstring Zeros(std::initializer_list<const wchar_t*> parts) {
@@ -103,4 +103,4 @@ TEST(FilterList, ChangingTheFilterChangesTheTypedExtension) {
 }
 
 } // namespace
-} // namespace orb::gtkui
+} // namespace orb::platform

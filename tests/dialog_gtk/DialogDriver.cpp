@@ -17,7 +17,7 @@ DialogDriver::DialogDriver() {
         return;
     }
     m_window = SDL_CreateWindow("Orbel App", 200, 150, 640, 480, SDL_WINDOW_SHOWN);
-    m_dialog = std::make_unique<CDialog>(CreatePlatformDialogs(), &m_notifier);
+    m_dialog = std::make_unique<CDialog>(platform::CreatePlatformDialogs(), &m_notifier);
     m_dialog->init(m_window);
 }
 
@@ -69,7 +69,7 @@ int DialogDriver::run(const std::function<void()>& ask, const std::string& scrip
             }
             m_notifier.complete(0);
         }
-        gtkui::ProcessPendingEvents();
+        platform::ProcessPendingEvents();
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_KEYDOWN) {

@@ -10,7 +10,7 @@
 #include "DialogDriver.hpp"
 #include "Platform/Gtk/FilterList.hpp"
 #include "Platform/Gtk/GtkPlatform.hpp"
-#include "Platform/MessageBox/PlatformMessageBox.hpp"
+#include "Platform/MessageBox.hpp"
 
 namespace orb::test {
 namespace {
@@ -123,17 +123,17 @@ TEST(GtkMessageBox, ShowsTheJapaneseTextAndReturnsTheButton) {
     int result = 0;
     std::thread driverScript(
         [] { std::system(("set -e\n" + FocusWindowScript("Orbel 確認") + "xdotool key alt+n\n").c_str()); });
-    result = ShowPlatformMessageBox(L"保存しますか?", L"Orbel 確認", MB_YESNO | MB_ICONQUESTION);
+    result = platform::ShowPlatformMessageBox(L"保存しますか?", L"Orbel 確認", platform::MB_YESNO | platform::MB_ICONQUESTION);
     driverScript.join();
-    EXPECT_EQ(result, IDNO);
+    EXPECT_EQ(result, platform::IDNO);
 }
 
 // GTK's own matcher lists upper-case names under the lower-case patterns.
 TEST(GtkFileFilter, PatternsMatchRegardlessOfLetterCase) {
-    ASSERT_TRUE(gtkui::EnsureGtk());
+    ASSERT_TRUE(platform::EnsureGtk());
     GtkFileFilter* filter = gtk_file_filter_new();
     g_object_ref_sink(filter);
-    gtk_file_filter_add_pattern(filter, gtkui::CaseInsensitivePattern(L"*.png").c_str());
+    gtk_file_filter_add_pattern(filter, platform::CaseInsensitivePattern(L"*.png").c_str());
     for (const auto& [name, listed] : {std::pair("out.PNG", true), std::pair("out.png", true),
                                        std::pair("OUT.Png", true), std::pair("out.bmp", false)}) {
         GtkFileFilterInfo info{};

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "FontconfigLeakSuppression.hpp"
-#include "Platform/Glyph/GlyphRasterizer.hpp"
+#include "Platform/Glyphs.hpp"
 
 namespace {
 
-using orb::glyph::GlyphFace;
-using orb::glyph::GlyphMetrics;
+using orb::platform::GlyphFace;
+using orb::platform::GlyphMetrics;
 
 const std::string UmePlus = "/usr/share/fonts/truetype/umeplus/umeplus-p-gothic.ttf";
 const std::string MPlusRegular = "/usr/share/fonts/opentype/mplus/Mplus1-Regular.otf";
@@ -74,7 +74,7 @@ const MetricsCase MetricsCases[] = {
 TEST(GlyphFaceMetrics, CellHeightIsTwiceTheSizeSplitByWinMetrics) {
     for (const MetricsCase& c : MetricsCases) {
         SCOPED_TRACE(c.file + " size " + std::to_string(c.size));
-        auto face = GlyphFace::open(L"", 2 * c.size, Wide(c.file));
+        auto face = orb::platform::GlyphFace::open(L"", 2 * c.size, Wide(c.file));
         ASSERT_NE(face, nullptr);
         EXPECT_EQ(face->metrics().height, c.height);
         EXPECT_EQ(face->metrics().ascent, c.ascent);
@@ -88,12 +88,12 @@ TEST(GlyphFaceMetrics, CellHeightIsTwiceTheSizeSplitByWinMetrics) {
 TEST(GlyphFaceGlyphs, MatchFreeTypeQuantisedTo17Levels) {
     const std::u32string text = U"Ag,j あ漢字\U0001F600~";
     for (const std::string& file : {UmePlus, MPlusRegular}) {
-        auto face = GlyphFace::open(L"", 30, Wide(file));
+        auto face = orb::platform::GlyphFace::open(L"", 30, Wide(file));
         ASSERT_NE(face, nullptr);
         ReferenceFace reference(file, 30);
         for (char32_t c : text) {
             SCOPED_TRACE(file + " U+" + std::to_string(static_cast<unsigned>(c)));
-            GlyphMetrics gm;
+            orb::platform::GlyphMetrics gm;
             const std::int64_t size = face->glyph(c, gm, nullptr, 0);
             FT_GlyphSlot slot = reference.render(c);
             EXPECT_EQ(gm.blackBoxX, slot->bitmap.width);
@@ -125,17 +125,17 @@ TEST(GlyphFaceGlyphs, MatchFreeTypeQuantisedTo17Levels) {
 }
 
 TEST(GlyphFaceGlyphs, SpaceHasAdvanceButNoBitmap) {
-    auto face = GlyphFace::open(L"", 30, Wide(UmePlus));
+    auto face = orb::platform::GlyphFace::open(L"", 30, Wide(UmePlus));
     ASSERT_NE(face, nullptr);
-    GlyphMetrics gm;
+    orb::platform::GlyphMetrics gm;
     EXPECT_EQ(face->glyph(U' ', gm, nullptr, 0), 0);
     EXPECT_GT(gm.cellIncX, 0);
 }
 
 TEST(GlyphFaceGlyphs, FullCoverageReachesLevel16) {
-    auto face = GlyphFace::open(L"", 60, Wide(UmePlus));
+    auto face = orb::platform::GlyphFace::open(L"", 60, Wide(UmePlus));
     ASSERT_NE(face, nullptr);
-    GlyphMetrics gm;
+    orb::platform::GlyphMetrics gm;
     const std::int64_t size = face->glyph(U'■', gm, nullptr, 0);
     ASSERT_GT(size, 0);
     std::vector<std::uint8_t> bitmap(static_cast<std::size_t>(size));
@@ -148,7 +148,7 @@ TEST(GlyphFaceGlyphs, FullCoverageReachesLevel16) {
 }
 
 TEST(GlyphFaceLookup, MissingFamilyIsSubstitutedByAJapaneseFace) {
-    auto face = GlyphFace::open(L"Meiryo", 48);
+    auto face = orb::platform::GlyphFace::open(L"Meiryo", 48);
     ASSERT_NE(face, nullptr);
     EXPECT_EQ(face->metrics().height, 48);
     for (char32_t c : std::u32string(U"あア漢")) {
@@ -158,26 +158,26 @@ TEST(GlyphFaceLookup, MissingFamilyIsSubstitutedByAJapaneseFace) {
 }
 
 TEST(GlyphFaceLookup, InstalledFamilyIsFoundByName) {
-    auto face = GlyphFace::open(L"UmePlus P Gothic", 30);
+    auto face = orb::platform::GlyphFace::open(L"UmePlus P Gothic", 30);
     ASSERT_NE(face, nullptr);
     EXPECT_EQ(face->resolvedFamily(), L"UmePlus P Gothic");
 }
 
 TEST(GlyphFaceLookup, BadInputGivesNoFace) {
-    EXPECT_EQ(GlyphFace::open(L"", 30, L"/nonexistent/font.ttf"), nullptr);
-    EXPECT_EQ(GlyphFace::open(L"UmePlus P Gothic", 0), nullptr);
-    EXPECT_EQ(GlyphFace::open(L"UmePlus P Gothic", -4), nullptr);
+    EXPECT_EQ(orb::platform::GlyphFace::open(L"", 30, L"/nonexistent/font.ttf"), nullptr);
+    EXPECT_EQ(orb::platform::GlyphFace::open(L"UmePlus P Gothic", 0), nullptr);
+    EXPECT_EQ(orb::platform::GlyphFace::open(L"UmePlus P Gothic", -4), nullptr);
 }
 
 TEST(FontRegistration, OnlyExistingFontFilesRegister) {
-    EXPECT_FALSE(orb::glyph::RegisterFontFile(L"/nonexistent/font.ttf"));
-    EXPECT_FALSE(orb::glyph::RegisterFontFile(L""));
-    EXPECT_FALSE(orb::glyph::RegisterFontFile(L"/tmp"));
+    EXPECT_FALSE(orb::platform::RegisterFontFile(L"/nonexistent/font.ttf"));
+    EXPECT_FALSE(orb::platform::RegisterFontFile(L""));
+    EXPECT_FALSE(orb::platform::RegisterFontFile(L"/tmp"));
     const std::string notAFont = testing::TempDir() + "not-a-font.ttf";
     std::ofstream(notAFont) << "plain text, not a font";
-    EXPECT_FALSE(orb::glyph::RegisterFontFile(Wide(notAFont)));
+    EXPECT_FALSE(orb::platform::RegisterFontFile(Wide(notAFont)));
     std::remove(notAFont.c_str());
-    EXPECT_TRUE(orb::glyph::RegisterFontFile(Wide(MPlusRegular)));
+    EXPECT_TRUE(orb::platform::RegisterFontFile(Wide(MPlusRegular)));
 }
 
 } // namespace

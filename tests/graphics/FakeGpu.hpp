@@ -7,13 +7,13 @@
 #include <optional>
 #include <vector>
 
-#include "Platform/Gl/GpuDevice.hpp"
+#include "Platform/Gpu.hpp"
 
 namespace orb::test {
 
 struct MapCall {
-    GpuBuffer* buffer;
-    GpuMap mode;
+    platform::GpuBuffer* buffer;
+    platform::GpuMap mode;
     std::size_t offset;
     std::size_t count;
 };
@@ -24,14 +24,14 @@ struct DrawCall {
     std::int32_t baseVertex;
 };
 
-class FakeGpu final : public GpuDevice, public GpuContext {
+class FakeGpu final : public platform::GpuDevice, public platform::GpuContext {
 public:
     std::uint32_t checkMultisampleQualityLevels(DXGI_FORMAT, std::uint32_t count) override {
         return count <= maxSamples && (count & (count - 1)) == 0 ? 1 : 0;
     }
-    std::unique_ptr<GpuTexture> createTexture(const GpuTextureDesc& desc, const GpuSubresourceData*) override {
+    std::unique_ptr<platform::GpuTexture> createTexture(const platform::GpuTextureDesc& desc, const platform::GpuSubresourceData*) override {
         ++texturesCreated;
-        auto t = std::make_unique<GpuTexture>();
+        auto t = std::make_unique<platform::GpuTexture>();
         t->width = desc.width;
         t->height = desc.height;
         t->format = desc.format;
@@ -39,55 +39,55 @@ public:
         lastLevels = desc.levels;
         return t;
     }
-    std::unique_ptr<GpuBuffer> createBuffer(GpuBufferKind, std::size_t size) override {
-        auto b = std::make_unique<GpuBuffer>();
+    std::unique_ptr<platform::GpuBuffer> createBuffer(platform::GpuBufferKind, std::size_t size) override {
+        auto b = std::make_unique<platform::GpuBuffer>();
         b->byteSize = size;
         storage.emplace_back(size);
         buffers.push_back(b.get());
         return b;
     }
-    std::unique_ptr<GpuBlendState> createBlendState(const BlendState&) override {
+    std::unique_ptr<platform::GpuBlendState> createBlendState(const BlendState&) override {
         ++blendStatesCreated;
-        return std::make_unique<GpuBlendState>();
+        return std::make_unique<platform::GpuBlendState>();
     }
-    std::unique_ptr<GpuRasterizerState> createRasterizerState(const GpuRasterizerDesc&) override {
-        return std::make_unique<GpuRasterizerState>();
+    std::unique_ptr<platform::GpuRasterizerState> createRasterizerState(const platform::GpuRasterizerDesc&) override {
+        return std::make_unique<platform::GpuRasterizerState>();
     }
-    std::unique_ptr<GpuDepthStencilState> createDepthStencilState(const GpuDepthStencilDesc&) override {
-        return std::make_unique<GpuDepthStencilState>();
+    std::unique_ptr<platform::GpuDepthStencilState> createDepthStencilState(const platform::GpuDepthStencilDesc&) override {
+        return std::make_unique<platform::GpuDepthStencilState>();
     }
-    std::unique_ptr<GpuSamplerState> createSamplerState(const GpuSamplerDesc& desc) override {
+    std::unique_ptr<platform::GpuSamplerState> createSamplerState(const platform::GpuSamplerDesc& desc) override {
         lastSampler = desc;
-        return std::make_unique<GpuSamplerState>();
+        return std::make_unique<platform::GpuSamplerState>();
     }
-    std::unique_ptr<GpuShader> createShader(GpuShaderStage, const std::vector<std::uint8_t>&) override {
+    std::unique_ptr<platform::GpuShader> createShader(platform::GpuShaderStage, const std::vector<std::uint8_t>&) override {
         ++shadersCreated;
-        return std::make_unique<GpuShader>();
+        return std::make_unique<platform::GpuShader>();
     }
-    std::unique_ptr<GpuInputLayout> createInputLayout(const std::vector<GpuInputElement>&, std::uint32_t,
+    std::unique_ptr<platform::GpuInputLayout> createInputLayout(const std::vector<platform::GpuInputElement>&, std::uint32_t,
                                                       const std::vector<std::uint8_t>&) override {
-        return std::make_unique<GpuInputLayout>();
+        return std::make_unique<platform::GpuInputLayout>();
     }
 
-    void setRenderTargets(GpuTexture* const[3], GpuTexture*) override {}
+    void setRenderTargets(platform::GpuTexture* const[3], platform::GpuTexture*) override {}
     void setViewport(float, float, float w, float h, float, float) override {
         viewportW = w;
         viewportH = h;
     }
-    void clearRenderTarget(GpuTexture&, const float[4]) override {}
-    void clearDepthStencil(GpuTexture&, float, std::uint8_t) override {}
-    void setShaderResources(GpuShaderStage, std::uint32_t, GpuTexture*) override { ++textureBinds; }
-    void setBlendState(GpuBlendState*) override { ++blendBinds; }
-    void setRasterizerState(GpuRasterizerState*) override {}
-    void setDepthStencilState(GpuDepthStencilState*, std::uint8_t) override { ++depthStencilBinds; }
-    void setSampler(GpuShaderStage, std::uint32_t, GpuSamplerState*) override { ++samplerBinds; }
-    void setInputLayout(GpuInputLayout*) override {}
-    void setVertexBuffer(GpuBuffer*, std::uint32_t, std::uint32_t) override {}
-    void setIndexBuffer(GpuBuffer*) override {}
+    void clearRenderTarget(platform::GpuTexture&, const float[4]) override {}
+    void clearDepthStencil(platform::GpuTexture&, float, std::uint8_t) override {}
+    void setShaderResources(platform::GpuShaderStage, std::uint32_t, platform::GpuTexture*) override { ++textureBinds; }
+    void setBlendState(platform::GpuBlendState*) override { ++blendBinds; }
+    void setRasterizerState(platform::GpuRasterizerState*) override {}
+    void setDepthStencilState(platform::GpuDepthStencilState*, std::uint8_t) override { ++depthStencilBinds; }
+    void setSampler(platform::GpuShaderStage, std::uint32_t, platform::GpuSamplerState*) override { ++samplerBinds; }
+    void setInputLayout(platform::GpuInputLayout*) override {}
+    void setVertexBuffer(platform::GpuBuffer*, std::uint32_t, std::uint32_t) override {}
+    void setIndexBuffer(platform::GpuBuffer*) override {}
     void setTriangleListTopology() override {}
-    void setShader(GpuShaderStage, GpuShader*) override { ++shaderBinds; }
-    void setConstantBuffer(GpuShaderStage, std::uint32_t, GpuBuffer*) override {}
-    void* map(GpuBuffer& buffer, GpuMap mode, std::size_t offset, std::size_t count) override {
+    void setShader(platform::GpuShaderStage, platform::GpuShader*) override { ++shaderBinds; }
+    void setConstantBuffer(platform::GpuShaderStage, std::uint32_t, platform::GpuBuffer*) override {}
+    void* map(platform::GpuBuffer& buffer, platform::GpuMap mode, std::size_t offset, std::size_t count) override {
         maps.push_back({&buffer, mode, offset, count});
         if (failMaps) {
             return nullptr;
@@ -99,16 +99,16 @@ public:
         }
         return nullptr;
     }
-    void unmap(GpuBuffer&) override {}
+    void unmap(platform::GpuBuffer&) override {}
     void drawIndexed(std::uint32_t count, std::uint32_t start, std::int32_t base) override {
         draws.push_back({count, start, base});
     }
-    void updateTexture(GpuTexture&, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, const void*,
+    void updateTexture(platform::GpuTexture&, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, const void*,
                        std::uint32_t) override {
         updates.push_back(Rect{x, y, w, h});
     }
     // Reads back a frame of readBackPixel everywhere, or fails when none is set.
-    bool readPixels(GpuTexture& texture, std::vector<std::uint8_t>& rgba) override {
+    bool readPixels(platform::GpuTexture& texture, std::vector<std::uint8_t>& rgba) override {
         ++readBacks;
         if (!readBackPixel) {
             return false;
@@ -135,11 +135,11 @@ public:
     bool failMaps = false;
     std::optional<std::array<std::uint8_t, 4>> readBackPixel;
     int readBacks = 0;
-    GpuSamplerDesc lastSampler;
+    platform::GpuSamplerDesc lastSampler;
     std::vector<MapCall> maps;
     std::vector<DrawCall> draws;
     std::vector<Rect> updates;
-    std::vector<GpuBuffer*> buffers;
+    std::vector<platform::GpuBuffer*> buffers;
     std::vector<std::vector<std::uint8_t>> storage;
 };
 

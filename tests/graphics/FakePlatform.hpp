@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "Platform/Gl/GlContext.hpp"
+#include "Platform/GpuPlatform.hpp"
 #include "graphics/FakeGpu.hpp"
 
 namespace orb::test {
@@ -16,24 +16,24 @@ struct FakeSwapChainLog {
     bool failPresent = false;
     bool loseBackBuffer = false;
     bool softwareAdapter = false;
-    std::vector<DisplayMode> modes;
+    std::vector<platform::DisplayMode> modes;
     std::vector<Size> bufferResizes;
-    std::vector<DisplayMode> targetResizes;
+    std::vector<platform::DisplayMode> targetResizes;
     int presents = 0;
 };
 
-class FakeSwapChain final : public GpuSwapChain {
+class FakeSwapChain final : public platform::GpuSwapChain {
 public:
     FakeSwapChain(FakeGpu& gpu, FakeSwapChainLog& log, std::int32_t width, std::int32_t height)
         : m_gpu(gpu), m_log(log) {
         makeBuffer(width, height);
     }
-    GpuTexture* backBuffer() override { return m_log.loseBackBuffer ? nullptr : m_back.get(); }
+    platform::GpuTexture* backBuffer() override { return m_log.loseBackBuffer ? nullptr : m_back.get(); }
     std::uint32_t sampleCount() const override { return 1; }
     std::uint32_t sampleQuality() const override { return 0; }
-    PresentResult present(std::uint32_t) override {
+    platform::PresentResult present(std::uint32_t) override {
         ++m_log.presents;
-        return m_log.failPresent ? PresentResult::Failed : PresentResult::Ok;
+        return m_log.failPresent ? platform::PresentResult::Failed : platform::PresentResult::Ok;
     }
     bool resizeBuffers(std::int32_t width, std::int32_t height) override {
         m_log.bufferResizes.push_back(Size{width, height});
@@ -45,38 +45,38 @@ public:
         return true;
     }
     bool isFullscreen() const override { return m_log.fullscreen; }
-    bool resizeTarget(const DisplayMode& mode) override {
+    bool resizeTarget(const platform::DisplayMode& mode) override {
         m_log.targetResizes.push_back(mode);
         return true;
     }
-    std::vector<DisplayMode> displayModes() override { return m_log.modes; }
+    std::vector<platform::DisplayMode> displayModes() override { return m_log.modes; }
 
 private:
     void makeBuffer(std::int32_t width, std::int32_t height) {
-        GpuTextureDesc desc;
+        platform::GpuTextureDesc desc;
         desc.width = width;
         desc.height = height;
-        desc.bind = GpuBind::RenderTarget;
+        desc.bind = platform::GpuBind::RenderTarget;
         m_back = m_gpu.createTexture(desc, nullptr);
     }
 
     FakeGpu& m_gpu;
     FakeSwapChainLog& m_log;
-    std::unique_ptr<GpuTexture> m_back;
+    std::unique_ptr<platform::GpuTexture> m_back;
 };
 
-class FakePlatform final : public GlPlatform {
+class FakePlatform final : public platform::GpuPlatform {
 public:
     FakePlatform(FakeGpu& gpu, FakeSwapChainLog& log) : m_gpu(gpu), m_log(log) {}
-    GpuDevice& device() override { return m_gpu; }
-    GpuContext& context() override { return m_gpu; }
-    GpuAdapterInfo adapterInfo() override {
-        GpuAdapterInfo info;
+    platform::GpuDevice& device() override { return m_gpu; }
+    platform::GpuContext& context() override { return m_gpu; }
+    platform::GpuAdapterInfo adapterInfo() override {
+        platform::GpuAdapterInfo info;
         info.description = L"stand-in";
         info.software = m_log.softwareAdapter;
         return info;
     }
-    std::unique_ptr<GpuSwapChain> createSwapChain(std::int32_t width, std::int32_t height, std::uint32_t, std::uint32_t,
+    std::unique_ptr<platform::GpuSwapChain> createSwapChain(std::int32_t width, std::int32_t height, std::uint32_t, std::uint32_t,
                                                   bool windowed) override {
         m_log.fullscreen = !windowed;
         return std::make_unique<FakeSwapChain>(m_gpu, m_log, width, height);

@@ -108,10 +108,10 @@ TEST_F(BatchTest, FullVertexRingIsDiscarded) {
     sprite.draw();
     ASSERT_EQ(gpu.maps.size(), 3u); // indices, vertices, then the transform constants
     const auto& vertexMap = gpu.maps[1];
-    EXPECT_EQ(vertexMap.mode, GpuMap::WriteDiscard);
+    EXPECT_EQ(vertexMap.mode, platform::GpuMap::WriteDiscard);
     EXPECT_EQ(vertexMap.offset, 0u);
     EXPECT_EQ(sprite.vertexRingPosition(), 20u);
-    EXPECT_EQ(gpu.maps[0].mode, GpuMap::WriteNoOverwrite);
+    EXPECT_EQ(gpu.maps[0].mode, platform::GpuMap::WriteNoOverwrite);
     ASSERT_EQ(gpu.draws.size(), 1u);
     EXPECT_EQ(gpu.draws[0].baseVertex, 0);
 }
@@ -278,11 +278,11 @@ TEST(PipelineStateTest, RedundantBindsAreSkipped) {
     EXPECT_EQ(gpu.blendBinds, 1);
     SamplerCache samplers;
     samplers.init(&gpu, &gpu);
-    samplers.set(GpuShaderStage::Pixel, 0, SamplerState{D3D11_FILTER_ANISOTROPIC, D3D11_TEXTURE_ADDRESS_WRAP, 0});
+    samplers.set(platform::GpuShaderStage::Pixel, 0, SamplerState{D3D11_FILTER_ANISOTROPIC, D3D11_TEXTURE_ADDRESS_WRAP, 0});
     EXPECT_EQ(gpu.lastSampler.sampler.maxAnisotropy, 4);
-    samplers.set(GpuShaderStage::Pixel, 0, SamplerState{D3D11_FILTER_ANISOTROPIC, D3D11_TEXTURE_ADDRESS_WRAP, 0});
+    samplers.set(platform::GpuShaderStage::Pixel, 0, SamplerState{D3D11_FILTER_ANISOTROPIC, D3D11_TEXTURE_ADDRESS_WRAP, 0});
     EXPECT_EQ(gpu.samplerBinds, 1);
-    samplers.set(GpuShaderStage::Pixel, 1, SamplerState{D3D11_FILTER_ANISOTROPIC, D3D11_TEXTURE_ADDRESS_WRAP, 0});
+    samplers.set(platform::GpuShaderStage::Pixel, 1, SamplerState{D3D11_FILTER_ANISOTROPIC, D3D11_TEXTURE_ADDRESS_WRAP, 0});
     EXPECT_EQ(gpu.samplerBinds, 2);
     EXPECT_EQ(samplers.objectCount(), 1u);
     DepthStencilCache depth;
@@ -308,12 +308,12 @@ TEST(RenderTargetTest, QualityIsClamped) {
 }
 
 TEST(DisplayModeTest, FullscreenResolutionsKeepSixtyHertzOnce) {
-    const std::vector<DisplayMode> modes = {
+    const std::vector<platform::DisplayMode> modes = {
         {800, 600, 60, 1}, {800, 600, 5994, 100}, {800, 600, 75, 1}, {1024, 768, 60, 1}};
     EXPECT_EQ(CD3D11Graphics::FullscreenResolutions(modes), (std::vector<Size>{{800, 600}, {1024, 768}}));
-    std::vector<DisplayMode> scored = {{800, 600, 60, 1}, {800, 600, 60, 1}, {800, 600, 75, 1}};
-    scored[0].scaling = DXGI_MODE_SCALING_CENTERED;
-    scored[1].scaling = DXGI_MODE_SCALING_STRETCHED;
+    std::vector<platform::DisplayMode> scored = {{800, 600, 60, 1}, {800, 600, 60, 1}, {800, 600, 75, 1}};
+    scored[0].scaling = platform::DXGI_MODE_SCALING_CENTERED;
+    scored[1].scaling = platform::DXGI_MODE_SCALING_STRETCHED;
     EXPECT_EQ(CD3D11Graphics::ChooseDisplayMode(scored, 800, 600), &scored[1]);
     EXPECT_EQ(CD3D11Graphics::ChooseDisplayMode(scored, 640, 480), nullptr);
 }

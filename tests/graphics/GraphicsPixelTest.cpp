@@ -17,7 +17,7 @@
 #include "Graphics/GraphicsAccess.hpp"
 #include "Orbel/Graphics.hpp"
 #include "Orbel/Texture.hpp"
-#include "Platform/Gl/GlContext.hpp"
+#include "Platform/GpuPlatform.hpp"
 
 namespace orb {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "Orbel/FileSystem.hpp"
 #include "Orbel/Log.hpp"
-#include "Runtime/Config/CConfig.hpp"
-#include "Runtime/Log/CLogger.hpp"
+#include "Core/Config/CConfig.hpp"
+#include "Core/Log/CLogger.hpp"
 #include "filesystem/TempFolder.hpp"
 #include "log/MiniEngine.hpp"
 

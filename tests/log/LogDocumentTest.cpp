@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Runtime/Log/Base64.hpp"
-#include "Runtime/Log/LibraryCredits.hpp"
+#include "Core/Log/Base64.hpp"
+#include "Core/Log/LibraryCredits.hpp"
 #include "log/LogFixture.hpp"
 
 using orbtest::CommandOutput;

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Runtime/Log/CLogger.hpp"
+#include "Core/Log/CLogger.hpp"
 #include "filesystem/TempFolder.hpp"
 
 namespace orbtest {

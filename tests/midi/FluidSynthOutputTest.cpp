@@ -2,7 +2,7 @@
 // audio driver (this machine has no sound card).
 
 #include "Audio/Midi/CMidi.hpp"
-#include "Platform/MidiOut/FluidSynthOutput.hpp"
+#include "Platform/FluidSynth/FluidSynthOutput.hpp"
 #include "SmfBytes.hpp"
 
 #include <gtest/gtest.h>
@@ -17,27 +17,27 @@ namespace {
 using namespace midi_test;
 
 TEST(FluidSynthOutput, DefaultsNameTheGeneralMidiSoundFontAndDrivers) {
-    const orb::FluidSynthOptions options = orb::DefaultFluidSynthOptions();
+    const orb::platform::FluidSynthOptions options = orb::platform::DefaultFluidSynthOptions();
     EXPECT_FALSE(options.soundFonts.empty());
     EXPECT_FALSE(options.audioDrivers.empty());
     EXPECT_NE(std::find(options.soundFonts.begin(), options.soundFonts.end(), "/usr/share/sounds/sf2/TimGM6mb.sf2"),
               options.soundFonts.end());
-    EXPECT_FALSE(orb::FluidSynthVersion().empty());
+    EXPECT_FALSE(orb::platform::FluidSynthVersion().empty());
 }
 
 TEST(FluidSynthOutput, WithoutSoundFontTheDeviceIsRefused) {
-    orb::FluidSynthOptions options = orb::DefaultFluidSynthOptions();
+    orb::platform::FluidSynthOptions options = orb::platform::DefaultFluidSynthOptions();
     options.soundFonts = {"/nonexistent/none.sf2"};
-    const orb::MidiOutOpening opening = orb::OpenFluidSynthOutput(options);
-    EXPECT_EQ(opening.result, orb::MidiOutResult::BadDeviceId);
+    const orb::platform::MidiOutOpening opening = orb::platform::OpenFluidSynthOutput(options);
+    EXPECT_EQ(opening.result, orb::platform::MidiOutResult::BadDeviceId);
     EXPECT_EQ(opening.output, nullptr);
 }
 
 TEST(FluidSynthOutput, WithoutAudioDriverThereIsNoPort) {
-    orb::FluidSynthOptions options = orb::DefaultFluidSynthOptions();
+    orb::platform::FluidSynthOptions options = orb::platform::DefaultFluidSynthOptions();
     options.audioDrivers = {"no-such-driver"};
-    const orb::MidiOutOpening opening = orb::OpenFluidSynthOutput(options);
-    EXPECT_EQ(opening.result, orb::MidiOutResult::NoDevice);
+    const orb::platform::MidiOutOpening opening = orb::platform::OpenFluidSynthOutput(options);
+    EXPECT_EQ(opening.result, orb::platform::MidiOutResult::NoDevice);
     EXPECT_EQ(opening.output, nullptr);
 }
 
@@ -55,7 +55,7 @@ TEST(FluidSynthOutput, SystemExclusiveLosesItsFrame) {
         {{}, {}},
     };
     for (const Case& c : cases) {
-        const std::span<const std::uint8_t> body = orb::SysExBody(c.message);
+        const std::span<const std::uint8_t> body = orb::platform::SysExBody(c.message);
         EXPECT_EQ(Bytes(body.begin(), body.end()), c.body);
     }
 }
@@ -80,13 +80,13 @@ std::string PeakOfWave(const std::filesystem::path& wav) {
 TEST(FluidSynthOutput, NotesSoundThroughTheSynthesiser) {
     TempFolder folder;
     const std::filesystem::path wav = folder.path() / "out.wav";
-    orb::FluidSynthOptions options = orb::DefaultFluidSynthOptions();
+    orb::platform::FluidSynthOptions options = orb::platform::DefaultFluidSynthOptions();
     options.audioDrivers = {"file"};
     options.audioFile = wav.string();
     {
-        orb::MidiOutOpening opening = orb::OpenFluidSynthOutput(options);
-        ASSERT_EQ(opening.result, orb::MidiOutResult::Ok);
-        orb::IMidiOutput& out = *opening.output;
+        orb::platform::MidiOutOpening opening = orb::platform::OpenFluidSynthOutput(options);
+        ASSERT_EQ(opening.result, orb::platform::MidiOutResult::Ok);
+        orb::platform::IMidiOutput& out = *opening.output;
         const std::uint8_t reset[] = {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7}; // General MIDI on
         out.sendLong(reset);
         out.sendShort(0xC0 | 0 << 8); // piano
@@ -103,12 +103,12 @@ TEST(FluidSynthOutput, NotesSoundThroughTheSynthesiser) {
 TEST(FluidSynthOutput, SilenceRendersNothing) {
     TempFolder folder;
     const std::filesystem::path wav = folder.path() / "quiet.wav";
-    orb::FluidSynthOptions options = orb::DefaultFluidSynthOptions();
+    orb::platform::FluidSynthOptions options = orb::platform::DefaultFluidSynthOptions();
     options.audioDrivers = {"file"};
     options.audioFile = wav.string();
     {
-        orb::MidiOutOpening opening = orb::OpenFluidSynthOutput(options);
-        ASSERT_EQ(opening.result, orb::MidiOutResult::Ok);
+        orb::platform::MidiOutOpening opening = orb::platform::OpenFluidSynthOutput(options);
+        ASSERT_EQ(opening.result, orb::platform::MidiOutResult::Ok);
         opening.output->sendShort(0xC0);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }

@@ -1,7 +1,7 @@
 // Playback through the recording output: what is sent, in which order, and when.
 
 #include "Audio/Midi/CMidi.hpp"
-#include "Platform/MidiOut/RecordingMidiOutput.hpp"
+#include "midi/RecordingMidiOutput.hpp"
 #include "SmfBytes.hpp"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ namespace {
 
 using namespace midi_test;
 using namespace std::chrono_literals;
-using orb::RecordedMidiMessage;
+using orb::platform::RecordedMidiMessage;
 
 // At 500 ticks per quarter note and the initial tempo one tick is one millisecond.
 constexpr std::uint16_t kMillisecondDivision = 500;
@@ -39,11 +39,11 @@ Bytes Program(std::uint32_t delta, std::uint8_t channel, std::uint8_t program) {
 
 Bytes EndAfter(std::uint32_t delta) { return Concat({Vlq(delta), Bytes{0xFF, 0x2F, 0x00}}); }
 
-bool IsSilenceNoteOff(const RecordedMidiMessage& m) {
+bool IsSilenceNoteOff(const orb::platform::RecordedMidiMessage& m) {
     return !m.isLong && (m.status() & 0xF0) == 0x80 && m.data2() == 0;
 }
 
-bool IsVolume(const RecordedMidiMessage& m) { return !m.isLong && (m.status() & 0xF0) == 0xB0 && m.data1() == 7; }
+bool IsVolume(const orb::platform::RecordedMidiMessage& m) { return !m.isLong && (m.status() & 0xF0) == 0xB0 && m.data1() == 7; }
 
 class MidiPlayback : public ::testing::Test {
 protected:
@@ -74,13 +74,13 @@ protected:
     std::size_t countShort(std::uint32_t message) const {
         const auto all = m_recording->messages();
         return std::count_if(all.begin(), all.end(),
-                             [&](const RecordedMidiMessage& m) { return !m.isLong && m.shortMessage == message; });
+                             [&](const orb::platform::RecordedMidiMessage& m) { return !m.isLong && m.shortMessage == message; });
     }
 
     // The messages without the all-notes-off sweeps and the volume refreshes.
     std::vector<std::uint32_t> musical() const {
         std::vector<std::uint32_t> out;
-        for (const RecordedMidiMessage& m : m_recording->messages()) {
+        for (const orb::platform::RecordedMidiMessage& m : m_recording->messages()) {
             if (!m.isLong && !IsSilenceNoteOff(m) && !IsVolume(m)) {
                 out.push_back(m.shortMessage);
             }
@@ -88,9 +88,9 @@ protected:
         return out;
     }
 
-    const RecordedMidiMessage* find(std::uint32_t message) const {
+    const orb::platform::RecordedMidiMessage* find(std::uint32_t message) const {
         m_snapshot = m_recording->messages();
-        for (const RecordedMidiMessage& m : m_snapshot) {
+        for (const orb::platform::RecordedMidiMessage& m : m_snapshot) {
             if (!m.isLong && m.shortMessage == message) {
                 return &m;
             }
@@ -100,9 +100,9 @@ protected:
 
     TempFolder m_folder;
     int m_files = 0;
-    std::shared_ptr<orb::MidiRecording> m_recording = std::make_shared<orb::MidiRecording>();
-    orb::CMidi m_midi{orb::RecordingMidiOutputOpener(m_recording)};
-    mutable std::vector<RecordedMidiMessage> m_snapshot;
+    std::shared_ptr<orb::platform::MidiRecording> m_recording = std::make_shared<orb::platform::MidiRecording>();
+    orb::CMidi m_midi{orb::platform::RecordingMidiOutputOpener(m_recording)};
+    mutable std::vector<orb::platform::RecordedMidiMessage> m_snapshot;
 };
 
 double Milliseconds(std::chrono::steady_clock::duration d) {
@@ -177,7 +177,7 @@ TEST_F(MidiPlayback, SpeedScalesTheWaits) {
     const auto start = find(Short(0x90, 60, 1))->time;
     std::vector<double> since;
     for (int note = 61; note <= 63; ++note) {
-        const RecordedMidiMessage* message = find(Short(0x90, note, 1));
+        const orb::platform::RecordedMidiMessage* message = find(Short(0x90, note, 1));
         ASSERT_NE(message, nullptr);
         since.push_back(Milliseconds(message->time - start));
     }
@@ -226,7 +226,7 @@ TEST_F(MidiPlayback, HalfVolumeScalesEveryChannelVolume) {
     ASSERT_TRUE(playedOncePass());
 
     std::vector<std::uint32_t> volumes;
-    for (const RecordedMidiMessage& m : m_recording->messages()) {
+    for (const orb::platform::RecordedMidiMessage& m : m_recording->messages()) {
         if (IsVolume(m)) {
             volumes.push_back(m.shortMessage);
         }
@@ -344,15 +344,15 @@ TEST_F(MidiPlayback, EmptyLoopKeepsRunningUntilPaused) {
 
 // Each failure code of the output device and the log line it leaves.
 struct OpenFailure {
-    orb::MidiOutResult result;
+    orb::platform::MidiOutResult result;
     const char* log;
 };
 
 class MidiOutputFailure : public ::testing::TestWithParam<OpenFailure> {};
 
 TEST_P(MidiOutputFailure, OpenFailsWithTheMappedMessage) {
-    auto recording = std::make_shared<orb::MidiRecording>();
-    orb::CMidi midi(orb::RecordingMidiOutputOpener(recording, GetParam().result));
+    auto recording = std::make_shared<orb::platform::MidiRecording>();
+    orb::CMidi midi(orb::platform::RecordingMidiOutputOpener(recording, GetParam().result));
     TempFolder folder;
     const auto path = folder.write("a.mid", Concat({Header(0, 1, 96), Track(kEndOfTrack)}));
     ::testing::internal::CaptureStderr();
@@ -364,16 +364,16 @@ TEST_P(MidiOutputFailure, OpenFailsWithTheMappedMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Codes, MidiOutputFailure,
     ::testing::Values(
-        OpenFailure{orb::MidiOutResult::BadDeviceId,
+        OpenFailure{orb::platform::MidiOutResult::BadDeviceId,
                     "[fail]midiOutOpen Failed: 指定されたデバイス識別子は範囲外です。\n"},
-        OpenFailure{orb::MidiOutResult::Allocated,
+        OpenFailure{orb::platform::MidiOutResult::Allocated,
                     "[fail]midiOutOpen Failed: Midi デバイスは他のアプリケーションに使用されています。\n"},
-        OpenFailure{orb::MidiOutResult::NoMemory,
+        OpenFailure{orb::platform::MidiOutResult::NoMemory,
                     "[fail]midiOutOpen Failed: システムはメモリを割り当てられないか、またはロックできません。\n"},
-        OpenFailure{orb::MidiOutResult::InvalidParam,
+        OpenFailure{orb::platform::MidiOutResult::InvalidParam,
                     "[fail]midiOutOpen Failed: 指定されたポインタまたは構造体は無効です。\n"},
-        OpenFailure{orb::MidiOutResult::NoDevice, "[fail]midiOutOpen Failed: Midi ポートが見つかりませんでした。\n"},
-        OpenFailure{static_cast<orb::MidiOutResult>(5), ""}),
+        OpenFailure{orb::platform::MidiOutResult::NoDevice, "[fail]midiOutOpen Failed: Midi ポートが見つかりませんでした。\n"},
+        OpenFailure{static_cast<orb::platform::MidiOutResult>(5), ""}),
     // Named by the result code, so the names are the same in every run.
     [](const ::testing::TestParamInfo<OpenFailure>& info) {
         return "code" + std::to_string(static_cast<int>(info.param.result));

@@ -3,7 +3,7 @@
 
 #include "Audio/Midi/CMidi.hpp"
 #include "Audio/Midi/SmfReader.hpp"
-#include "Platform/MidiOut/RecordingMidiOutput.hpp"
+#include "midi/RecordingMidiOutput.hpp"
 #include "SmfBytes.hpp"
 
 #include <gtest/gtest.h>
@@ -138,7 +138,7 @@ TEST_P(MidoReferenceTest, MergedEventsAndPlayingTimeMatchMido) {
     const double expectedMs = ref.lengthSeconds * 1000.0;
     EXPECT_NEAR(orb::PlayingTimeMilliseconds(song.head, song.division), expectedMs, expectedMs * 1e-9);
 
-    orb::CMidi midi_(orb::RecordingMidiOutputOpener(std::make_shared<orb::MidiRecording>()));
+    orb::CMidi midi_(orb::platform::RecordingMidiOutputOpener(std::make_shared<orb::platform::MidiRecording>()));
     ASSERT_TRUE(midi_.open(Wide(midi)));
     EXPECT_NEAR(midi_.length(), expectedMs, expectedMs * 1e-9);
 }
@@ -327,7 +327,7 @@ TEST(MidiReader, TicksToMillisecondsFollowsTempoDivisionAndSpeed) {
     TempFolder folder;
     // 480 ticks per quarter note at the initial 500 000 microseconds per quarter note.
     const auto path = folder.write("a.mid", Concat({Header(0, 1, 480), Track(kEndOfTrack)}));
-    orb::CMidi midi(orb::RecordingMidiOutputOpener(std::make_shared<orb::MidiRecording>()));
+    orb::CMidi midi(orb::platform::RecordingMidiOutputOpener(std::make_shared<orb::platform::MidiRecording>()));
     EXPECT_EQ(midi.ticksToMilliseconds(480), 0.0); // nothing loaded yet
     ASSERT_TRUE(midi.open(Wide(path)));
     EXPECT_DOUBLE_EQ(midi.ticksToMilliseconds(480), 500.0);
@@ -342,7 +342,7 @@ TEST(MidiReader, PlayingTimeDoesNotDependOnAnEarlierSpeed) {
     TempFolder folder;
     // One quarter note at 96 ticks per quarter: 500 ms.
     const auto path = folder.write("a.mid", Concat({Header(0, 1, 96), Track(Bytes{0x60, 0xFF, 0x2F, 0x00})}));
-    orb::CMidi midi(orb::RecordingMidiOutputOpener(std::make_shared<orb::MidiRecording>()));
+    orb::CMidi midi(orb::platform::RecordingMidiOutputOpener(std::make_shared<orb::platform::MidiRecording>()));
     ASSERT_TRUE(midi.open(Wide(path)));
     EXPECT_DOUBLE_EQ(midi.length(), 500.0);
     midi.setSpeed(4.0);
@@ -367,7 +367,7 @@ TEST(MidiReader, FailedOpenReleasesTheEarlierFile) {
     TempFolder folder;
     const auto good = folder.write("good.mid", Concat({Header(0, 1, 96), Track(kEndOfTrack)}));
     const auto bad = folder.write("bad.mid", Concat({Header(0, 1, 96), Track(Bytes{0x00, 0x90})}));
-    orb::CMidi midi(orb::RecordingMidiOutputOpener(std::make_shared<orb::MidiRecording>()));
+    orb::CMidi midi(orb::platform::RecordingMidiOutputOpener(std::make_shared<orb::platform::MidiRecording>()));
     ASSERT_TRUE(midi.open(Wide(good)));
     EXPECT_NE(midi.events(), nullptr);
     ::testing::internal::CaptureStderr();

@@ -2,7 +2,7 @@
 #include "Input/InputRecords.hpp"
 #include "Orbel/Input.hpp"
 #include "Platform/Sdl/KeyMapping.hpp"
-#include "Platform/Sdl/KeyboardState.hpp"
+#include "Platform/WindowSystem.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

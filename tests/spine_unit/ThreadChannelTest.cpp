@@ -1,7 +1,6 @@
-#include "Platform/Sdl/WindowThread.hpp"
+#include "Platform/WindowSystem.hpp"
 #include "Runtime/CNotifier.hpp"
 #include "Runtime/RequestDispatch.hpp"
-#include "Runtime/WindowThreadHooks.hpp"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +68,7 @@ TEST(WindowThreadQueue, TasksRunOnTheWindowThreadInOrder) {
         ready = true;
         while (!stop.load()) {
             platform::RunWindowThreadTasks();
-            WindowThreadHooks::runAll();
+            platform::WindowThreadHooks::runAll();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         platform::UnmarkWindowThread();
@@ -88,11 +87,11 @@ TEST(WindowThreadQueue, TasksRunOnTheWindowThreadInOrder) {
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4})) << "posted tasks run before the waiting one, in order";
 
     std::atomic<int> hookRuns{0};
-    const int id = WindowThreadHooks::add([&] { hookRuns++; });
+    const int id = platform::WindowThreadHooks::add([&] { hookRuns++; });
     while (hookRuns.load() < 3) {
         std::this_thread::yield();
     }
-    WindowThreadHooks::remove(id);
+    platform::WindowThreadHooks::remove(id);
     platform::RunOnWindowThread([] {}); // one more turn: the hook is gone after this
     const int after = hookRuns.load();
     platform::RunOnWindowThread([] {});

@@ -12,7 +12,7 @@
 #include "Audio/Wave/OggVorbisWriter.hpp"
 #include "Audio/Wave/WavWriter.hpp"
 #include "Orbel/Text.hpp"
-#include "Runtime/Log/LibraryCredits.hpp"
+#include "Core/Log/LibraryCredits.hpp"
 #include "WaveTestSupport.hpp"
 
 using namespace wavetest;

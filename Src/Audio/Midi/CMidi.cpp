@@ -3,8 +3,9 @@
 #include "Audio/Midi/SmfReader.hpp"
 #include "Orbel/Log.hpp"
 #include "Orbel/Text.hpp"
-#include "Platform/MidiOut/FluidSynthOutput.hpp"
-#include "Runtime/Log/LibraryCredits.hpp"
+#include "Platform/LibraryVersions.hpp"
+#include "Platform/MidiOut.hpp"
+#include "Core/Log/LibraryCredits.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -13,23 +14,23 @@ namespace orb {
 
 namespace {
 
-MidiOutOpening OpenSynthesiser() {
-    MidiOutOpening opening = OpenFluidSynthOutput(DefaultFluidSynthOptions());
-    if (opening.result == MidiOutResult::Ok) {
-        AddLibraryCredit(L"FluidSynth", NarrowToWide(FluidSynthVersion()));
+platform::MidiOutOpening OpenSynthesiser() {
+    platform::MidiOutOpening opening = platform::OpenSystemMidiOutput();
+    if (opening.result == platform::MidiOutResult::Ok) {
+        AddLibraryCredit(L"FluidSynth", NarrowToWide(platform::FluidSynthVersion()));
     }
     return opening;
 }
 
-const wchar_t* OpenFailureMessage(MidiOutResult result) {
+const wchar_t* OpenFailureMessage(platform::MidiOutResult result) {
     switch (result) {
-    case MidiOutResult::BadDeviceId: return L"midiOutOpen Failed: 指定されたデバイス識別子は範囲外です。";
-    case MidiOutResult::Allocated:
+    case platform::MidiOutResult::BadDeviceId: return L"midiOutOpen Failed: 指定されたデバイス識別子は範囲外です。";
+    case platform::MidiOutResult::Allocated:
         return L"midiOutOpen Failed: Midi デバイスは他のアプリケーションに使用されています。";
-    case MidiOutResult::NoMemory:
+    case platform::MidiOutResult::NoMemory:
         return L"midiOutOpen Failed: システムはメモリを割り当てられないか、またはロックできません。";
-    case MidiOutResult::InvalidParam: return L"midiOutOpen Failed: 指定されたポインタまたは構造体は無効です。";
-    case MidiOutResult::NoDevice: return L"midiOutOpen Failed: Midi ポートが見つかりませんでした。";
+    case platform::MidiOutResult::InvalidParam: return L"midiOutOpen Failed: 指定されたポインタまたは構造体は無効です。";
+    case platform::MidiOutResult::NoDevice: return L"midiOutOpen Failed: Midi ポートが見つかりませんでした。";
     default: return nullptr;
     }
 }
@@ -38,7 +39,7 @@ const wchar_t* OpenFailureMessage(MidiOutResult result) {
 
 CMidi::CMidi() : CMidi(&OpenSynthesiser) {}
 
-CMidi::CMidi(MidiOutputOpener opener, PreciseWaitTuning tuning) : m_opener(std::move(opener)), m_wait(tuning) {}
+CMidi::CMidi(platform::MidiOutputOpener opener, PreciseWaitTuning tuning) : m_opener(std::move(opener)), m_wait(tuning) {}
 
 CMidi::~CMidi() {
     stopAndRelease();
@@ -47,8 +48,8 @@ CMidi::~CMidi() {
 }
 
 bool CMidi::init() {
-    MidiOutOpening opening = m_opener ? m_opener() : MidiOutOpening{};
-    if (opening.result == MidiOutResult::Ok && opening.output) {
+    platform::MidiOutOpening opening = m_opener ? m_opener() : platform::MidiOutOpening{};
+    if (opening.result == platform::MidiOutResult::Ok && opening.output) {
         m_output = std::move(opening.output);
         m_deviceOpen = true;
         return true;

@@ -3,7 +3,7 @@
 #include "Audio/Midi/IOrbelMidi.hpp"
 #include "Audio/Midi/MidiEvent.hpp"
 #include "Audio/Midi/PreciseWait.hpp"
-#include "Platform/MidiOut/MidiOutput.hpp"
+#include "Platform/MidiOut.hpp"
 
 #include <array>
 #include <atomic>
@@ -17,7 +17,7 @@ public:
     // Sounds through the built-in General MIDI synthesiser.
     CMidi();
     // Sounds through whatever `opener` opens (tests record the messages instead).
-    explicit CMidi(MidiOutputOpener opener, PreciseWaitTuning tuning = {});
+    explicit CMidi(platform::MidiOutputOpener opener, PreciseWaitTuning tuning = {});
     ~CMidi() override;
     CMidi(const CMidi&) = delete;
     CMidi& operator=(const CMidi&) = delete;
@@ -69,9 +69,9 @@ private:
     void finishSeek(PlaybackState& state);
     void sendShort(std::uint8_t status, std::uint8_t data1, std::uint8_t data2);
 
-    MidiOutputOpener m_opener;
+    platform::MidiOutputOpener m_opener;
     std::thread m_thread;
-    std::unique_ptr<IMidiOutput> m_output;
+    std::unique_ptr<platform::IMidiOutput> m_output;
     std::unique_ptr<MidiEventHeap> m_heap;
     std::atomic<double> m_volume{1.0};
     std::atomic<double> m_speed{1.0};

@@ -3,7 +3,7 @@
 #include <vorbis/codec.h>
 
 #include "Orbel/Text.hpp"
-#include "Runtime/Log/LibraryCredits.hpp"
+#include "Core/Log/LibraryCredits.hpp"
 
 // libogg and libmpg123 (before 1.32) report no version at run time, and libvorbis only its
 // encoder's vendor string: the release numbers come from the build (pkg-config).

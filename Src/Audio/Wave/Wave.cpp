@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "Audio/Wave/AudioCodecs.hpp"
 #include "Audio/Wave/CMF.hpp"
 #include "Audio/Wave/CMP3.hpp"
 #include "Audio/Wave/FileByteSource.hpp"
@@ -12,7 +13,6 @@
 #include "Audio/Wave/WavWriter.hpp"
 #include "Orbel/FileSystem.hpp"
 #include "Orbel/Log.hpp"
-#include "Runtime/Core/OrbelEngine.hpp"
 
 namespace orb {
 
@@ -22,30 +22,38 @@ namespace {
 constexpr std::array<uint8_t, 16> kAsfHeaderId = {0x30, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11,
                                                   0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C};
 
-// The MP3 and AAC / WMA codecs of the engine object; stand-ins of the same kind when no
-// engine object exists (tools and tests).
+IOrbelMP3* g_mp3 = nullptr;
+IOrbelMF* g_mf = nullptr;
+
+// The MP3 and AAC / WMA codecs of the engine; stand-ins of the same kind when no engine runs
+// (tools and tests).
 Wave LoadMp3(const std::wstring& path) {
-    if (IOrbelMP3* mp3 = OrbelEngine::GetMP3()) {
+    if (IOrbelMP3* mp3 = g_mp3) {
         return mp3->load(path);
     }
     return CMP3{}.load(path);
 }
 
 Wave LoadWithSystemCodecs(const std::wstring& path) {
-    if (IOrbelMF* mf = OrbelEngine::GetMF()) {
+    if (IOrbelMF* mf = g_mf) {
         return mf->load(path);
     }
     return CMF{}.load(path);
 }
 
 bool SaveWithSystemCodecs(const std::wstring& path, const Wave& wave, AudioFormat format) {
-    if (IOrbelMF* mf = OrbelEngine::GetMF()) {
+    if (IOrbelMF* mf = g_mf) {
         return mf->save(path, wave, format);
     }
     return CMF{}.save(path, wave, format);
 }
 
 } // namespace
+
+void InstallAudioCodecs(IOrbelMP3* mp3, IOrbelMF* mf) {
+    g_mp3 = mp3;
+    g_mf = mf;
+}
 
 AudioFormat AudioFormatFromExtension(const std::wstring& extension) {
     std::wstring lower = extension;

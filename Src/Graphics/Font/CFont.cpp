@@ -9,10 +9,9 @@
 #include "Orbel/FileSystem.hpp"
 #include "Orbel/Log.hpp"
 #include "Orbel/Text.hpp"
-#include "Platform/Glyph/GlyphLibraryVersions.hpp"
-#include "Runtime/Log/LibraryCredits.hpp"
-#include "Runtime/Core/OrbelEngine.hpp"
-#include "Runtime/Profiler/IOrbelProfiler.hpp"
+#include "Platform/LibraryVersions.hpp"
+#include "Core/Log/LibraryCredits.hpp"
+#include "Graphics/GraphicsServices.hpp"
 
 namespace orb {
 
@@ -90,7 +89,7 @@ bool CFont::registerFont(const std::wstring& path, bool silent) {
         Log(LogLevel::Warning, L"フォント ", Quote, path, Quote, L" はすでにシステムに登録されています。");
         return true;
     }
-    if (glyph::RegisterFontFile(path)) {
+    if (platform::RegisterFontFile(path)) {
         m_registered.insert(path);
         return true;
     }
@@ -118,9 +117,7 @@ void CFont::release(std::uint32_t id) {
         return;
     }
     if (m_fonts.erase(id)) {
-        if (IOrbelProfiler* profiler = OrbelEngine::GetProfiler()) {
-            profiler->assetReleased();
-        }
+        NotifyAssetReleased();
     }
 }
 
@@ -159,7 +156,7 @@ bool CFont::createAtlas(FontData& font) {
 }
 
 CFont::CacheResult CFont::cacheGlyph(FontData& font, char32_t c) {
-    glyph::GlyphMetrics gm;
+    platform::GlyphMetrics gm;
     const std::int64_t size = font.face->glyph(c, gm, nullptr, 0);
     GlyphInfo info;
     info.width = gm.blackBoxX;
@@ -238,7 +235,7 @@ std::optional<WalkGlyph> CFont::measureGlyph(FontData& font, char32_t c) {
     if (auto it = font.glyphs.find(c); it != font.glyphs.end()) {
         return ToWalk(it->second);
     }
-    glyph::GlyphMetrics gm;
+    platform::GlyphMetrics gm;
     font.face->glyph(c, gm, nullptr, 0);
     return WalkGlyph{gm.originX, font.metrics.ascent - gm.originY, gm.cellIncX};
 }
@@ -309,7 +306,7 @@ Rect CFont::drawToImage(std::uint32_t id, Image& image, const std::wstring& text
     const auto imageHeight = static_cast<std::int64_t>(image.height());
     auto lookup = [&](char32_t c) { return measureGlyph(*font, c); };
     auto visit = [&](char32_t c, const WalkGlyph&, double gx, double gy) {
-        glyph::GlyphMetrics gm;
+        platform::GlyphMetrics gm;
         const std::int64_t size = font->face->glyph(c, gm, nullptr, 0);
         if (size <= 0 || image.isEmpty()) {
             return;

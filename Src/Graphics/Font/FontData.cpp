@@ -28,7 +28,7 @@ std::shared_ptr<FontData> FontData::Build(const std::wstring& name, std::int32_t
         return font;
     }
     // The requested height is the cell height, twice the size.
-    font->face = glyph::GlyphFace::open(name, 2 * size, file);
+    font->face = platform::GlyphFace::open(name, 2 * size, file);
     if (!font->face) {
         return font;
     }

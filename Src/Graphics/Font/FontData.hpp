@@ -7,7 +7,7 @@
 
 #include "Graphics/Font/Layout/FontAtlasLayout.hpp"
 #include "Orbel/Texture.hpp"
-#include "Platform/Glyph/GlyphRasterizer.hpp"
+#include "Platform/Glyphs.hpp"
 
 namespace orb {
 
@@ -25,8 +25,8 @@ struct GlyphInfo {
 
 // One font: its face at a size, the glyphs already rasterised and the atlas holding them.
 struct FontData {
-    std::unique_ptr<glyph::GlyphFace> face;
-    glyph::FaceMetrics metrics;
+    std::unique_ptr<platform::GlyphFace> face;
+    platform::FaceMetrics metrics;
     std::wstring name;
     std::int32_t size = 0;
     bool success = false;

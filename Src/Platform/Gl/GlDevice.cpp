@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-namespace orb {
+namespace orb::platform {
 namespace {
 
 struct FormatInfo {
@@ -854,4 +854,4 @@ void GlDevice::blitToWindow(GlTexture& source, std::int32_t windowWidth, std::in
     bindCurrentFramebuffer();
 }
 
-} // namespace orb
+} // namespace orb::platform

@@ -8,9 +8,9 @@
 #include <tuple>
 #include <vector>
 
-#include "Platform/Gl/GpuDevice.hpp"
+#include "Platform/Gpu.hpp"
 
-namespace orb {
+namespace orb::platform {
 
 class GlDevice;
 
@@ -103,4 +103,4 @@ private:
     std::uint8_t m_stencilRef = 0;
 };
 
-} // namespace orb
+} // namespace orb::platform

@@ -1,4 +1,4 @@
-#include "Platform/Gl/GlContext.hpp"
+#include "Platform/GpuPlatform.hpp"
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
@@ -11,25 +11,10 @@
 #include <thread>
 
 #include "Platform/Gl/GlDevice.hpp"
+#include "Platform/WindowSystem.hpp"
 
-namespace orb {
+namespace orb::platform {
 namespace {
-
-std::mutex g_runnerMutex;
-WindowThreadRunner g_runner;
-
-void RunOnWindowThread(const std::function<void()>& call) {
-    WindowThreadRunner runner;
-    {
-        std::lock_guard<std::mutex> lock(g_runnerMutex);
-        runner = g_runner;
-    }
-    if (runner) {
-        runner(call);
-    } else {
-        call();
-    }
-}
 
 std::wstring Widen(const char* text) {
     std::wstring out;
@@ -168,7 +153,7 @@ private:
     std::chrono::steady_clock::time_point m_lastSwap;
 };
 
-class SdlGlPlatform final : public GlPlatform {
+class SdlGlPlatform final : public GpuPlatform {
 public:
     SdlGlPlatform(SDL_Window* window, SDL_GLContext context)
         : m_window(window), m_context(context), m_devicePtr(std::make_unique<GlDevice>(window, context)),
@@ -243,7 +228,7 @@ private:
 
 } // namespace
 
-void ReleaseCurrentGLContext() {
+void ReleaseCurrentGpuContext() {
     if (SDL_GL_GetCurrentContext()) {
         glFlush();
         SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr);
@@ -256,12 +241,7 @@ void SelectSoftwareRasterizer(bool software) {
     }
 }
 
-void SetGlWindowThreadRunner(WindowThreadRunner runner) {
-    std::lock_guard<std::mutex> lock(g_runnerMutex);
-    g_runner = std::move(runner);
-}
-
-std::unique_ptr<GlPlatform> GlPlatform::Create(void* sdlWindow, std::wstring& error) {
+std::unique_ptr<GpuPlatform> GpuPlatform::Create(void* sdlWindow, std::wstring& error) {
     auto* window = static_cast<SDL_Window*>(sdlWindow);
     if (!window) {
         error = L"no window";
@@ -279,4 +259,4 @@ std::unique_ptr<GlPlatform> GlPlatform::Create(void* sdlWindow, std::wstring& er
     return std::make_unique<SdlGlPlatform>(window, context);
 }
 
-} // namespace orb
+} // namespace orb::platform

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace orb::gtkui {
+namespace orb::platform {
 
 namespace {
 
@@ -25,4 +25,4 @@ void KeepCustomColor(std::array<std::uint32_t, 16>& custom, std::uint32_t chosen
     custom.front() = chosen;
 }
 
-} // namespace orb::gtkui
+} // namespace orb::platform

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-namespace orb::gtkui {
+namespace orb::platform {
 
 // Eight hues in a light, a full and a dark shade, and a row of greys; eight per row.
 std::span<const std::uint32_t> BasicColors();
@@ -17,4 +17,4 @@ inline constexpr int kPaletteColumns = 8;
 // front, unless it is there already; the oldest custom colour makes room.
 void KeepCustomColor(std::array<std::uint32_t, 16>& custom, std::uint32_t chosen);
 
-} // namespace orb::gtkui
+} // namespace orb::platform

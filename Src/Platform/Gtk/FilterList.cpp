@@ -2,7 +2,7 @@
 
 #include "Platform/Gtk/Utf8.hpp"
 
-namespace orb::gtkui {
+namespace orb::platform {
 
 namespace {
 
@@ -162,4 +162,4 @@ std::wstring WithFilterExtension(std::wstring_view name, const FilterEntry& filt
     return result + *first;
 }
 
-} // namespace orb::gtkui
+} // namespace orb::platform

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace orb::gtkui {
+namespace orb::platform {
 
 struct FilterEntry {
     std::wstring description;
@@ -38,4 +38,4 @@ std::wstring WithDefaultExtension(std::wstring_view name, const FilterEntry& fil
 // not list is replaced by the filter's first one; other names stay as typed.
 std::wstring WithFilterExtension(std::wstring_view name, const FilterEntry& filter);
 
-} // namespace orb::gtkui
+} // namespace orb::platform

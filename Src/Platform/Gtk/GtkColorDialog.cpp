@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-namespace orb::gtkui {
+namespace orb::platform {
 
 namespace {
 
@@ -60,4 +60,4 @@ bool GtkChooseColor(PlatformColorRequest& request) {
     return true;
 }
 
-} // namespace orb::gtkui
+} // namespace orb::platform

@@ -2,9 +2,9 @@
 
 // The toolkit's dialogs behind the platform dialog requests (window thread only).
 
-#include "Platform/Gtk/PlatformDialogs.hpp"
+#include "Platform/Dialogs.hpp"
 
-namespace orb::gtkui {
+namespace orb::platform {
 
 bool GtkGetOpenFileName(PlatformFileRequest& request);
 bool GtkGetSaveFileName(PlatformFileRequest& request);
@@ -12,4 +12,4 @@ bool GtkChooseColor(PlatformColorRequest& request);
 bool GtkChooseFont(PlatformFontRequest& request);
 std::optional<std::wstring> GtkBrowseForFolder(const PlatformFolderRequest& request);
 
-} // namespace orb::gtkui
+} // namespace orb::platform

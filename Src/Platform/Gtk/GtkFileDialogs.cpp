@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace orb::gtkui {
+namespace orb::platform {
 
 namespace {
 
@@ -153,4 +153,4 @@ bool GtkGetOpenFileName(PlatformFileRequest& request) { return RunFileDialog(req
 
 bool GtkGetSaveFileName(PlatformFileRequest& request) { return RunFileDialog(request, true); }
 
-} // namespace orb::gtkui
+} // namespace orb::platform

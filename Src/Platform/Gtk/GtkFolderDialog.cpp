@@ -3,7 +3,7 @@
 #include "Platform/Gtk/GtkPlatform.hpp"
 #include "Platform/Gtk/Utf8.hpp"
 
-namespace orb::gtkui {
+namespace orb::platform {
 
 std::optional<std::wstring> GtkBrowseForFolder(const PlatformFolderRequest& request) {
     if (!EnsureGtk()) {
@@ -37,4 +37,4 @@ std::optional<std::wstring> GtkBrowseForFolder(const PlatformFolderRequest& requ
     return chosen;
 }
 
-} // namespace orb::gtkui
+} // namespace orb::platform

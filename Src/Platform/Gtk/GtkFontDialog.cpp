@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace orb::gtkui {
+namespace orb::platform {
 
 namespace {
 
@@ -86,4 +86,4 @@ bool GtkChooseFont(PlatformFontRequest& request) {
     return true;
 }
 
-} // namespace orb::gtkui
+} // namespace orb::platform

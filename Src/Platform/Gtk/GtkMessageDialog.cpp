@@ -2,7 +2,7 @@
 #include "Platform/Gtk/GtkPlatform.hpp"
 #include "Platform/Gtk/Utf8.hpp"
 
-namespace orb::gtkui {
+namespace orb::platform {
 
 namespace {
 
@@ -39,4 +39,4 @@ std::optional<int> ShowMessageDialog(const std::wstring& text, const std::wstrin
     return response >= 0 ? response : *dismissResult;
 }
 
-} // namespace orb::gtkui
+} // namespace orb::platform

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace orb::gtkui {
+namespace orb::platform {
 
 // Shows the dialog and handles events until it gives a response that `accept` takes (every
 // response when `accept` is empty), then hides it and returns that response. The dialog is
@@ -23,4 +23,4 @@ void RelabelButton(GtkWidget* dialog, int response, const char* label);
 // Destroys a dialog and handles the events its destruction raised.
 void DestroyDialog(GtkWidget* dialog);
 
-} // namespace orb::gtkui
+} // namespace orb::platform

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace orb::gtkui {
+namespace orb::platform {
 
 // Initialises GTK on the calling thread the first time (later calls only report the outcome).
 // False when GTK cannot open the display or when called on another thread than the first one.
@@ -29,4 +29,4 @@ struct MessageButton {
 std::optional<int> ShowMessageDialog(const std::wstring& text, const std::wstring& caption, MessageIcon icon,
                                      const std::vector<MessageButton>& buttons, std::optional<int> dismissResult);
 
-} // namespace orb::gtkui
+} // namespace orb::platform

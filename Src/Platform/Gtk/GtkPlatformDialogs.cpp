@@ -1,18 +1,20 @@
 #include "Platform/Gtk/GtkDialogs.hpp"
-#include "Platform/Gtk/PlatformDialogs.hpp"
+#include "Platform/Gtk/GtkPlatform.hpp"
+#include "Platform/Dialogs.hpp"
 
-namespace orb {
+namespace orb::platform {
 
 namespace {
 
 class GtkPlatformDialogs final : public IPlatformDialogs {
 public:
-    bool getOpenFileName(PlatformFileRequest& request) override { return gtkui::GtkGetOpenFileName(request); }
-    bool getSaveFileName(PlatformFileRequest& request) override { return gtkui::GtkGetSaveFileName(request); }
-    bool chooseColor(PlatformColorRequest& request) override { return gtkui::GtkChooseColor(request); }
-    bool chooseFont(PlatformFontRequest& request) override { return gtkui::GtkChooseFont(request); }
+    void processPendingEvents() override { ProcessPendingEvents(); }
+    bool getOpenFileName(PlatformFileRequest& request) override { return platform::GtkGetOpenFileName(request); }
+    bool getSaveFileName(PlatformFileRequest& request) override { return platform::GtkGetSaveFileName(request); }
+    bool chooseColor(PlatformColorRequest& request) override { return platform::GtkChooseColor(request); }
+    bool chooseFont(PlatformFontRequest& request) override { return platform::GtkChooseFont(request); }
     std::optional<std::wstring> browseForFolder(const PlatformFolderRequest& request) override {
-        return gtkui::GtkBrowseForFolder(request);
+        return platform::GtkBrowseForFolder(request);
     }
 };
 
@@ -20,4 +22,4 @@ public:
 
 std::unique_ptr<IPlatformDialogs> CreatePlatformDialogs() { return std::make_unique<GtkPlatformDialogs>(); }
 
-} // namespace orb
+} // namespace orb::platform

@@ -8,7 +8,7 @@
 #include <chrono>
 #include <thread>
 
-namespace orb::gtkui {
+namespace orb::platform {
 
 namespace {
 
@@ -229,4 +229,4 @@ void DestroyDialog(GtkWidget* dialog) {
     HandleGtkEvents();
 }
 
-} // namespace orb::gtkui
+} // namespace orb::platform

@@ -1,4 +1,4 @@
-#include "Platform/Gtk/GtkVersion.hpp"
+#include "Platform/LibraryVersions.hpp"
 
 #include <gtk/gtk.h>
 

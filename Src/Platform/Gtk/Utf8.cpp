@@ -2,7 +2,7 @@
 
 #include "Text/Unicode.hpp"
 
-namespace orb::gtkui {
+namespace orb::platform {
 
 std::string ToUtf8(std::wstring_view text) {
     std::string out;
@@ -16,4 +16,4 @@ std::wstring FromUtf8(std::string_view text) {
     return out;
 }
 
-} // namespace orb::gtkui
+} // namespace orb::platform

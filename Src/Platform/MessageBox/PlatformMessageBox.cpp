@@ -1,4 +1,4 @@
-#include "Platform/MessageBox/PlatformMessageBox.hpp"
+#include "Platform/MessageBox.hpp"
 
 #include "Platform/Gtk/GtkPlatform.hpp"
 #include "Platform/Gtk/Utf8.hpp"
@@ -9,11 +9,11 @@
 #include <optional>
 #include <vector>
 
-namespace orb {
+namespace orb::platform {
 
 namespace {
 
-std::vector<gtkui::MessageButton> ButtonsFor(unsigned flags) {
+std::vector<platform::MessageButton> ButtonsFor(unsigned flags) {
     switch (flags & MB_TYPEMASK) {
     case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "キャンセル"}};
     case MB_ABORTRETRYIGNORE: return {{IDABORT, "中止(_A)"}, {IDRETRY, "再試行(_R)"}, {IDIGNORE, "無視(_I)"}};
@@ -36,13 +36,13 @@ std::optional<int> DismissResult(unsigned flags) {
     }
 }
 
-gtkui::MessageIcon IconFor(unsigned flags) {
+platform::MessageIcon IconFor(unsigned flags) {
     switch (flags & MB_ICONMASK) {
-    case MB_ICONERROR: return gtkui::MessageIcon::Error;
-    case MB_ICONQUESTION: return gtkui::MessageIcon::Question;
-    case MB_ICONWARNING: return gtkui::MessageIcon::Warning;
-    case MB_ICONINFORMATION: return gtkui::MessageIcon::Information;
-    default: return gtkui::MessageIcon::Plain;
+    case MB_ICONERROR: return platform::MessageIcon::Error;
+    case MB_ICONQUESTION: return platform::MessageIcon::Question;
+    case MB_ICONWARNING: return platform::MessageIcon::Warning;
+    case MB_ICONINFORMATION: return platform::MessageIcon::Information;
+    default: return platform::MessageIcon::Plain;
     }
 }
 
@@ -67,7 +67,7 @@ std::string WithoutMnemonic(const std::string& label) {
 }
 
 std::optional<int> ShowSdlMessageBox(const std::string& text, const std::string& caption, unsigned flags) {
-    const std::vector<gtkui::MessageButton> buttons = ButtonsFor(flags);
+    const std::vector<platform::MessageButton> buttons = ButtonsFor(flags);
     std::vector<std::string> labels;
     for (const auto& b : buttons) {
         labels.push_back(WithoutMnemonic(b.label));
@@ -105,13 +105,13 @@ std::optional<int> ShowSdlMessageBox(const std::string& text, const std::string&
 } // namespace
 
 int ShowPlatformMessageBox(const std::wstring& text, const std::wstring& caption, unsigned flags) {
-    const std::string utf8Text = gtkui::ToUtf8(text);
-    const std::string utf8Caption = gtkui::ToUtf8(caption);
+    const std::string utf8Text = platform::ToUtf8(text);
+    const std::string utf8Caption = platform::ToUtf8(caption);
     std::fprintf(stderr, "[%s] %s\n", utf8Caption.c_str(), utf8Text.c_str());
     std::fflush(stderr);
 
     if (auto result =
-            gtkui::ShowMessageDialog(text, caption, IconFor(flags), ButtonsFor(flags), DismissResult(flags))) {
+            platform::ShowMessageDialog(text, caption, IconFor(flags), ButtonsFor(flags), DismissResult(flags))) {
         return *result;
     }
     if (auto result = ShowSdlMessageBox(utf8Text, utf8Caption, flags)) {
@@ -120,4 +120,4 @@ int ShowPlatformMessageBox(const std::wstring& text, const std::wstring& caption
     return ButtonsFor(flags).front().result;
 }
 
-} // namespace orb
+} // namespace orb::platform

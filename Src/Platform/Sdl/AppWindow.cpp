@@ -1,7 +1,6 @@
-#include "Platform/Sdl/AppWindow.hpp"
+#include "Platform/WindowSystem.hpp"
 
 #include "Platform/Sdl/SdlState.hpp"
-#include "Platform/Sdl/WindowEvents.hpp"
 
 #include <SDL.h>
 
@@ -76,15 +75,15 @@ DisplayInfo QueryDisplay() {
     return info;
 }
 
-std::vector<DisplayMode> ListDisplayModes() {
-    std::vector<DisplayMode> modes;
+std::vector<DisplaySize> ListDisplayModes() {
+    std::vector<DisplaySize> modes;
     const int count = SDL_GetNumDisplayModes(0);
     for (int i = 0; i < count; ++i) {
         SDL_DisplayMode mode{};
         if (SDL_GetDisplayMode(0, i, &mode) != 0) {
             continue;
         }
-        const DisplayMode size{mode.w, mode.h};
+        const DisplaySize size{mode.w, mode.h};
         if (std::find(modes.begin(), modes.end(), size) == modes.end()) {
             modes.push_back(size);
         }

@@ -1,6 +1,6 @@
-#include "Platform/Sdl/GameDevices.hpp"
+#include "Platform/GameDevices.hpp"
 
-#include "Platform/Sdl/WindowThread.hpp"
+#include "Platform/WindowSystem.hpp"
 
 #include <SDL.h>
 

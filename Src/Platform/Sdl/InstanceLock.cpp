@@ -1,4 +1,4 @@
-#include "Platform/Sdl/InstanceLock.hpp"
+#include "Platform/InstanceLock.hpp"
 
 #include <fcntl.h>
 #include <sys/file.h>

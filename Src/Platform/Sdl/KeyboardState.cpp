@@ -1,4 +1,4 @@
-#include "Platform/Sdl/KeyboardState.hpp"
+#include "Platform/WindowSystem.hpp"
 
 #include <array>
 #include <atomic>

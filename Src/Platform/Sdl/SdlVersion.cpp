@@ -1,4 +1,4 @@
-#include "Platform/Sdl/SdlVersion.hpp"
+#include "Platform/LibraryVersions.hpp"
 
 #include <SDL.h>
 

@@ -1,6 +1,6 @@
-#include "Platform/Sdl/SplashWindow.hpp"
+#include "Platform/SplashWindow.hpp"
 
-#include "Platform/Sdl/WindowEvents.hpp"
+#include "Platform/WindowSystem.hpp"
 
 #include <SDL.h>
 

@@ -1,7 +1,6 @@
-#include "Platform/Sdl/WindowEvents.hpp"
+#include "Platform/WindowSystem.hpp"
 
 #include "Platform/Sdl/KeyMapping.hpp"
-#include "Platform/Sdl/KeyboardState.hpp"
 #include "Platform/Sdl/SdlState.hpp"
 
 #include <SDL.h>

@@ -1,4 +1,4 @@
-#include "Platform/Sdl/WindowThread.hpp"
+#include "Platform/WindowSystem.hpp"
 
 #include <atomic>
 #include <condition_variable>
@@ -105,6 +105,58 @@ void RunWindowThreadTasks() {
     }
     for (auto& task : batch) {
         task();
+    }
+}
+
+} // namespace orb::platform
+
+namespace orb::platform {
+
+namespace {
+
+struct HookRegistry {
+    std::mutex mutex;
+    std::vector<std::pair<int, WindowThreadHooks::Hook>> hooks;
+    int lastId = 0;
+    unsigned long long version = 0;
+};
+
+HookRegistry& Hooks() {
+    static HookRegistry r;
+    return r;
+}
+
+} // namespace
+
+int WindowThreadHooks::add(Hook hook) {
+    HookRegistry& r = Hooks();
+    std::lock_guard lock(r.mutex);
+    const int id = ++r.lastId;
+    r.hooks.emplace_back(id, std::move(hook));
+    r.version++;
+    return id;
+}
+
+void WindowThreadHooks::remove(int id) {
+    HookRegistry& r = Hooks();
+    std::lock_guard lock(r.mutex);
+    std::erase_if(r.hooks, [id](const auto& entry) { return entry.first == id; });
+    r.version++;
+}
+
+void WindowThreadHooks::runAll() {
+    HookRegistry& r = Hooks();
+    thread_local std::vector<std::pair<int, Hook>> snapshot;
+    thread_local unsigned long long seenVersion = ~0ULL;
+    {
+        std::lock_guard lock(r.mutex);
+        if (r.version != seenVersion) {
+            snapshot = r.hooks;
+            seenVersion = r.version;
+        }
+    }
+    for (auto& entry : snapshot) {
+        entry.second();
     }
 }
 

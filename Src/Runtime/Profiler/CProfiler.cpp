@@ -1,8 +1,8 @@
 #include "Runtime/Profiler/CProfiler.hpp"
 
 #include "Orbel/Log.hpp"
-#include "Runtime/Config/IOrbelConfig.hpp"
-#include "Runtime/Core/OrbelEngine.hpp"
+#include "Core/Config/IOrbelConfig.hpp"
+#include "Core/OrbelEngine.hpp"
 #include "Dialog/IOrbelMessageBox.hpp"
 
 #include <algorithm>

@@ -1,9 +1,0 @@
-#pragma once
-
-#include "Audio/Sound/IOrbelRecorder.hpp"
-
-namespace orb {
-
-class CRecorder final : public IOrbelRecorder {};
-
-} // namespace orb

@@ -1,9 +1,0 @@
-#pragma once
-
-#include "Camera/IOrbelARMarker.hpp"
-
-namespace orb {
-
-class CARMarker final : public IOrbelARMarker {};
-
-} // namespace orb

@@ -1,0 +1,49 @@
+#include "Core/Config/CConfig.hpp"
+
+#include <boost/version.hpp>
+
+#include "Orbel/FileSystem.hpp"
+#include "Orbel/Log.hpp"
+#include "Core/Log/LibraryCredits.hpp"
+
+namespace orb {
+
+const wchar_t* CConfig::DefaultText() {
+    return L"; Orbel Engine Config\n"
+           L"; May 2014 v2\n"
+           L"[Window]\n"
+           L"iWidth = 640\n"
+           L"iHeight = 480\n"
+           L"bFullscreen = false\n"
+           L"bDisplaySplash = true\n"
+           L"bSaveScreenshot = true\n"
+           L"\n"
+           L"[D3D11]\n"
+           L"eDriverType = Hardware\n"
+           L"bPreloadShader = false\n"
+           L"\n"
+           L"[Asset]\n"
+           L"bEnableWarning = true\n";
+}
+
+bool CConfig::init() {
+    // Boost is header-only here: the version compiled in is the one that runs.
+    AddLibraryCredit(L"Boost",
+                     Format(BOOST_VERSION / 100000, L'.', BOOST_VERSION / 100 % 1000, L'.', BOOST_VERSION % 100));
+    return initFrom(L"engine/config.ini");
+}
+
+bool CConfig::initFrom(const std::wstring& path) {
+    if (!FileSystem::Exists(path)) {
+        Log(LogLevel::Info, L"config が見つからなかったので、デフォルトの config を作成しました。");
+        TextWriter writer(path, OpenMode::Trunc, TextEncoding::UTF8);
+        writer.write(DefaultText());
+        writer.close();
+    }
+    if (m_reader.open(path))
+        return true;
+    Log(LogLevel::Warning, L"config の読み込みに失敗しました。");
+    return false;
+}
+
+} // namespace orb

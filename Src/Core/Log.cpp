@@ -1,0 +1,44 @@
+#include "Orbel/Log.hpp"
+
+#include "Core/OrbelEngine.hpp"
+#include "Core/DebugOutput.hpp"
+#include "Core/LogLevels.hpp"
+#include "Core/IOrbelLogger.hpp"
+
+namespace orb {
+
+namespace {
+// Without an engine object the entry goes to the debugger output alone, filtered as with the
+// logger's default output level.
+void WriteWithoutLogger(std::int32_t level, const std::wstring& text) {
+    if (LogLevelPasses(1, level))
+        WriteDebugLine(LogLevelName(level), text);
+}
+} // namespace
+
+void Log(std::int32_t level, const std::wstring& text) {
+    if (IOrbelLogger* logger = OrbelEngine::GetLogger()) {
+        logger->write(text, level);
+    } else {
+        WriteWithoutLogger(level, text);
+    }
+}
+
+void Log(std::int32_t level, const wchar_t* text) { Log(level, std::wstring(text ? text : L"")); }
+
+void Log(std::int32_t level, const DateTime& dateTime) { Log(level, dateTime.format(L"yyyy/M/d HH:mm:ss")); }
+
+void LogOnce(std::int32_t level, std::int32_t key, const std::wstring& text) {
+    if (IOrbelLogger* logger = OrbelEngine::GetLogger()) {
+        logger->writeOnce(level, text, key);
+    } else {
+        WriteWithoutLogger(level, text);
+    }
+}
+
+void LogRaw(const std::wstring& text) {
+    if (IOrbelLogger* logger = OrbelEngine::GetLogger())
+        logger->writeRaw(text);
+}
+
+} // namespace orb

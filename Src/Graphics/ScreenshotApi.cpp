@@ -1,0 +1,20 @@
+#include "Orbel/Screenshot.hpp"
+
+#include "Graphics/IOrbelGraphics.hpp"
+#include "Orbel/FileSystem.hpp"
+#include "Orbel/Text.hpp"
+#include "Core/OrbelEngine.hpp"
+
+namespace orb::Graphics {
+
+std::wstring AutomaticScreenshotPath() {
+    return FileSystem::CurrentPath() + L"/Screenshot/" + DateTime::Now().format(L"yyyyMMdd-HHmmss-SSS") + L".png";
+}
+
+void SaveScreenshot(const std::wstring& path) {
+    if (IOrbelGraphics* graphics = OrbelEngine::GetGraphics()) {
+        graphics->requestScreenshot(path.empty() ? AutomaticScreenshotPath() : path);
+    }
+}
+
+} // namespace orb::Graphics

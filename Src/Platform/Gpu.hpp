@@ -1,0 +1,183 @@
+#pragma once
+
+// The GPU as the graphics subsystems see it: a device that creates objects from plain
+// descriptions and a context that binds them, draws, maps buffers and reads pixels. The
+// OpenGL implementation lives beside this header; tests put a recording double in its place.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Orbel/Graphics.hpp"
+
+namespace orb::platform {
+
+// Objects made by a device. Destroying one releases what it holds.
+class GpuObject {
+public:
+    virtual ~GpuObject() = default;
+};
+class GpuTexture : public GpuObject {
+public:
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    DXGI_FORMAT format = DXGI_FORMAT_UNKNOWN;
+    std::uint32_t levels = 1;
+    std::uint32_t samples = 1;
+};
+class GpuBuffer : public GpuObject {
+public:
+    std::size_t byteSize = 0;
+};
+class GpuBlendState : public GpuObject {};
+class GpuRasterizerState : public GpuObject {};
+class GpuDepthStencilState : public GpuObject {};
+class GpuSamplerState : public GpuObject {};
+class GpuShader : public GpuObject {};
+class GpuInputLayout : public GpuObject {};
+
+enum class GpuBind : std::uint32_t {
+    None = 0,
+    ShaderResource = 1,
+    RenderTarget = 2,
+    DepthStencil = 4,
+};
+constexpr GpuBind operator|(GpuBind a, GpuBind b) {
+    return static_cast<GpuBind>(static_cast<std::uint32_t>(a) | static_cast<std::uint32_t>(b));
+}
+constexpr bool HasBind(GpuBind set, GpuBind flag) {
+    return (static_cast<std::uint32_t>(set) & static_cast<std::uint32_t>(flag)) != 0;
+}
+
+struct GpuTextureDesc {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::uint32_t levels = 1;
+    DXGI_FORMAT format = DXGI_FORMAT_R8G8B8A8_UNORM;
+    std::uint32_t samples = 1;
+    std::uint32_t quality = 0;
+    GpuBind bind = GpuBind::ShaderResource;
+};
+
+// Initial contents of one mip level.
+struct GpuSubresourceData {
+    const void* data = nullptr;
+    std::uint32_t rowPitch = 0;
+};
+
+enum class GpuBufferKind : std::uint32_t { Vertex, Index, Constant };
+
+enum class GpuMap : std::uint32_t {
+    WriteDiscard, // the whole buffer's old contents may be thrown away
+    WriteNoOverwrite, // the caller promises not to touch what the GPU may still read
+};
+
+enum class GpuFill : std::uint32_t { Solid, Wireframe };
+enum class GpuCull : std::uint32_t { None, Back };
+
+struct GpuRasterizerDesc {
+    GpuFill fill = GpuFill::Solid;
+    GpuCull cull = GpuCull::None;
+    bool frontCounterClockwise = false;
+    bool depthClip = true;
+    bool scissor = false;
+    bool multisample = true;
+    bool antialiasedLine = false;
+};
+
+struct GpuDepthStencilDesc {
+    DepthState depth;
+    StencilState stencil;
+    D3D11_COMPARISON_FUNC depthFunc = D3D11_COMPARISON_LESS_EQUAL;
+    std::uint8_t readMask = 0xFF;
+    std::uint8_t writeMask = 0xFF;
+};
+
+struct GpuSamplerDesc {
+    SamplerState sampler;
+    float lodBias = 0.0f;
+    D3D11_COMPARISON_FUNC comparison = D3D11_COMPARISON_NEVER;
+    float border[4] = {0, 0, 0, 0};
+    float minLod = 0.0f;
+    float maxLod = 3.402823466e+38f;
+};
+
+enum class GpuElementFormat : std::uint32_t { Float2, Float3, UByte4Norm };
+
+struct GpuInputElement {
+    std::string semantic; // POSITION, TEXCOORD, COLOR, NORMAL
+    GpuElementFormat format = GpuElementFormat::Float2;
+    std::uint32_t offset = 0;
+};
+
+enum class GpuShaderStage : std::uint32_t { Vertex = 0, Pixel = 1 };
+
+// What the driver tells about the adapter behind the context.
+struct GpuAdapterInfo {
+    std::wstring description;
+    std::uint64_t dedicatedVideoMemory = 0;
+    std::uint64_t dedicatedSystemMemory = 0;
+    std::uint64_t sharedSystemMemory = 0;
+    bool software = false;
+    std::wstring version;
+};
+
+class GpuDevice {
+public:
+    virtual ~GpuDevice() = default;
+
+    // Samples-per-pixel quality levels for a format at a sample count (0: unsupported).
+    virtual std::uint32_t checkMultisampleQualityLevels(DXGI_FORMAT format, std::uint32_t count) = 0;
+
+    virtual std::unique_ptr<GpuTexture> createTexture(const GpuTextureDesc& desc,
+                                                      const GpuSubresourceData* initial) = 0;
+    virtual std::unique_ptr<GpuBuffer> createBuffer(GpuBufferKind kind, std::size_t byteSize) = 0;
+    virtual std::unique_ptr<GpuBlendState> createBlendState(const BlendState& desc) = 0;
+    virtual std::unique_ptr<GpuRasterizerState> createRasterizerState(const GpuRasterizerDesc& desc) = 0;
+    virtual std::unique_ptr<GpuDepthStencilState> createDepthStencilState(const GpuDepthStencilDesc& desc) = 0;
+    virtual std::unique_ptr<GpuSamplerState> createSamplerState(const GpuSamplerDesc& desc) = 0;
+    virtual std::unique_ptr<GpuShader> createShader(GpuShaderStage stage, const std::vector<std::uint8_t>& code) = 0;
+    virtual std::unique_ptr<GpuInputLayout> createInputLayout(const std::vector<GpuInputElement>& elements,
+                                                              std::uint32_t stride,
+                                                              const std::vector<std::uint8_t>& vertexShaderCode) = 0;
+};
+
+class GpuContext {
+public:
+    virtual ~GpuContext() = default;
+
+    // Up to three colour targets (null for none) and a depth-stencil target (may be null).
+    virtual void setRenderTargets(GpuTexture* const colors[3], GpuTexture* depthStencil) = 0;
+    virtual void setViewport(float x, float y, float width, float height, float minDepth, float maxDepth) = 0;
+    virtual void clearRenderTarget(GpuTexture& target, const float rgba[4]) = 0;
+    virtual void clearDepthStencil(GpuTexture& target, float depth, std::uint8_t stencil) = 0;
+
+    virtual void setShaderResources(GpuShaderStage stage, std::uint32_t slot, GpuTexture* texture) = 0;
+    virtual void setBlendState(GpuBlendState* state) = 0;
+    virtual void setRasterizerState(GpuRasterizerState* state) = 0;
+    virtual void setDepthStencilState(GpuDepthStencilState* state, std::uint8_t stencilRef) = 0;
+    virtual void setSampler(GpuShaderStage stage, std::uint32_t slot, GpuSamplerState* state) = 0;
+    virtual void setInputLayout(GpuInputLayout* layout) = 0;
+    virtual void setVertexBuffer(GpuBuffer* buffer, std::uint32_t stride, std::uint32_t offset) = 0;
+    virtual void setIndexBuffer(GpuBuffer* buffer) = 0; // 16-bit indices
+    virtual void setTriangleListTopology() = 0;
+    virtual void setShader(GpuShaderStage stage, GpuShader* shader) = 0;
+    virtual void setConstantBuffer(GpuShaderStage stage, std::uint32_t slot, GpuBuffer* buffer) = 0;
+
+    // Maps byteCount bytes at byteOffset of a dynamic buffer for writing; null on failure.
+    virtual void* map(GpuBuffer& buffer, GpuMap mode, std::size_t byteOffset, std::size_t byteCount) = 0;
+    virtual void unmap(GpuBuffer& buffer) = 0;
+
+    virtual void drawIndexed(std::uint32_t indexCount, std::uint32_t startIndex, std::int32_t baseVertex) = 0;
+
+    // Writes a rectangle of level 0 from memory laid out with the given row pitch.
+    virtual void updateTexture(GpuTexture& texture, std::int32_t x, std::int32_t y, std::int32_t width,
+                               std::int32_t height, const void* data, std::uint32_t rowPitch) = 0;
+
+    // Reads a colour target (resolving multisampling) into top-down RGBA8 rows; false on failure.
+    virtual bool readPixels(GpuTexture& target, std::vector<std::uint8_t>& rgba) = 0;
+};
+
+} // namespace orb::platform

@@ -1,0 +1,52 @@
+#pragma once
+
+// The window's presentable surface: the "Main" colour target, presentation with vertical sync,
+// buffer resizing and the display's full-screen modes.
+
+#include <cstdint>
+#include <vector>
+
+#include "Orbel/Graphics.hpp"
+#include "Platform/Gpu.hpp"
+
+namespace orb::platform {
+
+enum DXGI_MODE_SCALING : std::int32_t {
+    DXGI_MODE_SCALING_UNSPECIFIED = 0,
+    DXGI_MODE_SCALING_CENTERED = 1,
+    DXGI_MODE_SCALING_STRETCHED = 2,
+};
+
+struct DisplayMode {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::uint32_t refreshNumerator = 60;
+    std::uint32_t refreshDenominator = 1;
+    DXGI_FORMAT format = DXGI_FORMAT_R8G8B8A8_UNORM;
+    std::int32_t scanlineOrdering = 0;
+    DXGI_MODE_SCALING scaling = DXGI_MODE_SCALING_UNSPECIFIED;
+};
+
+enum class PresentResult { Ok, Occluded, Failed };
+
+class GpuSwapChain {
+public:
+    virtual ~GpuSwapChain() = default;
+
+    // The colour buffer the frame is drawn into (the back buffer).
+    virtual GpuTexture* backBuffer() = 0;
+    virtual std::uint32_t sampleCount() const = 0;
+    virtual std::uint32_t sampleQuality() const = 0;
+    // Shows the back buffer, synchronised to syncInterval vertical blanks.
+    virtual PresentResult present(std::uint32_t syncInterval) = 0;
+    virtual bool resizeBuffers(std::int32_t width, std::int32_t height) = 0;
+    // Puts the window into or out of full screen.
+    virtual bool setFullscreenState(bool fullscreen) = 0;
+    virtual bool isFullscreen() const = 0;
+    // Resizes the window (or picks the display mode in full screen).
+    virtual bool resizeTarget(const DisplayMode& mode) = 0;
+    // The display's modes, empty when the display cannot be asked.
+    virtual std::vector<DisplayMode> displayModes() = 0;
+};
+
+} // namespace orb::platform

@@ -1,0 +1,226 @@
+#pragma once
+
+// The window system as the engine sees it: the window thread and its task queue, video and the
+// application window, the events the pump hands to the window procedure, the pointer record and
+// the key-state table. Window handles are opaque pointers. Every window call belongs to the
+// window thread (other threads hand work to it through the queue below).
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace orb::platform {
+
+// ---- The window thread -------------------------------------------------------------------
+
+// The window thread is the process's first thread: it owns SDL's video subsystem, every SDL
+// window and the event pump. Other threads hand work to it through a queue that its loop
+// drains once per turn.
+
+// Makes the calling thread the window thread (called once by the program entry).
+void MarkWindowThread();
+// Forgets the window thread: later tasks run on the thread that hands them over.
+void UnmarkWindowThread();
+bool IsWindowThread();
+// True while some thread is the window thread.
+bool HasWindowThread();
+
+// Queues a task for the window thread and returns at once. Without a window thread the task
+// runs at once on the calling thread.
+void PostToWindowThread(std::function<void()> task);
+
+// Runs a task on the window thread and waits until it has run. On the window thread itself
+// (or without one) the task runs at once.
+void RunOnWindowThread(const std::function<void()>& task);
+
+// Runs every task queued so far, in order. Window thread only.
+void RunWindowThreadTasks();
+
+// Idle hooks of the window thread: each registered hook runs once per turn of the window
+// thread's loop (about every millisecond), on the window thread, after that turn's events and
+// before its sleep. A hook must return quickly. Registration is allowed from any thread.
+class WindowThreadHooks {
+public:
+    using Hook = std::function<void()>;
+    // Adds a hook and returns its id (never 0).
+    static int add(Hook hook);
+    // Removes the hook with that id; unknown ids are ignored.
+    static void remove(int id);
+    // Runs every hook once. Called by the window thread's loop.
+    static void runAll();
+};
+
+// ---- Video and the application window ---------------------------------------------------
+
+// SDL video and the application window. Every function here belongs to the window thread
+// (callers on other threads go through RunOnWindowThread). Window handles are SDL_Window*
+// carried as void*.
+
+// Starts SDL's video (once; later calls only report). Also sets the OpenGL framebuffer and
+// context attributes that must be fixed before a window exists (3.3 core, RGB8 without alpha,
+// depth 24, stencil 8, double buffered, single-sampled).
+bool InitVideo();
+// Stops SDL entirely (after every window is gone).
+void QuitVideo();
+std::string LastError();
+
+// The primary display: its size and the part the desktop's panels leave free.
+struct DisplayInfo {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t usableX = 0;
+    std::int32_t usableY = 0;
+    std::int32_t usableWidth = 0;
+    std::int32_t usableHeight = 0;
+};
+DisplayInfo QueryDisplay();
+
+// Full-screen display modes of the primary display (sizes, without repeats, largest first).
+struct DisplaySize {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    friend bool operator==(const DisplaySize&, const DisplaySize&) = default;
+};
+std::vector<DisplaySize> ListDisplayModes();
+
+// Frame styles of the engine's window types: 1 no frame, 3 fixed frame, 7 resizable frame.
+// Creates the application window hidden, with OpenGL support, at an outer position.
+void* CreateAppWindow(const std::string& titleUtf8, std::int32_t x, std::int32_t y, std::int32_t clientWidth,
+                      std::int32_t clientHeight, std::int32_t windowType);
+// Destroys the window and posts the quit event that ends the exit drain. False when there
+// was no window.
+bool DestroyAppWindow(void* window);
+
+// Current geometry and placement of a window.
+struct WindowGeometry {
+    std::int32_t clientX = 0; // client area's top-left on the screen
+    std::int32_t clientY = 0;
+    std::int32_t clientWidth = 0;
+    std::int32_t clientHeight = 0;
+    std::int32_t borderLeft = 0; // frame added by the window manager (0 where unknown)
+    std::int32_t borderTop = 0; // including the title bar
+    std::int32_t borderRight = 0;
+    std::int32_t borderBottom = 0;
+    bool minimized = false;
+    bool maximized = false;
+    bool shown = false;
+    bool inputFocus = false;
+    bool fullScreen = false;
+};
+WindowGeometry QueryWindow(void* window);
+
+void ShowAppWindow(void* window); // shows, raises and gives it the keyboard focus
+void SetWindowTitle(void* window, const std::string& titleUtf8);
+// 32 × 32 pixels, RGBA bytes, rows top-down.
+bool SetWindowIcon(void* window, const std::uint8_t* rgba32x32);
+// Moves the window so that its outer top-left corner lands at (x, y).
+void SetWindowOuterPosition(void* window, std::int32_t x, std::int32_t y);
+void SetWindowClientSize(void* window, std::int32_t width, std::int32_t height);
+void SetWindowType(void* window, std::int32_t windowType);
+void MaximizeWindow(void* window);
+void MinimizeWindow(void* window);
+void RestoreWindow(void* window);
+// Full screen at the given display size, or back to a window of that client size.
+bool SetWindowFullScreen(void* window, bool fullScreen, std::int32_t width, std::int32_t height);
+
+void ShowCursor(bool shown);
+// Moves the pointer to a client point of the window.
+void WarpCursor(void* window, std::int32_t clientX, std::int32_t clientY);
+// Keeps the pointer inside the client rectangle (0, 0, width, height), or frees it.
+bool ConfineCursor(void* window, bool confine, std::int32_t width, std::int32_t height);
+
+// The minimum client size the user can drag the window to.
+inline constexpr std::int32_t MinimumTrackWidth = 20;
+inline constexpr std::int32_t MinimumTrackHeight = 80;
+
+// ---- Events -----------------------------------------------------------------------------
+
+// One touch point of a finger event, in screen pixels.
+struct TouchPoint {
+    std::int32_t screenX = 0;
+    std::int32_t screenY = 0;
+    std::int32_t clientX = 0;
+    std::int32_t clientY = 0;
+    std::int32_t id = 0;
+    bool up = false;
+};
+
+// What the event pump reports to the window procedure, already mapped to the engine's terms.
+struct WindowEvent {
+    enum class Type {
+        Close, // close button, window manager close, SIGINT/SIGTERM
+        KeyDown, // virtualKey, systemKey; repeats arrive again
+        KeyUp,
+        Char, // character (one code point)
+        ButtonDown, // virtualKey of the mouse button
+        ButtonUp,
+        Wheel, // step +1 (toward the user) or -1
+        HorizontalWheel, // step +1 or -1
+        Resized, // restored, maximized or resized: the client size may have changed
+        Minimized,
+        FocusGained,
+        FocusLost,
+        DropFile, // path (UTF-8)
+        Touch, // touches
+        DeviceChange, // a game controller or joystick came or went
+    };
+    Type type = Type::Close;
+    std::uint8_t virtualKey = 0;
+    bool systemKey = false;
+    bool repeat = false;
+    char32_t character = 0;
+    std::int32_t step = 0;
+    std::string path;
+    std::vector<TouchPoint> touches;
+};
+
+using WindowProcedure = void (*)(const WindowEvent& event);
+
+// Sets the function that receives the application window's events (window thread).
+void SetWindowProcedure(WindowProcedure procedure);
+
+enum class PumpResult {
+    Empty, // nothing was waiting
+    Handled,
+    Quit, // the quit event posted by DestroyAppWindow
+};
+
+// Takes at most one SDL event and hands it on; window thread only.
+PumpResult PumpOneEvent();
+
+// Posts the engine's own quit event (after the application window is destroyed).
+void PostQuitEvent();
+
+// The latest pointer positions seen by the window thread, in screen pixels.
+struct PointerState {
+    std::int32_t screenX = 0;
+    std::int32_t screenY = 0;
+    // The motion point before the latest one, when the pointer has moved at least twice.
+    bool hasPrevious = false;
+    std::int32_t previousX = 0;
+    std::int32_t previousY = 0;
+    // The application window's client origin on the screen.
+    std::int32_t clientOriginX = 0;
+    std::int32_t clientOriginY = 0;
+};
+PointerState ReadPointerState();
+// Samples the global pointer position (window thread, once per loop turn).
+void SamplePointer();
+
+// ---- The key-state table -------------------------------------------------------------------
+
+// The 256-entry key-state table indexed by virtual-key code, written by the window thread from
+// key and mouse-button events and read whole by the main thread. The sided modifier codes
+// (0xA0..0xA5) are stored; the generic Shift, Ctrl and Alt codes (0x10, 0x11, 0x12) read as
+// down whenever either side is down.
+
+void SetKeyState(std::uint8_t virtualKey, bool down);
+bool IsKeyDown(std::uint8_t virtualKey);
+// Copies the table: 0x80 for a key that is down, 0 otherwise (the form of a keyboard-state
+// buffer).
+void ReadKeyboardState(std::uint8_t out[256]);
+// Every key up (the window lost the keyboard focus).
+void ClearKeyboardState();
+
+} // namespace orb::platform

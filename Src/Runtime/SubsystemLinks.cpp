@@ -1,0 +1,94 @@
+#include "Runtime/SubsystemLinks.hpp"
+
+#include "Audio/Wave/AudioCodecs.hpp"
+#include "Core/Config/IOrbelConfig.hpp"
+#include "Core/IOrbelNotifier.hpp"
+#include "Core/OrbelEngine.hpp"
+#include "Dialog/IOrbelDialog.hpp"
+#include "Dialog/IOrbelMessageBox.hpp"
+#include "Graphics/GraphicsAccess.hpp"
+#include "Graphics/GraphicsServices.hpp"
+#include "Image/CGDIPlus.hpp"
+#include "Input/IOrbelInput.hpp"
+#include "Orbel/Screenshot.hpp"
+#include "Runtime/IOrbelSplash.hpp"
+#include "Runtime/IOrbelSystem.hpp"
+#include "Runtime/Profiler/IOrbelProfiler.hpp"
+#include "Stubs/Camera/IOrbelWebcam.hpp"
+#include "Window/IOrbelWindow.hpp"
+
+namespace orb {
+
+void ConnectSubsystems() {
+    IOrbelConfig* config = OrbelEngine::GetConfig();
+    const INIReader* settings = config != nullptr ? &config->reader() : nullptr;
+    IOrbelNotifier* notifier = OrbelEngine::GetNotifier();
+    IOrbelProfiler* profiler = OrbelEngine::GetProfiler();
+    IOrbelWindow* window = OrbelEngine::GetWindow();
+
+    if (notifier != nullptr) {
+        notifier->setHandler(NotifierRequest::CloseSplash, [] {
+            if (IOrbelSplash* splash = OrbelEngine::GetSplash()) {
+                splash->close();
+            }
+            return 0;
+        });
+        notifier->setHandler(NotifierRequest::CameraInit, [] {
+            IOrbelWebcam* webcam = OrbelEngine::GetWebcam();
+            return webcam != nullptr && webcam->initCamera() ? 1 : 0;
+        });
+    }
+    if (IOrbelDialog* dialog = OrbelEngine::GetDialog()) {
+        dialog->connect(notifier);
+    }
+    if (IOrbelMessageBox* box = OrbelEngine::GetMessageBox()) {
+        box->connect(notifier);
+    }
+
+    if (window != nullptr) {
+        WindowLinks links;
+        links.config = settings;
+        links.raiseExitEvents = [](std::int32_t flags) {
+            if (IOrbelSystem* system = OrbelEngine::GetSystem()) {
+                system->raiseEvent(flags);
+            }
+        };
+        links.input = OrbelEngine::GetInput();
+        links.graphics = OrbelEngine::GetGraphics();
+        links.notifier = notifier;
+        links.dragdrop = OrbelEngine::GetDragdrop();
+        window->connect(std::move(links));
+    }
+    if (IOrbelInput* input = OrbelEngine::GetInput()) {
+        InputLinks links;
+        links.config = settings;
+        links.windowFocused = [window] { return window == nullptr || window->getState().focused; };
+        links.saveScreenshot = [] { Graphics::SaveScreenshot(); };
+        input->connect(std::move(links));
+    }
+
+    GraphicsLinks graphics;
+    graphics.config = settings;
+    if (profiler != nullptr) {
+        graphics.assetCreated = [profiler] { profiler->assetCreated(); };
+        graphics.assetReleased = [profiler] { profiler->assetReleased(); };
+    }
+    graphics.meshes = OrbelEngine::GetMesh();
+    graphics.renderers = OrbelEngine::GetRenderer();
+    graphics.scene = OrbelEngine::GetScene();
+    InstallGraphicsLinks(std::move(graphics));
+    InstallGraphicsSubsystems(OrbelEngine::GetGraphics(), OrbelEngine::GetShader(), OrbelEngine::GetTexture(),
+                              OrbelEngine::GetSprite());
+
+    InstallGdiPlus(OrbelEngine::GetGDIPlus());
+    InstallAudioCodecs(OrbelEngine::GetMP3(), OrbelEngine::GetMF());
+}
+
+void DisconnectSubsystems() {
+    InstallAudioCodecs(nullptr, nullptr);
+    InstallGdiPlus(nullptr);
+    InstallGraphicsSubsystems(nullptr, nullptr, nullptr, nullptr);
+    InstallGraphicsLinks({});
+}
+
+} // namespace orb

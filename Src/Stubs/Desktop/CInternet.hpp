@@ -1,0 +1,12 @@
+#pragma once
+
+#include "Stubs/Desktop/IOrbelInternet.hpp"
+
+namespace orb {
+
+class CInternet final : public IOrbelInternet {
+public:
+    void update() override {}
+};
+
+} // namespace orb

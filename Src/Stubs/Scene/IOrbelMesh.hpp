@@ -1,0 +1,18 @@
+#pragma once
+
+namespace orb {
+
+namespace platform {
+class GpuDevice;
+class GpuContext;
+} // namespace platform
+
+// Meshes. The engine draws no 3D content; init only keeps the device it is handed.
+class IOrbelMesh {
+public:
+    virtual ~IOrbelMesh() = default;
+    // Called by the graphics subsystem's start-up with its device and context.
+    virtual bool init(platform::GpuDevice* device, platform::GpuContext* context) = 0;
+};
+
+} // namespace orb

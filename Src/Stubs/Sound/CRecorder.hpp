@@ -1,0 +1,9 @@
+#pragma once
+
+#include "Stubs/Sound/IOrbelRecorder.hpp"
+
+namespace orb {
+
+class CRecorder final : public IOrbelRecorder {};
+
+} // namespace orb
