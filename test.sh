@@ -21,9 +21,10 @@ scripts/build.sh build-sanitize -DORB_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
 # queue, exit events, character hand-over, the dialogs' asking/running split and the log.
 scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     "-DCMAKE_CXX_FLAGS=-fsanitize=thread -fno-omit-frame-pointer" "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread" \
-    --target spine_unit --target dialog_unit --target log_test
+    --target runtime_unit --target input_unit --target dialog_unit --target log_test
 export TSAN_OPTIONS=halt_on_error=1
-build-tsan/bin/spine_unit --gtest_filter='Notifier.*:WindowThreadQueue.*:ExitEvents.*:FrameStep.*:Input.*' || status=1
+build-tsan/bin/runtime_unit --gtest_filter='Notifier.*:WindowThreadQueue.*:ExitEvents.*:FrameStep.*' || status=1
+build-tsan/bin/input_unit --gtest_filter='Input.*' || status=1
 build-tsan/bin/dialog_unit || status=1
 build-tsan/bin/log_test --gtest_filter='*Thread*' || status=1
 

@@ -63,6 +63,8 @@ public:
     void setVSSamplerState(std::uint32_t slot, const SamplerState& state) override;
     void setPSSamplerState(std::uint32_t slot, const SamplerState& state) override;
     void setInputLayout(const std::wstring& name) override;
+    platform::GpuInputLayout* inputLayout(const std::wstring& name) override { return m_inputLayouts.find(name); }
+    void setInputLayout(platform::GpuInputLayout* layout) override { m_inputLayouts.set(layout); }
     bool setLightAccumulationQuality(std::uint32_t percent) override;
     void setRenderHook(RenderHook hook, std::uint32_t stage, std::uintptr_t argument) override;
     platform::GpuContext* getContext() override;

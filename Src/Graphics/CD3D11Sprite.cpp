@@ -72,6 +72,7 @@ CD3D11Sprite::~CD3D11Sprite() = default;
 bool CD3D11Sprite::init(platform::GpuDevice* device, platform::GpuContext* context) {
     m_device = device;
     m_context = context;
+    m_pipeline = ResolvedPipeline{};
     m_circle = Texture(Image(std::wstring(L"engine/assets/circle.png")), true);
     if (m_circle.isEmpty()) {
         GraphicsLog(LogFail, L"円テクスチャが見つかりませんでした。");
@@ -648,6 +649,22 @@ void CD3D11Sprite::discardFrame() {
     resetCommandList();
 }
 
+void CD3D11Sprite::resolvePipeline(IOrbelGraphics* graphics, IOrbelShader* shaders) {
+    if (graphics == m_pipeline.graphics && shaders == m_pipeline.shaders) {
+        return;
+    }
+    m_pipeline = ResolvedPipeline{graphics, shaders};
+    if (graphics) {
+        m_pipeline.layout = graphics->inputLayout(L"Sprite");
+    }
+    if (shaders) {
+        for (std::uint32_t mode = 1; mode < m_pipeline.vertexShaders.size(); ++mode) {
+            m_pipeline.vertexShaders[mode] = shaders->vertexShader(VertexShaderOfMode(mode));
+            m_pipeline.pixelShaders[mode] = shaders->pixelShader(PixelShaderOfMode(mode));
+        }
+    }
+}
+
 void CD3D11Sprite::draw() {
     closeBatch(false);
     IOrbelGraphics* graphics = GraphicsSubsystem();
@@ -657,9 +674,10 @@ void CD3D11Sprite::draw() {
         discardFrame();
         return;
     }
+    resolvePipeline(graphics, shaders);
     if (graphics) {
         graphics->setDepthState(DepthState{false, 0});
-        graphics->setInputLayout(L"Sprite");
+        graphics->setInputLayout(m_pipeline.layout);
     }
     m_context->setVertexBuffer(m_vertexBuffer.get(), sizeof(Vertex2D), 0);
     m_context->setIndexBuffer(m_indexBuffer.get());
@@ -685,9 +703,9 @@ void CD3D11Sprite::draw() {
             m_transformQueue.pop_front();
             break;
         case SpriteCommandType::ShaderMode:
-            if (shaders && command.argument != 0) {
-                shaders->setVS(VertexShaderOfMode(command.argument));
-                shaders->setPS(PixelShaderOfMode(command.argument));
+            if (shaders && command.argument != 0 && command.argument < m_pipeline.vertexShaders.size()) {
+                shaders->setVS(m_pipeline.vertexShaders[command.argument]);
+                shaders->setPS(m_pipeline.pixelShaders[command.argument]);
             }
             break;
         case SpriteCommandType::Blend:

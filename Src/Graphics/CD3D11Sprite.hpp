@@ -15,6 +15,10 @@ namespace orb {
 
 class IOrbelGraphics;
 class IOrbelShader;
+struct D3D11Shader;
+
+class IOrbelGraphics;
+class IOrbelShader;
 class IOrbelTexture;
 
 enum class SpriteCommandType : std::uint32_t {
@@ -141,6 +145,18 @@ private:
     std::unique_ptr<platform::GpuBuffer> m_vertexBuffer;
     std::unique_ptr<platform::GpuBuffer> m_indexBuffer;
     ConstantBuffer m_transformBuffer;
+
+    // The pipeline objects a replay sets, resolved by name once per graphics/shader pair
+    // instead of at every command.
+    struct ResolvedPipeline {
+        IOrbelGraphics* graphics = nullptr;
+        IOrbelShader* shaders = nullptr;
+        platform::GpuInputLayout* layout = nullptr;
+        std::array<D3D11Shader*, 6> vertexShaders{};
+        std::array<D3D11Shader*, 6> pixelShaders{};
+    };
+    ResolvedPipeline m_pipeline;
+    void resolvePipeline(IOrbelGraphics* graphics, IOrbelShader* shaders);
     Texture m_circle;
 
     std::vector<Vertex2D> m_vertices;

@@ -229,17 +229,10 @@ bool CD3D11Texture::fill(std::uint32_t id, const Image& image, bool) {
     if (!record || !CheckRefill(*record, true) || !CheckImageSize(*record, image)) {
         return false;
     }
-    const std::size_t rowBytes = static_cast<std::size_t>(record->width) * 4;
-    if (record->stagingPitch == rowBytes && image.stride() == rowBytes) {
-        std::memcpy(record->staging.data(), image.dataAsByte(), rowBytes * record->height);
-    } else {
-        for (std::int32_t y = 0; y < record->height; ++y) {
-            std::memcpy(record->staging.data() + static_cast<std::size_t>(y) * record->stagingPitch,
-                        image.dataAsByte() + static_cast<std::size_t>(y) * image.stride(), rowBytes);
-        }
-    }
-    m_context->updateTexture(*record->texture, 0, 0, record->width, record->height, record->staging.data(),
-                             record->stagingPitch);
+    // The picture's own rows go to the GPU as they are; the staging copy only serves the
+    // partial and colour fills, which upload from it.
+    m_context->updateTexture(*record->texture, 0, 0, record->width, record->height, image.dataAsByte(),
+                             static_cast<std::uint32_t>(image.stride()));
     return true;
 }
 

@@ -96,27 +96,44 @@ std::vector<std::uint8_t> CShaderD3D11::getVSCode(const std::wstring& name) {
     return it == m_vs.end() ? std::vector<std::uint8_t>{} : it->second->code;
 }
 
-void CShaderD3D11::setVS(const std::wstring& name) {
-    if (name == m_currentVS) {
+void CShaderD3D11::setVS(const std::wstring& name) { setVS(vertexShader(name)); }
+
+void CShaderD3D11::setPS(const std::wstring& name) { setPS(pixelShader(name)); }
+
+D3D11Shader* CShaderD3D11::vertexShader(const std::wstring& name) {
+    const auto it = m_vs.find(name);
+    return it == m_vs.end() ? nullptr : it->second.get();
+}
+
+D3D11Shader* CShaderD3D11::pixelShader(const std::wstring& name) {
+    const auto it = m_ps.find(name);
+    return it == m_ps.end() ? nullptr : it->second.get();
+}
+
+const D3D11Shader* CShaderD3D11::NothingSet() {
+    static const D3D11Shader sentinel;
+    return &sentinel;
+}
+
+void CShaderD3D11::setVS(D3D11Shader* shader) {
+    if (shader == m_currentVS) {
         return;
     }
-    m_currentVS = name;
-    const auto it = m_vs.find(name);
-    platform::GpuShader* shader = it == m_vs.end() ? nullptr : create(*it->second, platform::GpuShaderStage::Vertex);
+    m_currentVS = shader;
+    platform::GpuShader* object = shader == nullptr ? nullptr : create(*shader, platform::GpuShaderStage::Vertex);
     if (m_context) {
-        m_context->setShader(platform::GpuShaderStage::Vertex, shader);
+        m_context->setShader(platform::GpuShaderStage::Vertex, object);
     }
 }
 
-void CShaderD3D11::setPS(const std::wstring& name) {
-    if (name == m_currentPS) {
+void CShaderD3D11::setPS(D3D11Shader* shader) {
+    if (shader == m_currentPS) {
         return;
     }
-    m_currentPS = name;
-    const auto it = m_ps.find(name);
-    platform::GpuShader* shader = it == m_ps.end() ? nullptr : create(*it->second, platform::GpuShaderStage::Pixel);
+    m_currentPS = shader;
+    platform::GpuShader* object = shader == nullptr ? nullptr : create(*shader, platform::GpuShaderStage::Pixel);
     if (m_context) {
-        m_context->setShader(platform::GpuShaderStage::Pixel, shader);
+        m_context->setShader(platform::GpuShaderStage::Pixel, object);
     }
 }
 

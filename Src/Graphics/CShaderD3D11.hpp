@@ -29,6 +29,10 @@ public:
     std::vector<std::uint8_t> getVSCode(const std::wstring& name) override;
     void setVS(const std::wstring& name) override;
     void setPS(const std::wstring& name) override;
+    D3D11Shader* vertexShader(const std::wstring& name) override;
+    D3D11Shader* pixelShader(const std::wstring& name) override;
+    void setVS(D3D11Shader* shader) override;
+    void setPS(D3D11Shader* shader) override;
     void setConstantBuffer(const ConstantBuffer& buffer) override;
 
     // The shader folder ("engine/shaders/d3d11/" unless a test points elsewhere).
@@ -53,8 +57,10 @@ private:
     Map m_ps;
     std::vector<std::wstring> m_vsOrder;
     std::vector<std::wstring> m_psOrder;
-    std::wstring m_currentVS;
-    std::wstring m_currentPS;
+    // The shaders last set; nothing set yet differs from every shader and from none.
+    const D3D11Shader* m_currentVS = NothingSet();
+    const D3D11Shader* m_currentPS = NothingSet();
+    static const D3D11Shader* NothingSet();
     std::wstring m_folder = L"engine/shaders/d3d11/";
     std::optional<bool> m_preloadOverride;
 };

@@ -13,6 +13,7 @@ namespace orb {
 
 namespace platform {
 class GpuContext;
+class GpuInputLayout;
 } // namespace platform
 
 // A callable run at one of the four render stages with its stored argument.
@@ -45,6 +46,9 @@ public:
     virtual void setVSSamplerState(std::uint32_t slot, const SamplerState& state) = 0;
     virtual void setPSSamplerState(std::uint32_t slot, const SamplerState& state) = 0;
     virtual void setInputLayout(const std::wstring& name) = 0;
+    // A layout resolved by name once, for callers that set it every frame (null: none).
+    virtual platform::GpuInputLayout* inputLayout(const std::wstring& name) = 0;
+    virtual void setInputLayout(platform::GpuInputLayout* layout) = 0;
     virtual bool setLightAccumulationQuality(std::uint32_t percent) = 0;
     virtual void setRenderHook(RenderHook hook, std::uint32_t stage, std::uintptr_t argument) = 0;
     virtual platform::GpuContext* getContext() = 0;

@@ -190,14 +190,19 @@ bool InputLayoutCache::init(platform::GpuDevice* device, platform::GpuContext* c
     return true;
 }
 
-void InputLayoutCache::set(const std::wstring& name) {
-    if (name == m_current) {
+platform::GpuInputLayout* InputLayoutCache::find(const std::wstring& name) const {
+    const auto it = m_layouts.find(name);
+    return it == m_layouts.end() ? nullptr : it->second.get();
+}
+
+void InputLayoutCache::set(platform::GpuInputLayout* layout) {
+    if (m_anySet && layout == m_current) {
         return;
     }
-    m_current = name;
-    const auto it = m_layouts.find(name);
+    m_anySet = true;
+    m_current = layout;
     if (m_context) {
-        m_context->setInputLayout(it == m_layouts.end() ? nullptr : it->second.get());
+        m_context->setInputLayout(layout);
     }
 }
 

@@ -86,13 +86,16 @@ class InputLayoutCache {
 public:
     // Creates "Sprite", "Mesh" and "ScreenQuad" from their vertex shaders' code.
     bool init(platform::GpuDevice* device, platform::GpuContext* context, IOrbelShader& shaders);
-    void set(const std::wstring& name);
-    const std::wstring& current() const { return m_current; }
+    void set(const std::wstring& name) { set(find(name)); }
+    // A layout resolved by name once, for callers that set it every frame (null: none).
+    platform::GpuInputLayout* find(const std::wstring& name) const;
+    void set(platform::GpuInputLayout* layout);
 
 private:
     platform::GpuContext* m_context = nullptr;
     std::map<std::wstring, std::unique_ptr<platform::GpuInputLayout>> m_layouts;
-    std::wstring m_current;
+    bool m_anySet = false;
+    platform::GpuInputLayout* m_current = nullptr;
 };
 
 } // namespace orb

@@ -26,41 +26,21 @@ namespace {
 
 std::wstring DecodeUtf8(const std::vector<std::uint8_t>& bytes, std::size_t start) {
     std::wstring out;
-    for (std::size_t i = start; i < bytes.size();) {
-        const std::uint8_t b = bytes[i];
-        std::uint32_t c = b;
-        std::size_t extra = 0;
-        if (b >= 0xF0) {
-            c = b & 0x07;
-            extra = 3;
-        } else if (b >= 0xE0) {
-            c = b & 0x0F;
-            extra = 2;
-        } else if (b >= 0xC0) {
-            c = b & 0x1F;
-            extra = 1;
-        }
-        ++i;
-        for (std::size_t k = 0; k < extra && i < bytes.size(); ++k, ++i) {
-            c = (c << 6) | (bytes[i] & 0x3F);
-        }
-        out += static_cast<wchar_t>(c);
+    if (start < bytes.size()) {
+        unicode::DecodeUtf8Lenient(
+            std::string_view(reinterpret_cast<const char*>(bytes.data()) + start, bytes.size() - start), out);
     }
     return out;
 }
 
 std::wstring DecodeUtf16(const std::vector<std::uint8_t>& bytes, bool bigEndian) {
-    std::wstring out;
+    // The two bytes of the byte-order mark are skipped.
+    std::u16string units;
     for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
-        std::uint32_t unit = bigEndian ? (bytes[i] << 8) | bytes[i + 1] : bytes[i] | (bytes[i + 1] << 8);
-        if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < bytes.size()) {
-            const std::uint32_t low =
-                bigEndian ? (bytes[i + 2] << 8) | bytes[i + 3] : bytes[i + 2] | (bytes[i + 3] << 8);
-            unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-            i += 2;
-        }
-        out += static_cast<wchar_t>(unit);
+        units += static_cast<char16_t>(bigEndian ? (bytes[i] << 8) | bytes[i + 1] : bytes[i] | (bytes[i + 1] << 8));
     }
+    std::wstring out;
+    unicode::DecodeUtf16(units, out);
     return out;
 }
 

@@ -1,8 +1,9 @@
-// Resampling and line painting on OpenCV matrix headers over the image's own pixels.
+// Resampling on OpenCV matrix headers over the image's own pixels.
 
 #include "Orbel/Image.hpp"
 
-#include <opencv2/core.hpp>
+#include "Image/OpenCvWrap.hpp"
+
 #include <opencv2/imgproc.hpp>
 
 namespace orb {
@@ -10,16 +11,6 @@ namespace orb {
 namespace {
 
 constexpr std::uint32_t MaxResizedSide = 8192;
-
-cv::Mat Wrap(Image& image) {
-    return cv::Mat(static_cast<int>(image.height()), static_cast<int>(image.width()), CV_8UC4, image.data(),
-                   image.stride());
-}
-
-cv::Mat Wrap(const Image& image) {
-    return cv::Mat(static_cast<int>(image.height()), static_cast<int>(image.width()), CV_8UC4,
-                   const_cast<Color*>(image.data()), image.stride());
-}
 
 // The filter Auto stands for: Lanczos when enlarging or shrinking by at most half, area
 // averaging for stronger shrinking.
@@ -81,35 +72,6 @@ Image Image::fitted(std::uint32_t maxWidth, std::uint32_t maxHeight, Interpolati
         newWidth = truncated((maxHeight / H) * W);
     }
     return resized(newWidth, newHeight, interpolation);
-}
-
-void Line::paint(Image& image, int thickness, Color color) const {
-    if (image.isEmpty() || thickness < 0 || thickness > 255) {
-        return;
-    }
-    auto toInt = [](double v) -> int {
-        // Truncation toward zero; values beyond the int range are pinned to it.
-        if (!(v == v)) {
-            return 0;
-        }
-        if (v >= 2147483647.0) {
-            return 2147483647;
-        }
-        if (v <= -2147483648.0) {
-            return -2147483647 - 1;
-        }
-        return static_cast<int>(v);
-    };
-    const cv::Point p0(toInt(begin.x), toInt(begin.y));
-    const cv::Point p1(toInt(end.x), toInt(end.y));
-    try {
-        cv::Mat matrix = Wrap(image);
-        // Thickness 0 draws the same one-pixel line as 1 (this OpenCV refuses 0 itself).
-        cv::line(matrix, p0, p1, cv::Scalar(color.r, color.g, color.b, color.a), thickness == 0 ? 1 : thickness,
-                 cv::LINE_8, 0);
-    } catch (const cv::Exception&) {
-        // OpenCV refused the request: nothing is painted.
-    }
 }
 
 } // namespace orb

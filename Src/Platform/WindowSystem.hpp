@@ -109,6 +109,10 @@ struct WindowGeometry {
     bool fullScreen = false;
 };
 WindowGeometry QueryWindow(void* window);
+// The application window's geometry as the window thread last published it (after every event
+// pump and every task it ran for another thread), so that a frame can read it without waiting
+// for the window thread. Without a window thread, or on it, the window is asked directly.
+WindowGeometry ReadWindowGeometry(void* window);
 
 void ShowAppWindow(void* window); // shows, raises and gives it the keyboard focus
 void SetWindowTitle(void* window, const std::string& titleUtf8);

@@ -179,9 +179,7 @@ void CWindow::setPos(const Point& pos) {
 }
 
 bool CWindow::update() {
-    void* window = m_window;
-    platform::WindowGeometry g;
-    platform::RunOnWindowThread([&] { g = platform::QueryWindow(window); });
+    const platform::WindowGeometry g = platform::ReadWindowGeometry(m_window);
 
     m_state.minimized = g.minimized;
     m_state.focused = g.inputFocus;

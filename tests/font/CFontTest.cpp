@@ -3,7 +3,7 @@
 #include <string>
 
 #include "FontTestSupport.hpp"
-#include "font_glyph/FontconfigLeakSuppression.hpp"
+#include "platform_freetype/FontconfigLeakSuppression.hpp"
 #include "Graphics/Font/CFont.hpp"
 
 namespace {

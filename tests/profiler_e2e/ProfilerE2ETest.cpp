@@ -1,4 +1,4 @@
-#include "spine_e2e/AppRunner.hpp"
+#include "runtime_e2e/AppRunner.hpp"
 
 #include <gtest/gtest.h>
 
@@ -35,11 +35,11 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 20000) {
 
 // Pixels of a PNG decoded by ImageMagick (an independent decoder), as RGBA bytes.
 std::string DecodeRGBA(const fs::path& png, int& width, int& height) {
-    const std::string size = spine::Shell("identify -format '%w %h' '" + png.string() + "' 2>/dev/null");
+    const std::string size = appruns::Shell("identify -format '%w %h' '" + png.string() + "' 2>/dev/null");
     if (std::sscanf(size.c_str(), "%d %d", &width, &height) != 2)
         return {};
     const fs::path raw = png.string() + ".rgba";
-    spine::Shell("convert '" + png.string() + "' -depth 8 'rgba:" + raw.string() + "' 2>/dev/null");
+    appruns::Shell("convert '" + png.string() + "' -depth 8 'rgba:" + raw.string() + "' 2>/dev/null");
     std::ifstream in(raw, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -72,24 +72,24 @@ void ExpectApplicationFrame(const fs::path& png) {
     }
 }
 
-int FramesRun(const spine::AppFolder& folder) {
+int FramesRun(const appruns::AppFolder& folder) {
     int frames = -1;
     std::ifstream(folder.path() / "frames.txt") >> frames;
     return frames;
 }
 
 TEST(Screenshots, ByFunctionAndByPrintScreenMatchTheDrawnFrame) {
-    spine::AppFolder folder("profiler-shot");
+    appruns::AppFolder folder("profiler-shot");
     folder.write("engine/config.ini", Config(true, true));
     ASSERT_FALSE(fs::exists(folder.path() / "Screenshot"));
 
     const fs::path apiShot = folder.path() / "shot_api.png";
     const fs::path shotFolder = folder.path() / "Screenshot";
-    const auto run = spine::RunApp(folder, {{"PROFILER_APP_SHOT", "5"}}, [&](int) {
-        const std::string window = spine::WaitForWindow("ProfilerTest");
+    const auto run = appruns::RunApp(folder, {{"PROFILER_APP_SHOT", "5"}}, [&](int) {
+        const std::string window = appruns::WaitForWindow("ProfilerTest");
         ASSERT_FALSE(window.empty());
         EXPECT_TRUE(WaitFor([&] { return fs::exists(apiShot); }));
-        spine::Shell("xdotool windowfocus --sync " + window +
+        appruns::Shell("xdotool windowfocus --sync " + window +
                      " 2>/dev/null; xdotool keydown Print; sleep 0.1; xdotool keyup Print");
         EXPECT_TRUE(WaitFor([&] { return fs::exists(shotFolder) && !fs::is_empty(shotFolder); }));
         std::this_thread::sleep_for(std::chrono::milliseconds(300)); // let the writer finish
@@ -110,12 +110,12 @@ TEST(Screenshots, ByFunctionAndByPrintScreenMatchTheDrawnFrame) {
 }
 
 TEST(Screenshots, PrintScreenDoesNothingWhenNotEnabled) {
-    spine::AppFolder folder("profiler-noshot");
+    appruns::AppFolder folder("profiler-noshot");
     folder.write("engine/config.ini", Config(false, true));
-    const auto run = spine::RunApp(folder, kEnvNone, [&](int) {
-        const std::string window = spine::WaitForWindow("ProfilerTest");
+    const auto run = appruns::RunApp(folder, kEnvNone, [&](int) {
+        const std::string window = appruns::WaitForWindow("ProfilerTest");
         ASSERT_FALSE(window.empty());
-        spine::Shell("xdotool windowfocus --sync " + window +
+        appruns::Shell("xdotool windowfocus --sync " + window +
                      " 2>/dev/null; xdotool keydown Print; sleep 0.1; xdotool keyup Print");
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         std::ofstream(folder.path() / "quit") << "";
@@ -125,28 +125,28 @@ TEST(Screenshots, PrintScreenDoesNothingWhenNotEnabled) {
 }
 
 TEST(AssetChurn, ATextureMadeAndReleasedEveryFrameEndsTheLoopAtTheThirtiethFrame) {
-    spine::AppFolder folder("profiler-churn");
+    appruns::AppFolder folder("profiler-churn");
     folder.write("engine/config.ini", Config(false, true));
-    const auto run = spine::RunApp(folder, {{"PROFILER_APP_CHURN", "1"}, {"PROFILER_APP_FRAMES", "200"}},
-                                   [](int pid) { spine::DismissBoxes(pid, "Orbel アセットエラー"); });
+    const auto run = appruns::RunApp(folder, {{"PROFILER_APP_CHURN", "1"}, {"PROFILER_APP_FRAMES", "200"}},
+                                   [](int pid) { appruns::DismissBoxes(pid, "Orbel アセットエラー"); });
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitCode, 0);
     // Frame 1 of the loop creates the first temporary texture; the guard stops at the end of
     // the 30th churning frame, so the 31st call of System::Update returns false.
     EXPECT_EQ(FramesRun(folder), 30);
-    const int entry = spine::FindEntry(run, kChurnText);
+    const int entry = appruns::FindEntry(run, kChurnText);
     ASSERT_GE(entry, 0) << run.log.substr(run.log.size() > 3000 ? run.log.size() - 3000 : 0);
     EXPECT_EQ(run.entries[entry].first, "error");
 }
 
 TEST(AssetChurn, RunsOnWhenTheWarningIsDisabled) {
-    spine::AppFolder folder("profiler-churn-off");
+    appruns::AppFolder folder("profiler-churn-off");
     folder.write("engine/config.ini", Config(false, false));
-    const auto run = spine::RunApp(folder, {{"PROFILER_APP_CHURN", "1"}, {"PROFILER_APP_FRAMES", "80"}});
+    const auto run = appruns::RunApp(folder, {{"PROFILER_APP_CHURN", "1"}, {"PROFILER_APP_FRAMES", "80"}});
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(FramesRun(folder), 80);
-    EXPECT_LT(spine::FindEntry(run, kChurnText), 0);
+    EXPECT_LT(appruns::FindEntry(run, kChurnText), 0);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "Platform/Glyphs.hpp"
+#include "Text/Unicode.hpp"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -26,35 +27,8 @@ std::string ToUtf8(const std::wstring& text) {
 
 std::wstring FromUtf8(const char* text) {
     std::wstring out;
-    if (text == nullptr) {
-        return out;
-    }
-    const auto* p = reinterpret_cast<const unsigned char*>(text);
-    while (*p != 0) {
-        std::uint32_t c = *p;
-        int extra = 0;
-        if (c >= 0xF0) {
-            c &= 0x07;
-            extra = 3;
-        } else if (c >= 0xE0) {
-            c &= 0x0F;
-            extra = 2;
-        } else if (c >= 0xC0) {
-            c &= 0x1F;
-            extra = 1;
-        } else if (c >= 0x80) {
-            c = 0xFFFD;
-        }
-        ++p;
-        for (int i = 0; i < extra; ++i) {
-            if ((*p & 0xC0) != 0x80) {
-                c = 0xFFFD;
-                break;
-            }
-            c = (c << 6) | (*p & 0x3F);
-            ++p;
-        }
-        out += static_cast<wchar_t>(c);
+    if (text != nullptr) {
+        unicode::DecodeUtf8Lenient(text, out);
     }
     return out;
 }

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <mutex>
+
 #include <algorithm>
 
 namespace orb::platform {
@@ -145,6 +147,40 @@ WindowGeometry QueryWindow(void* window) {
     g.shown = (flags & SDL_WINDOW_SHOWN) != 0 && (flags & SDL_WINDOW_HIDDEN) == 0;
     g.inputFocus = (flags & SDL_WINDOW_INPUT_FOCUS) != 0;
     g.fullScreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+    return g;
+}
+
+namespace {
+
+std::mutex g_geometryMutex;
+void* g_geometryWindow = nullptr;
+WindowGeometry g_geometry;
+
+} // namespace
+
+void PublishAppWindowGeometry() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        return;
+    }
+    SDL_Window* w = SDL_GetWindowFromID(AppWindowId());
+    const WindowGeometry g = QueryWindow(w);
+    std::lock_guard lock(g_geometryMutex);
+    g_geometryWindow = w;
+    g_geometry = g;
+}
+
+WindowGeometry ReadWindowGeometry(void* window) {
+    if (!HasWindowThread() || IsWindowThread()) {
+        return QueryWindow(window);
+    }
+    {
+        std::lock_guard lock(g_geometryMutex);
+        if (window != nullptr && window == g_geometryWindow) {
+            return g_geometry;
+        }
+    }
+    WindowGeometry g;
+    RunOnWindowThread([&] { g = QueryWindow(window); });
     return g;
 }
 

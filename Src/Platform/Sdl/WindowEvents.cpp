@@ -2,6 +2,7 @@
 
 #include "Platform/Sdl/KeyMapping.hpp"
 #include "Platform/Sdl/SdlState.hpp"
+#include "Text/Unicode.hpp"
 
 #include <SDL.h>
 
@@ -72,38 +73,10 @@ char32_t ControlCharacter(std::uint8_t vk, std::uint16_t mods) {
 }
 
 void DecodeText(const char* text) {
-    const auto* p = reinterpret_cast<const unsigned char*>(text);
-    while (*p != 0) {
-        char32_t c = 0;
-        int extra = 0;
-        if (*p < 0x80) {
-            c = *p;
-        } else if ((*p & 0xE0) == 0xC0) {
-            c = *p & 0x1F;
-            extra = 1;
-        } else if ((*p & 0xF0) == 0xE0) {
-            c = *p & 0x0F;
-            extra = 2;
-        } else if ((*p & 0xF8) == 0xF0) {
-            c = *p & 0x07;
-            extra = 3;
-        } else {
-            ++p;
-            continue;
-        }
-        ++p;
-        bool valid = true;
-        for (int i = 0; i < extra; ++i) {
-            if ((*p & 0xC0) != 0x80) {
-                valid = false;
-                break;
-            }
-            c = (c << 6) | (*p & 0x3F);
-            ++p;
-        }
-        if (valid) {
-            DispatchChar(c);
-        }
+    std::wstring decoded;
+    unicode::DecodeUtf8Lenient(text, decoded);
+    for (const wchar_t c : decoded) {
+        DispatchChar(static_cast<char32_t>(c));
     }
 }
 
@@ -365,6 +338,7 @@ void SamplePointer() {
         SDL_GetGlobalMouseState(&x, &y);
     }
     RecordMotion(x, y);
+    PublishAppWindowGeometry();
     if (w != nullptr) {
         int ox = 0, oy = 0;
         SDL_GetWindowPosition(w, &ox, &oy);

@@ -1,5 +1,7 @@
 #include "Platform/WindowSystem.hpp"
 
+#include "Platform/Sdl/SdlState.hpp"
+
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -83,6 +85,8 @@ void RunOnWindowThread(const std::function<void()>& task) {
         }
         q.tasks.push_back([&task, finished, &q] {
             task();
+            // The caller may read the window's geometry as soon as it is released.
+            PublishAppWindowGeometry();
             std::lock_guard inner(q.mutex);
             *finished = true;
             q.done.notify_all();

@@ -1,13 +1,13 @@
 // A small application on the engine for the black-box tests: it runs frames until the engine
-// ends the loop and records what it saw, one line per event, in "spine_app_trace.txt".
+// ends the loop and records what it saw, one line per event, in "runtime_app_trace.txt".
 //
 // Environment:
-//   SPINE_APP_FRAMES=n      call System::Exit() after n frames (default: run until an exit event)
-//   SPINE_APP_STYLE=n       set the window style (1, 3, 7) before the first frame
-//   SPINE_APP_MAXIMIZE=n    maximize at frame n
-//   SPINE_APP_TRACE_KEYS=1  trace the key, mouse and wheel states of every frame
-//   SPINE_APP_PRE_DELAY=ms  wait before the first frame step
-//   SPINE_APP_RESTYLE=n     at frame n set the style given by SPINE_APP_RESTYLE_TYPE
+//   RUNTIME_TEST_APP_FRAMES=n      call System::Exit() after n frames (default: run until an exit event)
+//   RUNTIME_TEST_APP_STYLE=n       set the window style (1, 3, 7) before the first frame
+//   RUNTIME_TEST_APP_MAXIMIZE=n    maximize at frame n
+//   RUNTIME_TEST_APP_TRACE_KEYS=1  trace the key, mouse and wheel states of every frame
+//   RUNTIME_TEST_APP_PRE_DELAY=ms  wait before the first frame step
+//   RUNTIME_TEST_APP_RESTYLE=n     at frame n set the style given by RUNTIME_TEST_APP_RESTYLE_TYPE
 #include "Orbel.hpp"
 
 #include <chrono>
@@ -28,20 +28,20 @@ int EnvInt(const char* name, int fallback) {
 } // namespace
 
 void Main() {
-    std::ofstream trace("spine_app_trace.txt", std::ios::trunc);
+    std::ofstream trace("runtime_app_trace.txt", std::ios::trunc);
     auto line = [&](const std::string& text) {
         trace << text << '\n';
         trace.flush();
     };
 
-    const int frames = EnvInt("SPINE_APP_FRAMES", -1);
-    const int style = EnvInt("SPINE_APP_STYLE", 0);
-    const int maximizeAt = EnvInt("SPINE_APP_MAXIMIZE", -1);
-    const bool traceKeys = EnvInt("SPINE_APP_TRACE_KEYS", 0) != 0;
+    const int frames = EnvInt("RUNTIME_TEST_APP_FRAMES", -1);
+    const int style = EnvInt("RUNTIME_TEST_APP_STYLE", 0);
+    const int maximizeAt = EnvInt("RUNTIME_TEST_APP_MAXIMIZE", -1);
+    const bool traceKeys = EnvInt("RUNTIME_TEST_APP_TRACE_KEYS", 0) != 0;
 
-    const int preDelay = EnvInt("SPINE_APP_PRE_DELAY", 0);
-    const int restyleAt = EnvInt("SPINE_APP_RESTYLE", -1);
-    const int restyleType = EnvInt("SPINE_APP_RESTYLE_TYPE", 3);
+    const int preDelay = EnvInt("RUNTIME_TEST_APP_PRE_DELAY", 0);
+    const int restyleAt = EnvInt("RUNTIME_TEST_APP_RESTYLE", -1);
+    const int restyleType = EnvInt("RUNTIME_TEST_APP_RESTYLE_TYPE", 3);
     if (style != 0) {
         orb::Window::SetStyle(static_cast<orb::WindowType>(style));
     }

@@ -20,25 +20,25 @@
 namespace fs = std::filesystem;
 
 static void BM_StartupToFirstFrame(benchmark::State& state) {
-    const fs::path dir = fs::temp_directory_path() / ("spine_bench_" + std::to_string(::getpid()));
+    const fs::path dir = fs::temp_directory_path() / ("runtime_bench_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     fs::copy(fs::path(ORB_BIN_DIR) / "engine", dir / "engine", fs::copy_options::recursive);
     std::ofstream(dir / "engine" / "config.ini") << "[Window]\nbDisplaySplash = true\n[D3D11]\neDriverType = WARP\n";
     for (auto _ : state) {
-        fs::remove(dir / "spine_app_trace.txt");
+        fs::remove(dir / "runtime_app_trace.txt");
         const auto start = std::chrono::steady_clock::now();
         const pid_t pid = ::fork();
         if (pid == 0) {
             ::chdir(dir.c_str());
-            ::setenv("SPINE_APP_FRAMES", "1", 1);
+            ::setenv("RUNTIME_TEST_APP_FRAMES", "1", 1);
             std::freopen("/dev/null", "w", stderr);
-            ::execl(SPINE_APP, SPINE_APP, static_cast<char*>(nullptr));
+            ::execl(RUNTIME_TEST_APP, RUNTIME_TEST_APP, static_cast<char*>(nullptr));
             ::_exit(127);
         }
         double seconds = -1;
         for (;;) {
-            std::ifstream trace(dir / "spine_app_trace.txt");
+            std::ifstream trace(dir / "runtime_app_trace.txt");
             std::string text((std::istreambuf_iterator<char>(trace)), std::istreambuf_iterator<char>());
             if (text.find("frame 1") != std::string::npos) {
                 seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

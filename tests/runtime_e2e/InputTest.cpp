@@ -6,7 +6,7 @@
 #include <sstream>
 #include <thread>
 
-namespace spine {
+namespace appruns {
 namespace {
 
 struct Frame {
@@ -69,7 +69,7 @@ void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 TEST(RealInput, KeysWheelCombinationsAndFocusLoss) {
     AppFolder folder("input");
     folder.writeConfig("bDisplaySplash = false");
-    const AppRun run = RunApp(folder, {{"SPINE_APP_TRACE_KEYS", "1"}}, [](int) {
+    const AppRun run = RunApp(folder, {{"RUNTIME_TEST_APP_TRACE_KEYS", "1"}}, [](int) {
         const std::string id = WaitForWindow("^Orbel App$");
         Pause(500);
         Shell("xdotool windowfocus --sync " + id);
@@ -155,4 +155,4 @@ TEST(RealInput, KeysWheelCombinationsAndFocusLoss) {
 }
 
 } // namespace
-} // namespace spine
+} // namespace appruns

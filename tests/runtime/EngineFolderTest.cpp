@@ -20,7 +20,7 @@ protected:
         ::unsetenv("DISPLAY");
         ::unsetenv("WAYLAND_DISPLAY");
         m_old = fs::current_path();
-        m_dir = fs::temp_directory_path() / ("spine_engine_folder_" + std::to_string(::getpid()));
+        m_dir = fs::temp_directory_path() / ("runtime_engine_folder_" + std::to_string(::getpid()));
         fs::remove_all(m_dir);
         fs::create_directories(m_dir / "engine");
         fs::current_path(m_dir);

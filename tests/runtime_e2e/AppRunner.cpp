@@ -9,7 +9,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace spine {
+namespace appruns {
 
 namespace fs = std::filesystem;
 
@@ -39,7 +39,7 @@ std::vector<std::pair<std::string, std::string>> ParseEntries(const std::string&
 } // namespace
 
 AppFolder::AppFolder(const std::string& name) {
-    m_path = fs::temp_directory_path() / ("spine_e2e_" + name + "_" + std::to_string(::getpid()));
+    m_path = fs::temp_directory_path() / ("runtime_e2e_" + name + "_" + std::to_string(::getpid()));
     fs::remove_all(m_path);
     fs::create_directories(m_path);
     fs::copy(fs::path(ORB_BIN_DIR) / "engine", m_path / "engine", fs::copy_options::recursive);
@@ -131,7 +131,7 @@ AppRun RunApp(const AppFolder& folder, const std::map<std::string, std::string>&
             ::setenv(k.c_str(), v.c_str(), 1);
         }
         std::freopen(errPath.c_str(), "w", stderr);
-        ::execl(SPINE_APP, SPINE_APP, static_cast<char*>(nullptr));
+        ::execl(RUNTIME_TEST_APP, RUNTIME_TEST_APP, static_cast<char*>(nullptr));
         ::_exit(127);
     }
     std::thread driving;
@@ -159,9 +159,9 @@ AppRun RunApp(const AppFolder& folder, const std::map<std::string, std::string>&
         run.exitCode = WEXITSTATUS(status);
     }
     run.standardError = ReadFile(errPath);
-    run.log = ReadFile(folder.path() / (fs::path(SPINE_APP).filename().string() + "_log.html"));
+    run.log = ReadFile(folder.path() / (fs::path(RUNTIME_TEST_APP).filename().string() + "_log.html"));
     run.entries = ParseEntries(run.log);
-    std::istringstream trace(ReadFile(folder.path() / "spine_app_trace.txt"));
+    std::istringstream trace(ReadFile(folder.path() / "runtime_app_trace.txt"));
     std::string line;
     while (std::getline(trace, line)) {
         run.trace.push_back(line);
@@ -178,4 +178,4 @@ int FindEntry(const AppRun& run, const std::string& text, int from) {
     return -1;
 }
 
-} // namespace spine
+} // namespace appruns

@@ -8,7 +8,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace spine {
+namespace appruns {
 namespace {
 
 struct SizeSeen {
@@ -34,7 +34,7 @@ TEST(Window, ConfiguredClientSize) {
     AppFolder folder("size");
     folder.writeConfig("bDisplaySplash = false\niWidth = 320\niHeight = 200");
     std::string geometry;
-    const AppRun run = RunApp(folder, {{"SPINE_APP_FRAMES", "40"}}, [&](int) {
+    const AppRun run = RunApp(folder, {{"RUNTIME_TEST_APP_FRAMES", "40"}}, [&](int) {
         const std::string id = WaitForWindow("^Orbel App$");
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         geometry = Shell("xwininfo -id " + id + " | awk '/Width:|Height:/ {print $2}' | tr '\\n' ' '");
@@ -73,11 +73,11 @@ TEST(Window, MaximizeResizesAtTheNextFrameAndRestyleRestoresFirst) {
     AppFolder folder("maximize");
     folder.writeConfig("bDisplaySplash = false");
     const AppRun run = RunApp(folder,
-                              {{"SPINE_APP_STYLE", "7"},
-                               {"SPINE_APP_MAXIMIZE", "10"},
-                               {"SPINE_APP_RESTYLE", "60"},
-                               {"SPINE_APP_RESTYLE_TYPE", "3"},
-                               {"SPINE_APP_FRAMES", "80"}});
+                              {{"RUNTIME_TEST_APP_STYLE", "7"},
+                               {"RUNTIME_TEST_APP_MAXIMIZE", "10"},
+                               {"RUNTIME_TEST_APP_RESTYLE", "60"},
+                               {"RUNTIME_TEST_APP_RESTYLE_TYPE", "3"},
+                               {"RUNTIME_TEST_APP_FRAMES", "80"}});
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitCode, 0);
     const auto sizes = Sizes(run);
@@ -105,4 +105,4 @@ TEST(Window, MaximizeResizesAtTheNextFrameAndRestyleRestoresFirst) {
 }
 
 } // namespace
-} // namespace spine
+} // namespace appruns

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace spine {
+namespace appruns {
 
 // One run of the test application in a folder of its own.
 struct AppRun {
@@ -50,4 +50,4 @@ void DismissBoxes(int pid, const std::string& namePattern);
 // Index of the first entry with that exact text at or after `from`, -1 if none.
 int FindEntry(const AppRun& run, const std::string& text, int from = 0);
 
-} // namespace spine
+} // namespace appruns

@@ -7,7 +7,7 @@
 #include <regex>
 #include <thread>
 
-namespace spine {
+namespace appruns {
 namespace {
 
 const std::string Separator = "<hr width=\"76%\">";
@@ -19,7 +19,7 @@ bool IsDateTime(const std::string& text) {
 TEST(Startup, NormalRunLogsTheSequenceAndShutsDownInOrder) {
     AppFolder folder("normal");
     folder.writeConfig("bDisplaySplash = true");
-    const AppRun run = RunApp(folder, {{"SPINE_APP_FRAMES", "3"}});
+    const AppRun run = RunApp(folder, {{"RUNTIME_TEST_APP_FRAMES", "3"}});
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitCode, 0);
     ASSERT_GE(run.entries.size(), 10u);
@@ -138,7 +138,7 @@ TEST(Startup, VersionFileProblemsStopStartUp) {
 // Whether the application window is visible while Main waits before its first frame step.
 bool WindowVisibleBeforeFirstFrame(AppFolder& folder) {
     bool visible = false;
-    const AppRun run = RunApp(folder, {{"SPINE_APP_FRAMES", "2"}, {"SPINE_APP_PRE_DELAY", "3000"}},
+    const AppRun run = RunApp(folder, {{"RUNTIME_TEST_APP_FRAMES", "2"}, {"RUNTIME_TEST_APP_PRE_DELAY", "3000"}},
                               [&](int) { visible = !WaitForWindow("^Orbel App$", 2500).empty(); });
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.log.find("スプラッシュ"), std::string::npos) << "nothing is logged about the splash";
@@ -189,4 +189,4 @@ TEST(Startup, CloseRequestEndsWithTheCloseButtonEvent) {
 }
 
 } // namespace
-} // namespace spine
+} // namespace appruns
