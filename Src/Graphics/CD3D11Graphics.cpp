@@ -358,8 +358,8 @@ bool CD3D11Graphics::renderSpritesToFinalized() {
         return true;
     }
     if (sprites->hasPendingDraws()) {
-        m_targets.bind(L"Finalized", L"", L"", L"G-Buffer");
-        m_targets.bindTextures(L"", L"");
+        m_targets.bind(ColorTarget::Finalized, DepthTarget::GBuffer);
+        m_targets.bindTextures(ColorTarget::None, ColorTarget::None);
     }
     sprites->draw();
     return true;
@@ -377,33 +377,33 @@ bool CD3D11Graphics::render() {
     const bool deferred = hooked;
     const bool forward = hooked;
     if (deferred) {
-        m_targets.bind(L"G-Buffer.Albedo", L"G-Buffer.Depth", L"G-Buffer.Normal", L"G-Buffer");
-        m_targets.bindTextures(L"", L"");
+        m_targets.bind(ColorTarget::Albedo, ColorTarget::Depth, ColorTarget::Normal, DepthTarget::GBuffer);
+        m_targets.bindTextures(ColorTarget::None, ColorTarget::None);
     }
     runHook(0);
     if (deferred) {
         const Size light = m_targets.lightAccumulationSize();
         m_targets.setViewport(light.width, light.height);
-        m_targets.bind(L"LightAccumulation", L"", L"", L"");
-        m_targets.bindTextures(L"G-Buffer.Depth", L"G-Buffer.Normal");
+        m_targets.bind(ColorTarget::LightAccumulation, DepthTarget::None);
+        m_targets.bindTextures(ColorTarget::Depth, ColorTarget::Normal);
         m_targets.setFullViewport();
-        m_targets.bind(L"Finalized", L"", L"", L"");
-        m_targets.bindTextures(L"G-Buffer.Albedo", L"LightAccumulation");
+        m_targets.bind(ColorTarget::Finalized, DepthTarget::None);
+        m_targets.bindTextures(ColorTarget::Albedo, ColorTarget::LightAccumulation);
     }
     if (forward) {
-        m_targets.bind(L"Finalized", L"", L"", L"G-Buffer");
-        m_targets.bindTextures(L"", L"");
+        m_targets.bind(ColorTarget::Finalized, DepthTarget::GBuffer);
+        m_targets.bindTextures(ColorTarget::None, ColorTarget::None);
     }
     runHook(1);
     if (deferred || forward) {
-        m_targets.bind(L"Main", L"", L"", L"");
-        m_targets.bindTextures(L"Finalized", L"");
+        m_targets.bind(ColorTarget::Main, DepthTarget::None);
+        m_targets.bindTextures(ColorTarget::Finalized, ColorTarget::None);
         runHook(2);
     } else {
         runHook(2);
     }
-    m_targets.bind(L"Main", L"", L"", L"Main");
-    m_targets.bindTextures(L"", L"");
+    m_targets.bind(ColorTarget::Main, DepthTarget::Main);
+    m_targets.bindTextures(ColorTarget::None, ColorTarget::None);
     if (IOrbelSprite* sprites = SpriteSubsystem()) {
         sprites->draw();
     }

@@ -7,10 +7,22 @@
 
 namespace orb {
 
-RenderTargetManager::RenderTargetManager() : m_clearColors(8), m_targets(8), m_depths(8) {
-    m_clearColors.max_load_factor(1.0f);
-    m_targets.max_load_factor(1.0f);
-    m_depths.max_load_factor(1.0f);
+RenderTargetManager::RenderTargetManager() : m_clearColors(8) { m_clearColors.max_load_factor(1.0f); }
+
+const wchar_t* RenderTargetManager::Name(ColorTarget id) {
+    static const wchar_t* const names[kColors] = {L"",
+                                                  L"Main",
+                                                  L"G-Buffer.Albedo",
+                                                  L"G-Buffer.Depth",
+                                                  L"G-Buffer.Normal",
+                                                  L"LightAccumulation",
+                                                  L"Finalized"};
+    return names[static_cast<std::size_t>(id) % kColors];
+}
+
+const wchar_t* RenderTargetManager::Name(DepthTarget id) {
+    static const wchar_t* const names[kDepths] = {L"", L"Main", L"G-Buffer"};
+    return names[static_cast<std::size_t>(id) % kDepths];
 }
 
 Size RenderTargetManager::LightAccumulationSize(const Size& window, std::uint32_t percent) {
@@ -22,8 +34,7 @@ Size RenderTargetManager::LightAccumulationSize(const Size& window, std::uint32_
                 std::max(4, static_cast<std::int32_t>(window.height * factor))};
 }
 
-bool RenderTargetManager::createColor(const std::wstring& name, std::int32_t width, std::int32_t height,
-                                      DXGI_FORMAT format) {
+bool RenderTargetManager::createColor(ColorTarget id, std::int32_t width, std::int32_t height, DXGI_FORMAT format) {
     platform::GpuTextureDesc desc;
     desc.width = width;
     desc.height = height;
@@ -34,19 +45,19 @@ bool RenderTargetManager::createColor(const std::wstring& name, std::int32_t wid
         GraphicsLog(LogFail, L"レンダリングターゲットビューの作成に失敗しました。");
         return false;
     }
-    auto target = std::make_shared<D3D11RenderTarget>();
+    auto target = std::make_unique<D3D11RenderTarget>();
     target->texture = texture.get();
     target->owned = std::move(texture);
     target->width = width;
     target->height = height;
     target->format = format;
     target->shaderResource = true;
-    m_targets[name] = std::move(target);
+    m_targets[static_cast<std::size_t>(id)] = std::move(target);
     return true;
 }
 
-bool RenderTargetManager::createDepth(const std::wstring& name, std::int32_t width, std::int32_t height,
-                                      std::uint32_t samples, std::uint32_t quality) {
+bool RenderTargetManager::createDepth(DepthTarget id, std::int32_t width, std::int32_t height, std::uint32_t samples,
+                                      std::uint32_t quality) {
     platform::GpuTextureDesc desc;
     desc.width = width;
     desc.height = height;
@@ -59,11 +70,11 @@ bool RenderTargetManager::createDepth(const std::wstring& name, std::int32_t wid
         GraphicsLog(LogFail, L"深度ステンシルテクスチャの作成に失敗しました。");
         return false;
     }
-    auto depth = std::make_shared<D3D11DepthStencil>();
+    auto depth = std::make_unique<D3D11DepthStencil>();
     depth->texture = std::move(texture);
     depth->width = width;
     depth->height = height;
-    m_depths[name] = std::move(depth);
+    m_depths[static_cast<std::size_t>(id)] = std::move(depth);
     return true;
 }
 
@@ -76,6 +87,18 @@ void RenderTargetManager::setDefaultClearColors() {
     m_clearColors.try_emplace(L"G-Buffer.Normal", ColorF(0.5, 0.5, 0.5, 0));
     const ColorF& current = m_clearColors[L"Main"];
     m_clearColors.try_emplace(L"Finalized", ColorF(current.r, current.g, current.b, current.luma()));
+    for (std::size_t i = 1; i < kColors; ++i) {
+        m_clearById[i] = &m_clearColors.find(Name(static_cast<ColorTarget>(i)))->second;
+    }
+}
+
+void RenderTargetManager::setClearColor(const std::wstring& name, const ColorF& color) {
+    const auto [it, added] = m_clearColors.insert_or_assign(name, color);
+    for (std::size_t i = 1; added && i < kColors; ++i) {
+        if (name == Name(static_cast<ColorTarget>(i))) {
+            m_clearById[i] = &it->second;
+        }
+    }
 }
 
 bool RenderTargetManager::create(platform::GpuDevice* device, platform::GpuContext* context, platform::GpuTexture* backBuffer, std::int32_t width,
@@ -87,24 +110,24 @@ bool RenderTargetManager::create(platform::GpuDevice* device, platform::GpuConte
         GraphicsLog(LogFail, L"スワップチェーンからのバックバッファ取得に失敗しました。");
         return false;
     }
-    auto main = std::make_shared<D3D11RenderTarget>();
+    auto main = std::make_unique<D3D11RenderTarget>();
     main->texture = backBuffer;
     main->width = backBuffer->width;
     main->height = backBuffer->height;
     main->format = backBuffer->format;
-    m_targets[L"Main"] = std::move(main);
+    m_targets[static_cast<std::size_t>(ColorTarget::Main)] = std::move(main);
 
     const Size light = lightAccumulationSize();
-    if (!createDepth(L"Main", width, height, samples, quality) ||
-        !createColor(L"G-Buffer.Albedo", width, height, DXGI_FORMAT_R8G8B8A8_UNORM) ||
-        !createColor(L"G-Buffer.Depth", width, height, DXGI_FORMAT_R32_FLOAT) ||
-        !createColor(L"G-Buffer.Normal", width, height, DXGI_FORMAT_R10G10B10A2_UNORM) ||
-        !createColor(L"LightAccumulation", light.width, light.height, DXGI_FORMAT_R16G16B16A16_FLOAT) ||
-        !createColor(L"Finalized", width, height, DXGI_FORMAT_R16G16B16A16_FLOAT) ||
-        !createDepth(L"G-Buffer", width, height, 1, 0)) {
+    if (!createDepth(DepthTarget::Main, width, height, samples, quality) ||
+        !createColor(ColorTarget::Albedo, width, height, DXGI_FORMAT_R8G8B8A8_UNORM) ||
+        !createColor(ColorTarget::Depth, width, height, DXGI_FORMAT_R32_FLOAT) ||
+        !createColor(ColorTarget::Normal, width, height, DXGI_FORMAT_R10G10B10A2_UNORM) ||
+        !createColor(ColorTarget::LightAccumulation, light.width, light.height, DXGI_FORMAT_R16G16B16A16_FLOAT) ||
+        !createColor(ColorTarget::Finalized, width, height, DXGI_FORMAT_R16G16B16A16_FLOAT) ||
+        !createDepth(DepthTarget::GBuffer, width, height, 1, 0)) {
         return false;
     }
-    bind(L"Main", L"", L"", L"Main");
+    bind(ColorTarget::Main, DepthTarget::Main);
     setDefaultClearColors();
     setViewport(width, height);
     return true;
@@ -116,21 +139,27 @@ void RenderTargetManager::release() {
         m_context->setRenderTargets(none, nullptr);
     }
     m_boundTargets = {};
-    m_boundDepth.clear();
-    m_targets = decltype(m_targets)(8);
-    m_targets.max_load_factor(1.0f);
-    m_depths = decltype(m_depths)(8);
-    m_depths.max_load_factor(1.0f);
+    m_boundDepth = DepthTarget::None;
+    m_targets = {};
+    m_depths = {};
 }
 
 const D3D11RenderTarget* RenderTargetManager::target(const std::wstring& name) const {
-    const auto it = m_targets.find(name);
-    return it == m_targets.end() ? nullptr : it->second.get();
+    for (std::size_t i = 1; i < kColors; ++i) {
+        if (name == Name(static_cast<ColorTarget>(i))) {
+            return m_targets[i].get();
+        }
+    }
+    return nullptr;
 }
 
 const D3D11DepthStencil* RenderTargetManager::depthStencil(const std::wstring& name) const {
-    const auto it = m_depths.find(name);
-    return it == m_depths.end() ? nullptr : it->second.get();
+    for (std::size_t i = 1; i < kDepths; ++i) {
+        if (name == Name(static_cast<DepthTarget>(i))) {
+            return m_depths[i].get();
+        }
+    }
+    return nullptr;
 }
 
 const ColorF* RenderTargetManager::clearColor(const std::wstring& name) const {
@@ -138,31 +167,43 @@ const ColorF* RenderTargetManager::clearColor(const std::wstring& name) const {
     return it == m_clearColors.end() ? nullptr : &it->second;
 }
 
-void RenderTargetManager::bind(const std::wstring& c0, const std::wstring& c1, const std::wstring& c2,
-                               const std::wstring& depth) {
+std::array<std::wstring, 3> RenderTargetManager::boundTargets() const {
+    return {Name(m_boundTargets[0]), Name(m_boundTargets[1]), Name(m_boundTargets[2])};
+}
+
+std::size_t RenderTargetManager::targetCount() const {
+    std::size_t count = 0;
+    for (const auto& target : m_targets) {
+        count += target ? 1 : 0;
+    }
+    return count;
+}
+
+platform::GpuTexture* RenderTargetManager::texture(ColorTarget id) const {
+    const auto& target = m_targets[static_cast<std::size_t>(id)];
+    return target ? target->texture : nullptr;
+}
+
+void RenderTargetManager::bind(ColorTarget c0, ColorTarget c1, ColorTarget c2, DepthTarget depth) {
     m_boundTargets = {c0, c1, c2};
     m_boundDepth = depth;
     if (!m_context) {
         return;
     }
-    platform::GpuTexture* views[3] = {nullptr, nullptr, nullptr};
-    for (int i = 0; i < 3; ++i) {
-        if (const D3D11RenderTarget* t = m_boundTargets[i].empty() ? nullptr : target(m_boundTargets[i])) {
-            views[i] = t->texture;
-        }
-    }
-    const D3D11DepthStencil* d = depth.empty() ? nullptr : depthStencil(depth);
+    platform::GpuTexture* views[3] = {texture(c0), texture(c1), texture(c2)};
+    const auto& d = m_depths[static_cast<std::size_t>(depth)];
     m_context->setRenderTargets(views, d ? d->texture.get() : nullptr);
 }
 
-void RenderTargetManager::bindTextures(const std::wstring& t0, const std::wstring& t1) {
-    m_boundTextures = {t0, t1};
+void RenderTargetManager::bindTextures(ColorTarget t0, ColorTarget t1) {
     if (!m_context) {
         return;
     }
+    const ColorTarget ids[2] = {t0, t1};
     for (std::uint32_t slot = 0; slot < 2; ++slot) {
-        const D3D11RenderTarget* t = m_boundTextures[slot].empty() ? nullptr : target(m_boundTextures[slot]);
-        m_context->setShaderResources(platform::GpuShaderStage::Pixel, slot, t && t->shaderResource ? t->texture : nullptr);
+        const auto& t = m_targets[static_cast<std::size_t>(ids[slot])];
+        m_context->setShaderResources(platform::GpuShaderStage::Pixel, slot,
+                                      t && t->shaderResource ? t->texture : nullptr);
     }
 }
 
@@ -176,24 +217,24 @@ void RenderTargetManager::clear() {
     if (!m_context) {
         return;
     }
-    auto clearColor = [&](const wchar_t* name) {
-        const D3D11RenderTarget* t = target(name);
-        const ColorF* c = this->clearColor(name);
-        if (t && t->texture && c) {
+    auto clearColor = [&](ColorTarget id) {
+        const std::size_t i = static_cast<std::size_t>(id);
+        const ColorF* c = m_clearById[i];
+        if (m_targets[i] && m_targets[i]->texture && c) {
             const float rgba[4] = {static_cast<float>(c->r), static_cast<float>(c->g), static_cast<float>(c->b),
                                    static_cast<float>(c->a)};
-            m_context->clearRenderTarget(*t->texture, rgba);
+            m_context->clearRenderTarget(*m_targets[i]->texture, rgba);
         }
     };
-    clearColor(L"Main");
-    for (const wchar_t* name : {L"Main", L"G-Buffer"}) {
-        if (const D3D11DepthStencil* d = depthStencil(name)) {
+    clearColor(ColorTarget::Main);
+    for (const auto& d : m_depths) {
+        if (d) {
             m_context->clearDepthStencil(*d->texture, d->clearDepth, d->clearStencil);
         }
     }
-    for (const wchar_t* name :
-         {L"G-Buffer.Albedo", L"G-Buffer.Depth", L"G-Buffer.Normal", L"LightAccumulation", L"Finalized"}) {
-        clearColor(name);
+    for (ColorTarget id : {ColorTarget::Albedo, ColorTarget::Depth, ColorTarget::Normal,
+                           ColorTarget::LightAccumulation, ColorTarget::Finalized}) {
+        clearColor(id);
     }
 }
 
@@ -203,12 +244,12 @@ bool RenderTargetManager::setLightAccumulationQuality(std::uint32_t percent) {
         return true;
     }
     m_lightPercent = percent;
-    m_targets.erase(L"LightAccumulation");
+    m_targets[static_cast<std::size_t>(ColorTarget::LightAccumulation)].reset();
     const Size light = lightAccumulationSize();
     if (!m_device) {
         return true;
     }
-    return createColor(L"LightAccumulation", light.width, light.height, DXGI_FORMAT_R16G16B16A16_FLOAT);
+    return createColor(ColorTarget::LightAccumulation, light.width, light.height, DXGI_FORMAT_R16G16B16A16_FLOAT);
 }
 
 } // namespace orb

@@ -1,6 +1,7 @@
 #pragma once
 
-// The named colour and depth-stencil targets of a frame, their clear colours and bindings.
+// The colour and depth-stencil targets of a frame, their clear colours and bindings. The frame
+// path binds and clears by id; names are for the public API and for readers.
 
 #include <array>
 #include <cstdint>
@@ -31,23 +32,31 @@ struct D3D11DepthStencil {
     std::uint8_t clearStencil = 0;
 };
 
+// The colour targets, in the order they are cleared after "Main".
+enum class ColorTarget : std::uint8_t { None, Main, Albedo, Depth, Normal, LightAccumulation, Finalized, Count };
+enum class DepthTarget : std::uint8_t { None, Main, GBuffer, Count };
+
 class RenderTargetManager {
 public:
     RenderTargetManager();
 
-    // Creates every named target for a window size; backBuffer is the "Main" colour buffer.
-    bool create(platform::GpuDevice* device, platform::GpuContext* context, platform::GpuTexture* backBuffer, std::int32_t width, std::int32_t height,
-                std::uint32_t samples, std::uint32_t quality);
+    static const wchar_t* Name(ColorTarget id);
+    static const wchar_t* Name(DepthTarget id);
+
+    // Creates every target for a window size; backBuffer is the "Main" colour buffer.
+    bool create(platform::GpuDevice* device, platform::GpuContext* context, platform::GpuTexture* backBuffer,
+                std::int32_t width, std::int32_t height, std::uint32_t samples, std::uint32_t quality);
     // Unbinds and drops the targets; clear colours stay.
     void release();
 
-    void bind(const std::wstring& c0, const std::wstring& c1, const std::wstring& c2, const std::wstring& depth);
-    void bindTextures(const std::wstring& t0, const std::wstring& t1);
+    void bind(ColorTarget c0, ColorTarget c1, ColorTarget c2, DepthTarget depth);
+    void bind(ColorTarget c0, DepthTarget depth) { bind(c0, ColorTarget::None, ColorTarget::None, depth); }
+    void bindTextures(ColorTarget t0, ColorTarget t1);
     void setViewport(std::int32_t width, std::int32_t height);
     void setFullViewport() { setViewport(m_size.width, m_size.height); }
     void clear();
 
-    void setClearColor(const std::wstring& name, const ColorF& color) { m_clearColors[name] = color; }
+    void setClearColor(const std::wstring& name, const ColorF& color);
     const ColorF* clearColor(const std::wstring& name) const;
     const Size& size() const { return m_size; }
     std::uint32_t lightAccumulationPercent() const { return m_lightPercent; }
@@ -57,27 +66,33 @@ public:
 
     const D3D11RenderTarget* target(const std::wstring& name) const;
     const D3D11DepthStencil* depthStencil(const std::wstring& name) const;
-    const std::array<std::wstring, 3>& boundTargets() const { return m_boundTargets; }
-    const std::wstring& boundDepth() const { return m_boundDepth; }
-    std::size_t targetCount() const { return m_targets.size(); }
+    // The names of the bound colour targets ("" where none) and of the bound depth-stencil.
+    std::array<std::wstring, 3> boundTargets() const;
+    std::wstring boundDepth() const { return Name(m_boundDepth); }
+    std::size_t targetCount() const;
 
     static Size LightAccumulationSize(const Size& window, std::uint32_t percent);
 
 private:
-    bool createColor(const std::wstring& name, std::int32_t width, std::int32_t height, DXGI_FORMAT format);
-    bool createDepth(const std::wstring& name, std::int32_t width, std::int32_t height, std::uint32_t samples,
+    static constexpr std::size_t kColors = static_cast<std::size_t>(ColorTarget::Count);
+    static constexpr std::size_t kDepths = static_cast<std::size_t>(DepthTarget::Count);
+
+    bool createColor(ColorTarget id, std::int32_t width, std::int32_t height, DXGI_FORMAT format);
+    bool createDepth(DepthTarget id, std::int32_t width, std::int32_t height, std::uint32_t samples,
                      std::uint32_t quality);
     void setDefaultClearColors();
+    platform::GpuTexture* texture(ColorTarget id) const;
 
     platform::GpuDevice* m_device = nullptr;
     platform::GpuContext* m_context = nullptr;
     Size m_size;
+    // Every clear colour by name (the API accepts any name); the frame's own targets also by id.
     std::unordered_map<std::wstring, ColorF> m_clearColors;
-    std::unordered_map<std::wstring, std::shared_ptr<D3D11RenderTarget>> m_targets;
-    std::unordered_map<std::wstring, std::shared_ptr<D3D11DepthStencil>> m_depths;
-    std::array<std::wstring, 3> m_boundTargets;
-    std::wstring m_boundDepth;
-    std::array<std::wstring, 2> m_boundTextures;
+    std::array<const ColorF*, kColors> m_clearById{};
+    std::array<std::unique_ptr<D3D11RenderTarget>, kColors> m_targets;
+    std::array<std::unique_ptr<D3D11DepthStencil>, kDepths> m_depths;
+    std::array<ColorTarget, 3> m_boundTargets{};
+    DepthTarget m_boundDepth = DepthTarget::None;
     std::uint32_t m_lightPercent = 100;
 };
 
