@@ -14,7 +14,7 @@
 #include "Runtime/ExitEvents.hpp"
 #include "Core/IOrbelNotifier.hpp"
 #include "Runtime/IOrbelSplash.hpp"
-#include "Runtime/Profiler/IOrbelProfiler.hpp"
+#include "Profiler/IOrbelProfiler.hpp"
 #include "Window/IOrbelWindow.hpp"
 
 namespace orb {

@@ -25,7 +25,7 @@
 #include "Core/Config/IOrbelConfig.hpp"
 #include "Core/OrbelEngine.hpp"
 #include "Runtime/IOrbelSplash.hpp"
-#include "Runtime/Profiler/IOrbelProfiler.hpp"
+#include "Profiler/IOrbelProfiler.hpp"
 #include "Runtime/ValidateEngineFolder.hpp"
 #include "Window/IOrbelWindow.hpp"
 

@@ -19,7 +19,7 @@
 #include "Stubs/Desktop/CDragdrop.hpp"
 #include "Dialog/CDialog.hpp"
 #include "Dialog/CMessageBox.hpp"
-#include "Runtime/Profiler/CProfiler.hpp"
+#include "Profiler/CProfiler.hpp"
 #include "Stubs/Sound/CRecorder.hpp"
 #include "Input/CInput.hpp"
 #include "Stubs/Camera/CWebcam.hpp"

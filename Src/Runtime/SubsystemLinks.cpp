@@ -13,7 +13,7 @@
 #include "Orbel/Screenshot.hpp"
 #include "Runtime/IOrbelSplash.hpp"
 #include "Runtime/IOrbelSystem.hpp"
-#include "Runtime/Profiler/IOrbelProfiler.hpp"
+#include "Profiler/IOrbelProfiler.hpp"
 #include "Stubs/Camera/IOrbelWebcam.hpp"
 #include "Window/IOrbelWindow.hpp"
 
@@ -43,6 +43,9 @@ void ConnectSubsystems() {
     }
     if (IOrbelMessageBox* box = OrbelEngine::GetMessageBox()) {
         box->connect(notifier);
+    }
+    if (profiler != nullptr) {
+        profiler->connect(ProfilerLinks{settings, OrbelEngine::GetMessageBox()});
     }
 
     if (window != nullptr) {

@@ -40,7 +40,7 @@
 #include "Runtime/IOrbelSplash.hpp"
 #include "Runtime/IOrbelSystem.hpp"
 #include "Core/IOrbelLogger.hpp"
-#include "Runtime/Profiler/IOrbelProfiler.hpp"
+#include "Profiler/IOrbelProfiler.hpp"
 #include "Stubs/Scene/IOrbelMesh.hpp"
 #include "Stubs/Scene/IOrbelRenderer.hpp"
 #include "Stubs/Scene/IOrbelScene.hpp"

@@ -1,4 +1,4 @@
-#include "Runtime/Profiler/CProfiler.hpp"
+#include "Profiler/CProfiler.hpp"
 
 #include <gtest/gtest.h>
 

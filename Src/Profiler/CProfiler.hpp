@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Runtime/Profiler/IOrbelProfiler.hpp"
+#include "Profiler/IOrbelProfiler.hpp"
 
 #include <array>
 #include <cstdint>
@@ -18,6 +18,7 @@ public:
     CProfiler();
     explicit CProfiler(Clock clock);
 
+    void connect(const ProfilerLinks& links) override { m_links = links; }
     void init() override;
     void countFrame() override;
     void afterRender() override;
@@ -30,6 +31,7 @@ public:
 
 private:
     Clock m_clock;
+    ProfilerLinks m_links;
     std::int32_t m_framesThisSecond = 1;
     std::int32_t m_framesPerSecond = 0;
     std::uint32_t m_periodStart = 0;

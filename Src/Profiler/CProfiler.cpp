@@ -1,8 +1,7 @@
-#include "Runtime/Profiler/CProfiler.hpp"
+#include "Profiler/CProfiler.hpp"
 
 #include "Orbel/Log.hpp"
-#include "Core/Config/IOrbelConfig.hpp"
-#include "Core/OrbelEngine.hpp"
+#include "Core/Config/INIReader.hpp"
 #include "Dialog/IOrbelMessageBox.hpp"
 
 #include <algorithm>
@@ -31,8 +30,8 @@ CProfiler::CProfiler() : CProfiler(&MillisecondTicks) {}
 CProfiler::CProfiler(Clock clock) : m_clock(std::move(clock)) {}
 
 void CProfiler::init() {
-    if (auto* config = OrbelEngine::GetConfig()) {
-        m_warningEnabled = config->reader().get(L"Asset.bEnableWarning", true);
+    if (m_links.config != nullptr) {
+        m_warningEnabled = m_links.config->get(L"Asset.bEnableWarning", true);
     }
 }
 
@@ -61,7 +60,7 @@ bool CProfiler::checkAssets() {
         *std::min_element(m_releases.begin(), m_releases.end()) > 0;
     if (m_warningEnabled && churnInEveryFrame) {
         Log(LogLevel::Error, std::wstring(kChurnText));
-        if (auto* box = OrbelEngine::GetMessageBox()) {
+        if (IOrbelMessageBox* box = m_links.messageBox) {
             box->messageBox(kChurnCaption, kChurnText, 0 /* OK button */);
         }
         return false;
