@@ -115,6 +115,8 @@ bool CSystem::update(bool waitKeyMode) {
     if (IOrbelAsset* asset = OrbelEngine::GetAsset()) {
         asset->update();
     }
+    // The frame just presented is complete; what follows reads the window and input anew.
+    platform::FrameStepBoundary();
     if (window != nullptr && !window->update()) {
         return false;
     }
