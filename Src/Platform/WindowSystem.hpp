@@ -210,6 +210,12 @@ struct PointerState {
 };
 PointerState ReadPointerState();
 // Samples the global pointer position (window thread, once per loop turn).
+// Test-script frame handshake (only with ORB_TEST_SYNC=1; see Sdl/TestSync.cpp). The window
+// thread serves it every turn; the frame step calls FrameStepBoundary after presenting and
+// before taking the next input snapshot.
+void ServeTestSync();
+void FrameStepBoundary();
+
 void SamplePointer();
 
 // ---- The key-state table -------------------------------------------------------------------

@@ -339,6 +339,7 @@ void SamplePointer() {
     }
     RecordMotion(x, y);
     PublishAppWindowGeometry();
+    ServeTestSync();
     if (w != nullptr) {
         int ox = 0, oy = 0;
         SDL_GetWindowPosition(w, &ox, &oy);
