@@ -1,6 +1,7 @@
 #include "Orbel/Image.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -22,7 +23,19 @@ std::size_t PixelCount(std::uint32_t width, std::uint32_t height) {
     return static_cast<std::size_t>(width) * height;
 }
 
+// Room for `count` pixels of unspecified value, or zero-filled; throws std::bad_alloc when memory
+// runs out.
+Color* AllocatePixels(std::size_t count, bool zeroed) {
+    void* p = zeroed ? std::calloc(count, sizeof(Color)) : std::malloc(count * sizeof(Color));
+    if (!p) {
+        throw std::bad_alloc();
+    }
+    return static_cast<Color*>(p);
+}
+
 } // namespace
+
+void detail::FreePixels::operator()(Color* pixels) const noexcept { std::free(pixels); }
 
 Image::Image(std::uint32_t width, std::uint32_t height) { resize(width, height); }
 
@@ -30,20 +43,25 @@ Image::Image(std::uint32_t width, std::uint32_t height, Color color) { resize(wi
 
 Image::Image(const std::wstring& path) : Image(load(path)) {}
 
-Image::Image(const Image& other) = default;
+Image::Image(const Image& other) : m_width(other.m_width), m_height(other.m_height) {
+    if (other.m_count != 0) {
+        m_pixels.reset(AllocatePixels(other.m_count, false));
+        std::memcpy(m_pixels.get(), other.m_pixels.get(), other.m_count * sizeof(Color));
+        m_count = other.m_count;
+    }
+}
 
 Image& Image::operator=(const Image& other) {
     if (this != &other) {
-        m_pixels = other.m_pixels;
-        m_width = other.m_width;
-        m_height = other.m_height;
+        Image copy(other);
+        *this = std::move(copy);
     }
     return *this;
 }
 
 Image::Image(Image&& other) noexcept
-    : m_pixels(std::move(other.m_pixels)), m_width(other.m_width), m_height(other.m_height) {
-    other.m_pixels.clear();
+    : m_pixels(std::move(other.m_pixels)), m_count(other.m_count), m_width(other.m_width), m_height(other.m_height) {
+    other.m_count = 0;
     other.m_width = 0;
     other.m_height = 0;
 }
@@ -51,22 +69,29 @@ Image::Image(Image&& other) noexcept
 Image& Image::operator=(Image&& other) noexcept {
     if (this != &other) {
         m_pixels = std::move(other.m_pixels);
+        m_count = other.m_count;
         m_width = other.m_width;
         m_height = other.m_height;
-        other.m_pixels.clear();
+        other.m_count = 0;
         other.m_width = 0;
         other.m_height = 0;
     }
     return *this;
 }
 
+bool operator==(const Image& x, const Image& y) {
+    return x.m_width == y.m_width && x.m_height == y.m_height && x.m_count == y.m_count &&
+        (x.m_count == 0 || std::memcmp(x.m_pixels.get(), y.m_pixels.get(), x.m_count * sizeof(Color)) == 0);
+}
+
 void Image::clear() {
-    m_pixels.clear();
+    m_pixels.reset();
+    m_count = 0;
     m_width = 0;
     m_height = 0;
 }
 
-void Image::fill(Color color) { std::fill(m_pixels.begin(), m_pixels.end(), color); }
+void Image::fill(Color color) { std::fill(begin(), end(), color); }
 
 void Image::resize(std::uint32_t width, std::uint32_t height) {
     if (width == 0 || height == 0) {
@@ -81,8 +106,16 @@ void Image::resize(std::uint32_t width, std::uint32_t height) {
         clear();
         return;
     }
-    // Elements keep their values in index order; new ones are left as they come.
-    m_pixels.resize(count);
+    // Pixels keep their values in index order; new ones are left as they come.
+    if (count != m_count) {
+        void* grown = std::realloc(m_pixels.get(), count * sizeof(Color));
+        if (!grown) {
+            throw std::bad_alloc();
+        }
+        (void)m_pixels.release();
+        m_pixels.reset(static_cast<Color*>(grown));
+        m_count = count;
+    }
     m_width = width;
     m_height = height;
 }
@@ -100,7 +133,14 @@ void Image::resize(std::uint32_t width, std::uint32_t height, Color color) {
         clear();
         return;
     }
-    m_pixels.assign(count, color);
+    // Transparent black comes from zero-filled memory, untouched until written.
+    const bool zero = color.asUint() == 0;
+    std::unique_ptr<Color[], detail::FreePixels> pixels(AllocatePixels(count, zero));
+    if (!zero) {
+        std::fill(pixels.get(), pixels.get() + count, color);
+    }
+    m_pixels = std::move(pixels);
+    m_count = count;
     m_width = width;
     m_height = height;
 }
@@ -136,7 +176,7 @@ void Image::mirror() {
 
 void Image::swapRB() {
     // Word-wise on the pixel memory (little-endian: red is the low byte, blue the third).
-    for (Color& c : m_pixels) {
+    for (Color& c : *this) {
         std::uint32_t v;
         std::memcpy(&v, &c, 4);
         v = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);

@@ -75,26 +75,10 @@ enum class ImageFormat : std::int32_t {
 
 namespace detail {
 
-// Leaves new elements default-initialised (for pixels: unspecified, not cleared), so sizing an
-// image costs no pass over its memory.
-template <class T>
-struct DefaultInitAllocator : std::allocator<T> {
-    template <class U>
-    struct rebind {
-        using other = DefaultInitAllocator<U>;
-    };
-    DefaultInitAllocator() = default;
-    template <class U>
-    DefaultInitAllocator(const DefaultInitAllocator<U>&) noexcept {}
-
-    template <class U>
-    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
-        ::new (static_cast<void*>(p)) U;
-    }
-    template <class U, class... Args>
-    void construct(U* p, Args&&... args) {
-        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
+// Pixel memory comes from the C allocator: sizing costs no pass over it, and a cleared picture
+// comes zero-filled from a single allocation.
+struct FreePixels {
+    void operator()(Color* pixels) const noexcept;
 };
 
 } // namespace detail
@@ -117,24 +101,24 @@ public:
 
     std::uint32_t width() const { return m_width; }
     std::uint32_t height() const { return m_height; }
-    bool isEmpty() const { return m_pixels.empty(); }
+    bool isEmpty() const { return m_count == 0; }
     std::size_t stride() const { return static_cast<std::size_t>(m_width) * 4; }
-    std::size_t memorySize() const { return m_pixels.size() * 4; }
-    std::size_t pixelCount() const { return m_pixels.size(); }
+    std::size_t memorySize() const { return m_count * 4; }
+    std::size_t pixelCount() const { return m_count; }
 
-    Color* data() { return m_pixels.data(); }
-    const Color* data() const { return m_pixels.data(); }
-    std::uint8_t* dataAsByte() { return reinterpret_cast<std::uint8_t*>(m_pixels.data()); }
-    const std::uint8_t* dataAsByte() const { return reinterpret_cast<const std::uint8_t*>(m_pixels.data()); }
+    Color* data() { return m_pixels.get(); }
+    const Color* data() const { return m_pixels.get(); }
+    std::uint8_t* dataAsByte() { return reinterpret_cast<std::uint8_t*>(m_pixels.get()); }
+    const std::uint8_t* dataAsByte() const { return reinterpret_cast<const std::uint8_t*>(m_pixels.get()); }
 
     // Row access: image[y][x].
-    Color* operator[](std::size_t y) { return m_pixels.data() + y * m_width; }
-    const Color* operator[](std::size_t y) const { return m_pixels.data() + y * m_width; }
+    Color* operator[](std::size_t y) { return m_pixels.get() + y * m_width; }
+    const Color* operator[](std::size_t y) const { return m_pixels.get() + y * m_width; }
 
-    Color* begin() { return m_pixels.data(); }
-    Color* end() { return m_pixels.data() + m_pixels.size(); }
-    const Color* begin() const { return m_pixels.data(); }
-    const Color* end() const { return m_pixels.data() + m_pixels.size(); }
+    Color* begin() { return m_pixels.get(); }
+    Color* end() { return m_pixels.get() + m_count; }
+    const Color* begin() const { return m_pixels.get(); }
+    const Color* end() const { return m_pixels.get() + m_count; }
 
     // Whole-image changes, in place.
     void clear();
@@ -158,12 +142,11 @@ public:
     std::vector<std::uint8_t> encodePNG(std::uint32_t filterMask = 0xF8) const;
     std::vector<std::uint8_t> encodeJPEG(int quality = 90) const;
 
-    friend bool operator==(const Image& x, const Image& y) {
-        return x.m_width == y.m_width && x.m_height == y.m_height && x.m_pixels == y.m_pixels;
-    }
+    friend bool operator==(const Image& x, const Image& y);
 
 private:
-    std::vector<Color, detail::DefaultInitAllocator<Color>> m_pixels;
+    std::unique_ptr<Color[], detail::FreePixels> m_pixels;
+    std::size_t m_count = 0;
     std::uint32_t m_width = 0;
     std::uint32_t m_height = 0;
 };

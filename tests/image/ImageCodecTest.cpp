@@ -595,6 +595,64 @@ TEST(ShortFiles, MissingPixelsReadAsZero) {
     }
 }
 
+// A header of a few bytes may declare a picture of up to 8192 × 8192 pixels. The reader gives
+// the declared picture with the file's few pixels in place and the rest transparent black,
+// from zero-filled memory it never walks over.
+TEST(ShortFiles, HugeDeclaredPictureOverFewBytes) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        Image (*decode)(codec::ByteView);
+        std::uint32_t width, height;
+        Color first;
+    };
+    std::vector<Case> cases;
+    {
+        std::vector<std::uint8_t> b = DdsHeader(13, 4194311, nullptr, 32, 0xFF0000, 0xFF);
+        Append(b, {1, 2, 3, 4, 5, 6, 7, 8});
+        cases.push_back({"dds bgra", b, codec::DecodeDDS, 13, 4194311, Color(3, 2, 1, 4)});
+    }
+    {
+        std::vector<std::uint8_t> b = DdsHeader(13, 4194311, nullptr, 32, 0xFF, 0xFF0000);
+        Append(b, {1, 2, 3, 4});
+        cases.push_back({"dds rgba", b, codec::DecodeDDS, 13, 4194311, Color(1, 2, 3, 4)});
+    }
+    {
+        std::vector<std::uint8_t> b = DdsHeader(13, 4194311, nullptr, 24);
+        Append(b, {1, 2, 3});
+        cases.push_back({"dds rgb", b, codec::DecodeDDS, 13, 4194311, Color(3, 2, 1, 255)});
+    }
+    {
+        std::vector<std::uint8_t> b = DdsHeader(13, 4194311, "DXT1");
+        Append(b, {0, 0, 0, 0, 0, 0, 0, 0});
+        cases.push_back({"dxt1", b, codec::DecodeDDS, 13, 4194311, Color(0, 0, 0, 255)});
+    }
+    cases.push_back({"dxt5 header only", DdsHeader(8192, 8192, "DXT5"), codec::DecodeDDS, 8192, 8192, Color(0u)});
+    {
+        std::vector<std::uint8_t> b = TgaHeader(8192, 8192, 32, 0x20, 10);
+        Append(b, {0x80, 1, 2, 3, 4});
+        cases.push_back({"tga rle", b, codec::DecodeTGA, 8192, 8192, Color(3, 2, 1, 4)});
+    }
+    {
+        std::vector<std::uint8_t> b = TgaHeader(8192, 8192, 24, 0x20);
+        Append(b, {1, 2, 3});
+        cases.push_back({"tga", b, codec::DecodeTGA, 8192, 8192, Color(3, 2, 1, 255)});
+    }
+    for (const Case& c : cases) {
+        const Image image = c.decode(c.bytes);
+        ASSERT_EQ(image.width(), c.width) << c.name;
+        ASSERT_EQ(image.height(), c.height) << c.name;
+        EXPECT_EQ(image[0][0], c.first) << c.name;
+        // Rows spread over the picture, and the last pixel, hold nothing from the file.
+        for (std::uint32_t y = 4; y < c.height; y += c.height / 7) {
+            for (std::uint32_t x = 0; x < c.width; x += 5) {
+                ASSERT_EQ(image[y][x], Color(0u)) << c.name << " " << x << "," << y;
+            }
+        }
+        EXPECT_EQ(image[c.height - 1][c.width - 1], Color(0u)) << c.name;
+    }
+}
+
 TEST(ShortFiles, TruncatedLibraryFormatsNeverCrash) {
     for (const char* name : {"png32.png", "jpeg.jpg", "jp2.jp2", "webplossless.webp", "gif.gif", "tiff.tif"}) {
         const auto bytes = ReadBytes(Fixture(name));

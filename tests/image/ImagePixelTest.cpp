@@ -118,6 +118,20 @@ TEST(ImageResize, ThreeArgumentFormRefillsOnlyOnSizeChange) {
     EXPECT_TRUE(image.isEmpty());
 }
 
+TEST(ImageResize, TransparentBlackAfterOtherContent) {
+    // Transparent black is served by zero-filled memory; it must be zero whatever the image held.
+    Image image(3, 2, Color(9, 8, 7, 6));
+    image.resize(64, 64, Color(0u));
+    ASSERT_EQ(image.pixelCount(), 64u * 64u);
+    for (const Color& c : image) {
+        ASSERT_EQ(c, Color(0u));
+    }
+    Image other(64, 64, Color(0u));
+    EXPECT_TRUE(image == other);
+    other[63][63] = Color(0, 0, 0, 1);
+    EXPECT_FALSE(image == other);
+}
+
 TEST(ImageResize, TwoArgumentFormKeepsIndexOrder) {
     Image image = FromWords(2, 2, {1, 2, 3, 4});
     image.resize(4, 1);

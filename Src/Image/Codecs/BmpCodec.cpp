@@ -77,9 +77,7 @@ Image DecodeBMP(ByteView bytes) {
 
     const std::size_t rowBytes = RowBytes(w, bitsPerPixel);
     const std::size_t available = bytes.available(dataStart);
-    if (available < rowBytes * h) {
-        ZeroPixels(image); // the file ends early: pixels it does not hold stay 0
-    }
+    // When the file ends early the pixels it does not hold stay 0.
     const std::uint8_t* data = bytes.data + (available ? dataStart : 0);
 
     for (std::uint32_t i = 0; i < h; ++i) {

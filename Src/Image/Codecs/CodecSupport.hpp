@@ -59,7 +59,9 @@ void CopyHeader(ByteView bytes, std::uint8_t (&header)[N]) {
     std::memcpy(header, bytes.data, bytes.size < N ? bytes.size : N);
 }
 
-// Sizes `image` to width × height with unspecified pixels. False (and an empty image) when a
+// Sizes `image` to width × height transparent black pixels, zero-filled memory from a single
+// allocation: pages the decoder never writes are never touched, so a header declaring a huge
+// picture over a few bytes of data costs no pass over it. False (and an empty image) when a
 // side is 0, the picture exceeds MaxDecodedPixels or memory runs out.
 inline bool AllocateImage(Image& image, std::uint64_t width, std::uint64_t height) {
     image.clear();
@@ -68,7 +70,7 @@ inline bool AllocateImage(Image& image, std::uint64_t width, std::uint64_t heigh
         return false;
     }
     try {
-        image.resize(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
+        image.resize(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), Color(0, 0, 0, 0));
     } catch (const std::bad_alloc&) {
         image.clear();
         return false;
@@ -76,7 +78,7 @@ inline bool AllocateImage(Image& image, std::uint64_t width, std::uint64_t heigh
     return !image.isEmpty();
 }
 
-// Sets every pixel to 0 (transparent black): used before decoding data that may end early.
+// Sets every pixel to 0 (transparent black): used before decoding again into a used image.
 inline void ZeroPixels(Image& image) {
     if (!image.isEmpty()) {
         std::memset(image.data(), 0, image.memorySize());

@@ -5,6 +5,8 @@
 #include "Orbel/Log.hpp"
 
 #include <algorithm>
+#include <span>
+#include <utility>
 
 namespace orb::codec {
 
@@ -101,10 +103,7 @@ Image DecodeBlocks(ByteView bytes, Image& image, BlockKind kind) {
     const std::uint64_t blocksY = (static_cast<std::uint64_t>(h) + 3) / 4;
     const std::size_t available = bytes.available(HeaderSize);
     const std::uint8_t* data = bytes.data + (available ? HeaderSize : 0);
-    if (available / blockBytes < blocksX * blocksY) {
-        ZeroPixels(image); // blocks the file does not hold stay 0
-    }
-
+    // Blocks the file does not hold stay 0: the loop ends at the first missing one.
     Color block[16];
     std::size_t offset = 0;
     for (std::uint64_t by = 0; by < blocksY; ++by) {
@@ -196,10 +195,8 @@ Image DecodeDDS(ByteView bytes) {
     const std::size_t available = bytes.available(HeaderSize);
     const std::uint8_t* data = bytes.data + (available ? HeaderSize : 0);
     if (bitsPerPixel == 24) {
+        // Rows the file does not hold stay 0.
         const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
-        if (available < rowBytes * height) {
-            ZeroPixels(image);
-        }
         for (std::uint32_t y = 0; y < height; ++y) {
             const std::size_t start = static_cast<std::size_t>(y) * rowBytes;
             if (start >= available) {
@@ -215,14 +212,13 @@ Image DecodeDDS(ByteView bytes) {
         return image;
     }
 
-    // 32 bits: straight into the pixels.
-    const std::size_t total = image.memorySize();
-    if (available < total) {
-        ZeroPixels(image);
-    }
-    std::memcpy(image.data(), data, std::min(available, total));
+    // 32 bits: straight into the pixels; those the file does not hold stay 0 and are left alone.
+    const std::size_t copied = std::min(available, image.memorySize()) / sizeof(Color);
+    std::memcpy(image.data(), data, copied * sizeof(Color));
     if (blueMask == 0xFF) {
-        image.swapRB();
+        for (Color& c : std::span<Color>(image.data(), copied)) {
+            std::swap(c.r, c.b);
+        }
     }
     return image;
 }

@@ -67,7 +67,6 @@ std::vector<Image> ReadFrames(ByteView bytes, bool firstOnly, std::uint32_t* scr
     if (W <= 0 || H <= 0 || !AllocateImage(canvas, static_cast<std::uint64_t>(W), static_cast<std::uint64_t>(H))) {
         return frames;
     }
-    ZeroPixels(canvas);
 
     GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR};
     std::vector<GifByteType> line;

@@ -99,7 +99,6 @@ Image DecodeJPEG(ByteView bytes) {
         return {};
     }
     // The decoder may stop part-way on damaged data: pixels it never reaches stay black.
-    ZeroPixels(image);
     tjDecompress2(handle, data, static_cast<unsigned long>(bytes.size), image.dataAsByte(), width, width * 4, height,
                   TJPF_RGBX, 0);
     for (Color& c : image) {

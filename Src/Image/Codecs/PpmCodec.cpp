@@ -137,7 +137,7 @@ Image DecodePPM(ByteView bytes) {
     if (!AllocateImage(image, static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height))) {
         return {};
     }
-    ZeroPixels(image); // samples missing from the file stay 0
+    // Samples missing from the file stay 0.
 
     const bool unscaled = maximum == 255;
     const float factor = 255.0f / static_cast<float>(maximum);

@@ -4,6 +4,8 @@
 #include "Image/Codecs/CodecSupport.hpp"
 
 #include <algorithm>
+#include <memory>
+#include <new>
 
 namespace orb::codec {
 
@@ -83,23 +85,20 @@ Image DecodeTGA(ByteView bytes) {
 
     // Pixel data in file order; the part the file does not hold stays 0.
     const std::uint8_t* fileData = nullptr;
-    Bytes unpacked;
+    std::unique_ptr<std::uint8_t[]> unpacked; // only the decoded part is read
     std::size_t suppliedPixels = 0;
     if (imageType == 2) {
         suppliedPixels = std::min(pixelCount, bytes.available(offset) / pixelBytes);
         fileData = bytes.data + (suppliedPixels ? offset : 0);
     } else {
-        try {
-            unpacked.resize(dataBytes);
-        } catch (const std::bad_alloc&) {
+        unpacked.reset(new (std::nothrow) std::uint8_t[dataBytes]);
+        if (!unpacked) {
             return {};
         }
-        suppliedPixels = DecodeRunLength(bytes, offset, pixelBytes, unpacked.data(), pixelCount);
-        fileData = unpacked.data();
+        suppliedPixels = DecodeRunLength(bytes, offset, pixelBytes, unpacked.get(), pixelCount);
+        fileData = unpacked.get();
     }
-    if (suppliedPixels < pixelCount) {
-        ZeroPixels(image);
-    }
+    // Pixels past the supplied ones stay 0.
 
     for (std::uint32_t i = 0; i < height; ++i) {
         const std::size_t first = static_cast<std::size_t>(i) * width;
