@@ -22,9 +22,11 @@
 #       sanitizer build. Tests without DISPLAY are labelled `unit` and run in the sanitizer build
 #       as well.
 #
-#   orb_fuzzer(<name> SOURCES <file>... [MODULES ...] [LIBS ...] [CORPUS <dir>] [SECONDS <n>])
-#       A libFuzzer target, built only in the sanitizer build (clang); a short smoke run
-#       is registered as a test.
+#   orb_fuzzer(<name> SOURCES <file>... [MODULES ...] [LIBS ...] [CORPUS <dir>] [RUNS <n>]
+#              [SECONDS <n>] [MAX_LEN <bytes>] [TIMEOUT <seconds>])
+#       A libFuzzer target, built only in the sanitizer build (clang). A deterministic smoke run
+#       (fixed seed, RUNS inputs, SECONDS at most) is registered as a test; <build>/fuzzers/
+#       <name>.conf describes the target for scripts/fuzz.sh.
 #
 #   orb_benchmark(<name> SOURCES <file>... [MODULES ...] [LIBS ...])
 #       A Google Benchmark program, built with the project and never run by the tests.
@@ -198,7 +200,7 @@ function(orb_test name)
 endfunction()
 
 function(orb_fuzzer name)
-    cmake_parse_arguments(F "" "CORPUS;SECONDS" "SOURCES;MODULES;LIBS" ${ARGN})
+    cmake_parse_arguments(F "" "CORPUS;SECONDS;RUNS;MAX_LEN;TIMEOUT" "SOURCES;MODULES;LIBS" ${ARGN})
     if(NOT ORB_SANITIZE)
         return()
     endif()
@@ -211,14 +213,32 @@ function(orb_fuzzer name)
     else()
         target_link_libraries(${name} PRIVATE orbel)
     endif()
-    set(seconds 10)
-    if(F_SECONDS)
-        set(seconds ${F_SECONDS})
-    endif()
-    set(corpus_copy "${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus")
+    # Smoke run: a fixed seed and a fixed number of inputs, so every run tries the same ones; the
+    # seconds only cap a run on a very busy machine. The per-input timeout is far above what any
+    # legal input of at most MAX_LEN bytes takes, so only a real hang reaches it.
+    set(seconds 120)
+    set(runs 2000)
+    set(max_len 16384)
+    set(timeout 30)
+    foreach(opt SECONDS RUNS MAX_LEN TIMEOUT)
+        if(F_${opt})
+            string(TOLOWER ${opt} var)
+            set(${var} ${F_${opt}})
+        endif()
+    endforeach()
+    # Everything scripts/fuzz-smoke.sh and scripts/fuzz.sh need to know about the target.
+    set(conf "${CMAKE_BINARY_DIR}/fuzzers/${name}.conf")
+    file(GENERATE OUTPUT "${conf}" CONTENT
+"name='${name}'
+fuzzer='$<TARGET_FILE:${name}>'
+seeds='${F_CORPUS}'
+max_len=${max_len}
+timeout=${timeout}
+smoke_runs=${runs}
+smoke_seconds=${seconds}
+")
     add_test(NAME ${name}
-             COMMAND "${PROJECT_SOURCE_DIR}/scripts/fuzz-smoke.sh" $<TARGET_FILE:${name}> "${F_CORPUS}"
-                     "${corpus_copy}" ${seconds})
+             COMMAND "${PROJECT_SOURCE_DIR}/scripts/fuzz-smoke.sh" "${conf}" "${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus")
     set_tests_properties(${name} PROPERTIES LABELS "unit;fuzz" TIMEOUT 600)
     set_property(GLOBAL APPEND PROPERTY ORB_UNIT_TARGETS ${name})
 endfunction()

@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
-# Short run of a libFuzzer target: fuzzer, seed corpus folder (may be empty), working corpus, seconds.
+# Smoke run of a libFuzzer target described by <build>/fuzzers/<name>.conf (written by
+# orb_fuzzer): a fixed seed and a fixed number of inputs, so every run tries the same ones.
+# Usage: fuzz-smoke.sh <conf> <working corpus folder>
 set -euo pipefail
-fuzzer=$1 seeds=${2:-} work=$3 seconds=${4:-10}
-rm -rf "$work"; mkdir -p "$work"
+conf=$1 work=$2
+# shellcheck source=/dev/null
+source "$conf"
+rm -rf "$work"
+mkdir -p "$work"
 if [[ -n "$seeds" && -d "$seeds" ]]; then cp -r "$seeds"/. "$work"/; fi
-exec "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "$work"
+exec "$fuzzer" -seed=1 -runs="$smoke_runs" -max_total_time="$smoke_seconds" -max_len="$max_len" \
+    -timeout="$timeout" -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$work/../$name-" "$work"
