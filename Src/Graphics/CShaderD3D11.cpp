@@ -1,11 +1,13 @@
 #include "Graphics/CShaderD3D11.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
 #include "Graphics/ConstantBuffer.hpp"
 #include "Graphics/GraphicsServices.hpp"
 #include "Graphics/ShaderFiles.hpp"
+#include "Orbel/Text.hpp"
 
 namespace orb {
 
@@ -65,22 +67,59 @@ platform::GpuShader* CShaderD3D11::create(D3D11Shader& record, platform::GpuShad
     return record.shader.get();
 }
 
+std::wstring CShaderD3D11::NameOf(const Map& map, const platform::GpuShader* object) {
+    for (const auto& [name, record] : map) {
+        if (record->shader.get() == object) {
+            return name;
+        }
+    }
+    return L"?";
+}
+
+void CShaderD3D11::reportPairFailure(const platform::GpuShader* vertex, const platform::GpuShader* pixel,
+                                     const std::string& reason) const {
+    std::wstring text = L"頂点シェーダ: " + NameOf(m_vs, vertex) + L" とピクセルシェーダ: " + NameOf(m_ps, pixel) +
+        L" のリンクに失敗しました。";
+    // The driver's reason, on the same line.
+    std::string detail = reason;
+    std::replace(detail.begin(), detail.end(), '\n', ' ');
+    detail.erase(0, detail.find_first_not_of(" \t\r"));
+    detail.erase(detail.find_last_not_of(" \t\r") + 1);
+    if (!detail.empty()) {
+        text += L" " + NarrowToWide(detail);
+    }
+    GraphicsLog(LogFail, text);
+}
+
 bool CShaderD3D11::init(platform::GpuDevice* device, platform::GpuContext* context) {
     m_device = device;
     m_context = context;
+    if (m_context) {
+        // A pair that does not link is found only when a draw needs it.
+        m_self = std::make_shared<CShaderD3D11*>(this);
+        m_context->setShaderPairFailureHandler(
+            [self = std::weak_ptr<CShaderD3D11*>(m_self)](platform::GpuShader* vertex, platform::GpuShader* pixel,
+                                                          const std::string& reason) {
+                if (const auto alive = self.lock()) {
+                    (*alive)->reportPairFailure(vertex, pixel, reason);
+                }
+            });
+    }
     if (!readList(m_folder + L"VS.ORBEL", m_vs, m_vsOrder) || !readList(m_folder + L"PS.ORBEL", m_ps, m_psOrder)) {
         return false;
     }
     const bool preload = m_preloadOverride ? *m_preloadOverride : GraphicsConfigBool(L"D3D11.bPreloadShader", false);
     for (const std::wstring& name : m_vsOrder) {
         D3D11Shader& record = *m_vs[name];
-        if (!loadCode(record, platform::GpuShaderStage::Vertex) || (preload && !create(record, platform::GpuShaderStage::Vertex))) {
+        if (!loadCode(record, platform::GpuShaderStage::Vertex) ||
+            (preload && !create(record, platform::GpuShaderStage::Vertex))) {
             return false;
         }
     }
     for (const std::wstring& name : m_psOrder) {
         D3D11Shader& record = *m_ps[name];
-        if (!loadCode(record, platform::GpuShaderStage::Pixel) || (preload && !create(record, platform::GpuShaderStage::Pixel))) {
+        if (!loadCode(record, platform::GpuShaderStage::Pixel) ||
+            (preload && !create(record, platform::GpuShaderStage::Pixel))) {
             return false;
         }
     }

@@ -50,6 +50,10 @@ private:
     bool readList(const std::wstring& path, Map& map, std::vector<std::wstring>& order);
     bool loadCode(D3D11Shader& record, platform::GpuShaderStage stage);
     platform::GpuShader* create(D3D11Shader& record, platform::GpuShaderStage stage);
+    // Logs a vertex and pixel shader pair that a draw found not to work together.
+    void reportPairFailure(const platform::GpuShader* vertex, const platform::GpuShader* pixel,
+                           const std::string& reason) const;
+    static std::wstring NameOf(const Map& map, const platform::GpuShader* object);
 
     platform::GpuDevice* m_device = nullptr;
     platform::GpuContext* m_context = nullptr;
@@ -63,6 +67,9 @@ private:
     static const D3D11Shader* NothingSet();
     std::wstring m_folder = L"engine/shaders/d3d11/";
     std::optional<bool> m_preloadOverride;
+    // Held while this object lives; the context's pair-failure handler reaches it through a
+    // weak reference, so a context that outlives the shaders reports nothing.
+    std::shared_ptr<CShaderD3D11*> m_self;
 };
 
 } // namespace orb

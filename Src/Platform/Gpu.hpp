@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -178,6 +179,12 @@ public:
 
     // Reads a colour target (resolving multisampling) into top-down RGBA8 rows; false on failure.
     virtual bool readPixels(GpuTexture& target, std::vector<std::uint8_t>& rgba) = 0;
+
+    // Told when a draw finds that the bound vertex and pixel shaders do not work together (they
+    // do not link into one pipeline), once per pair, with the driver's reason; such draws draw
+    // nothing. A new handler replaces the previous one; an empty one removes it.
+    using ShaderPairFailure = std::function<void(GpuShader* vertex, GpuShader* pixel, const std::string& reason)>;
+    virtual void setShaderPairFailureHandler(ShaderPairFailure handler) { static_cast<void>(handler); }
 };
 
 } // namespace orb::platform

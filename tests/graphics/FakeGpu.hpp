@@ -5,6 +5,9 @@
 #include <array>
 #include <cstring>
 #include <optional>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "Platform/Gpu.hpp"
@@ -18,6 +21,11 @@ struct MapCall {
     std::size_t count;
 };
 
+// A shader object that keeps its code, so that pairs can be told apart.
+struct FakeShader final : platform::GpuShader {
+    std::string code;
+};
+
 struct DrawCall {
     std::uint32_t indexCount;
     std::uint32_t startIndex;
@@ -29,7 +37,8 @@ public:
     std::uint32_t checkMultisampleQualityLevels(DXGI_FORMAT, std::uint32_t count) override {
         return count <= maxSamples && (count & (count - 1)) == 0 ? 1 : 0;
     }
-    std::unique_ptr<platform::GpuTexture> createTexture(const platform::GpuTextureDesc& desc, const platform::GpuSubresourceData*) override {
+    std::unique_ptr<platform::GpuTexture> createTexture(const platform::GpuTextureDesc& desc,
+                                                        const platform::GpuSubresourceData*) override {
         ++texturesCreated;
         auto t = std::make_unique<platform::GpuTexture>();
         t->width = desc.width;
@@ -53,19 +62,27 @@ public:
     std::unique_ptr<platform::GpuRasterizerState> createRasterizerState(const platform::GpuRasterizerDesc&) override {
         return std::make_unique<platform::GpuRasterizerState>();
     }
-    std::unique_ptr<platform::GpuDepthStencilState> createDepthStencilState(const platform::GpuDepthStencilDesc&) override {
+    std::unique_ptr<platform::GpuDepthStencilState>
+    createDepthStencilState(const platform::GpuDepthStencilDesc&) override {
         return std::make_unique<platform::GpuDepthStencilState>();
     }
     std::unique_ptr<platform::GpuSamplerState> createSamplerState(const platform::GpuSamplerDesc& desc) override {
         lastSampler = desc;
         return std::make_unique<platform::GpuSamplerState>();
     }
-    std::unique_ptr<platform::GpuShader> createShader(platform::GpuShaderStage, const std::vector<std::uint8_t>&) override {
+    std::unique_ptr<platform::GpuShader> createShader(platform::GpuShaderStage,
+                                                      const std::vector<std::uint8_t>& code) override {
+        if (rejectedCode && std::string(code.begin(), code.end()) == *rejectedCode) {
+            return nullptr; // does not compile
+        }
         ++shadersCreated;
-        return std::make_unique<platform::GpuShader>();
+        auto shader = std::make_unique<FakeShader>();
+        shader->code.assign(code.begin(), code.end());
+        return shader;
     }
-    std::unique_ptr<platform::GpuInputLayout> createInputLayout(const std::vector<platform::GpuInputElement>&, std::uint32_t,
-                                                      const std::vector<std::uint8_t>&) override {
+    std::unique_ptr<platform::GpuInputLayout> createInputLayout(const std::vector<platform::GpuInputElement>&,
+                                                                std::uint32_t,
+                                                                const std::vector<std::uint8_t>&) override {
         return std::make_unique<platform::GpuInputLayout>();
     }
 
@@ -85,7 +102,10 @@ public:
     void setVertexBuffer(platform::GpuBuffer*, std::uint32_t, std::uint32_t) override {}
     void setIndexBuffer(platform::GpuBuffer*) override {}
     void setTriangleListTopology() override {}
-    void setShader(platform::GpuShaderStage, platform::GpuShader*) override { ++shaderBinds; }
+    void setShader(platform::GpuShaderStage stage, platform::GpuShader* shader) override {
+        ++shaderBinds;
+        (stage == platform::GpuShaderStage::Vertex ? boundVertex : boundPixel) = static_cast<FakeShader*>(shader);
+    }
     void setConstantBuffer(platform::GpuShaderStage, std::uint32_t, platform::GpuBuffer*) override {}
     void* map(platform::GpuBuffer& buffer, platform::GpuMap mode, std::size_t offset, std::size_t count) override {
         maps.push_back({&buffer, mode, offset, count});
@@ -100,11 +120,20 @@ public:
         return nullptr;
     }
     void unmap(platform::GpuBuffer&) override {}
+    // A draw with a pair listed in unlinkablePairs draws nothing and reports the pair the first
+    // time, as a driver that links programs per pair does.
     void drawIndexed(std::uint32_t count, std::uint32_t start, std::int32_t base) override {
+        if (boundVertex && boundPixel && unlinkablePairs.count({boundVertex->code, boundPixel->code}) != 0) {
+            if (reportedPairs.insert({boundVertex, boundPixel}).second && pairFailure) {
+                pairFailure(boundVertex, boundPixel, "error: vertex output does not match pixel input\n");
+            }
+            return;
+        }
         draws.push_back({count, start, base});
     }
-    void updateTexture(platform::GpuTexture&, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, const void*,
-                       std::uint32_t) override {
+    void setShaderPairFailureHandler(ShaderPairFailure handler) override { pairFailure = std::move(handler); }
+    void updateTexture(platform::GpuTexture&, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
+                       const void*, std::uint32_t) override {
         updates.push_back(Rect{x, y, w, h});
     }
     // Reads back a frame of readBackPixel everywhere, or fails when none is set.
@@ -133,6 +162,12 @@ public:
     float viewportW = 0;
     float viewportH = 0;
     bool failMaps = false;
+    std::optional<std::string> rejectedCode; // shader code that does not compile
+    std::set<std::pair<std::string, std::string>> unlinkablePairs; // (vertex code, pixel code)
+    std::set<std::pair<const FakeShader*, const FakeShader*>> reportedPairs;
+    ShaderPairFailure pairFailure;
+    FakeShader* boundVertex = nullptr;
+    FakeShader* boundPixel = nullptr;
     std::optional<std::array<std::uint8_t, 4>> readBackPixel;
     int readBacks = 0;
     platform::GpuSamplerDesc lastSampler;

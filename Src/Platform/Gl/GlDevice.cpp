@@ -640,6 +640,7 @@ void GlDevice::setIndexBuffer(GpuBuffer* buffer) { m_indexBuffer = buffer ? stat
 void GlDevice::setShader(GpuShaderStage stage, GpuShader* shader) {
     const GLuint name = shader ? static_cast<GlShader*>(shader)->name : 0;
     (stage == GpuShaderStage::Vertex ? m_vertexShader : m_pixelShader) = name;
+    (stage == GpuShaderStage::Vertex ? m_vertexObject : m_pixelObject) = shader;
 }
 
 void GlDevice::setConstantBuffer(GpuShaderStage stage, std::uint32_t slot, GpuBuffer* buffer) {
@@ -681,8 +682,19 @@ unsigned GlDevice::programFor(unsigned vertexShader, unsigned pixelShader) {
     GLint linked = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
     if (!linked) {
+        // The failed pair is cached like a linked one, so it is reported once.
+        GLint length = 0;
+        glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+        std::string reason(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
+        if (length > 0) {
+            glGetProgramInfoLog(program, length, nullptr, reason.data());
+        }
+        reason.resize(std::char_traits<char>::length(reason.c_str()));
         glDeleteProgram(program);
         program = 0;
+        if (m_pairFailure) {
+            m_pairFailure(m_vertexObject, m_pixelObject, reason);
+        }
     } else {
         // Constant-buffer blocks "CBn" (vertex) and "PSCBn" (pixel); samplers "Texturen" (pixel)
         // and "VSTexturen" (vertex) take the binding points of their slots.

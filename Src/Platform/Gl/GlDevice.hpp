@@ -69,6 +69,7 @@ public:
     void updateTexture(GpuTexture& texture, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                        const void* data, std::uint32_t rowPitch) override;
     bool readPixels(GpuTexture& target, std::vector<std::uint8_t>& rgba) override;
+    void setShaderPairFailureHandler(ShaderPairFailure handler) override { m_pairFailure = std::move(handler); }
 
     // Copies a colour target into the window's default framebuffer (for presentation).
     void blitToWindow(GlTexture& source, std::int32_t windowWidth, std::int32_t windowHeight);
@@ -94,6 +95,9 @@ private:
     unsigned m_vertexShader = 0;
     unsigned m_pixelShader = 0;
     unsigned m_boundProgram = 0;
+    GpuShader* m_vertexObject = nullptr;
+    GpuShader* m_pixelObject = nullptr;
+    ShaderPairFailure m_pairFailure;
     class GlInputLayout* m_layout = nullptr;
     unsigned m_vertexBuffer = 0;
     std::uint32_t m_vertexStride = 0;
