@@ -10,6 +10,8 @@
 
 #include "Orbel/Log.hpp"
 #include "Orbel/System.hpp"
+#include "Dialog/CMessageBox.hpp"
+#include "Profiler/CProfiler.hpp"
 #include "Runtime/CSystem.hpp"
 #include "Runtime/ExitEvents.hpp"
 #include "Stubs/Asset/CAddon.hpp"
@@ -192,6 +194,51 @@ TEST_F(FrameStepOrder, AnEnabledExitEventEndsTheStepAfterTheFrameIsCounted) {
     EXPECT_EQ(step(false, &ok).back(), "input.update");
     EXPECT_TRUE(ok);
     EXPECT_EQ(system.previousEvent(), ExitEvent::AnyKey);
+}
+
+// With the real profiler in its slot: assets created and released in each of 30 frames end the
+// frame loop at the 30th frame step, with the error entry and the message box; a quiet frame
+// in between starts the count again.
+TEST_F(FrameStepOrder, AssetChurnInThirtyFramesEndsTheLoopThroughTheProfiler) {
+    const std::wstring text = L"アセットの生成と破棄を大量に繰り返しています。コードが間違っている可能性があります。"
+                              L"この動作が意図的であり、アプリを終了させたくない場合は engine/config.ini の [Asset] "
+                              L"bEnableWarning を false に設定してください。";
+    std::vector<std::wstring> boxes;
+    CMessageBox box(
+        [&boxes](const std::wstring& boxText, const std::wstring& caption, std::uint32_t style) {
+            boxes.push_back(caption + L"|" + boxText + L"|" + std::to_wstring(style));
+            return 1;
+        },
+        nullptr);
+    auto profiler = std::make_unique<CProfiler>([] { return 0u; });
+    CProfiler* real = profiler.get();
+    real->connect(ProfilerLinks{nullptr, &box});
+    real->init();
+    OrbelEngineAccess::profiler(engine) = std::move(profiler);
+
+    ASSERT_TRUE(system.update(false));
+    // 29 churning frames, one quiet frame: the window starts again.
+    for (int frame = 0; frame < 29; ++frame) {
+        real->assetCreated();
+        real->assetReleased();
+        ASSERT_TRUE(system.update(false)) << frame;
+    }
+    ASSERT_TRUE(system.update(false));
+    // Created without release (and the reverse) is no churn.
+    for (int frame = 0; frame < 40; ++frame) {
+        real->assetCreated();
+        ASSERT_TRUE(system.update(false)) << frame;
+    }
+    for (int frame = 1; frame <= 30; ++frame) {
+        real->assetCreated();
+        real->assetReleased();
+        trace.lines.clear();
+        const bool ok = system.update(false);
+        ASSERT_EQ(ok, frame < 30) << frame;
+    }
+    EXPECT_EQ(trace.lines.back(), "window.update") << "the steps after the churn check are skipped";
+    EXPECT_EQ(log->at(LogLevel::Error), std::vector<std::wstring>{text});
+    EXPECT_EQ(boxes, std::vector<std::wstring>{L"Orbel アセットエラー|" + text + L"|0"});
 }
 
 } // namespace
