@@ -2,6 +2,7 @@
 
 #include "CanvasView.hpp"
 #include "EditHistory.hpp"
+#include "PlacementFollower.hpp"
 #include "SaveFlow.hpp"
 
 #include "Orbel.hpp"
@@ -25,7 +26,7 @@ struct Editor {
     DynamicTexture texture{canvas};
     Color penColor = kInitialPen;
     bool strokeActive = false;
-    bool seenMaximized = false;
+    tessel::PlacementFollower placement;
 
     void refresh() { texture.fill(canvas); }
 
@@ -46,6 +47,7 @@ struct Editor {
         }
         if (Key('D').clicked()) {
             view.centre = tessel::WindowCentre(window.clientWidth, window.clientHeight);
+            placement.viewMovedByUser();
         }
         if ((Input::KeyControl + Key('C')).clicked()) {
             penColor = Dialog::GetColor(penColor);
@@ -62,14 +64,17 @@ struct Editor {
 
         paint();
 
-        if (window.maximized != seenMaximized) {
+        // Maximizing or restoring re-centres the canvas on the new client size.
+        if (placement.update(window.maximized, window.clientWidth, window.clientHeight)) {
             view.centre = tessel::WindowCentre(window.clientWidth, window.clientHeight);
-            seenMaximized = window.maximized;
         }
         if (Input::MouseR.pressed()) {
             const Point delta = Mouse::Delta();
             view.centre.x += delta.x;
             view.centre.y += delta.y;
+            if (delta.x != 0 || delta.y != 0) {
+                placement.viewMovedByUser();
+            }
         }
 
         texture.scale(view.zoom).drawAt(view.centre.x, view.centre.y, kCanvasWhite);

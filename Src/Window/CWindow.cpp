@@ -212,25 +212,10 @@ bool CWindow::update() {
             }
         }
     }
-    takeMaximized(g.maximized, pending && !m_state.fullScreen);
+    // The flag as the desktop reports it now. Its size may come a moment earlier or later (the
+    // desktop sends them separately); readers that act on the pair follow both.
+    m_state.maximized = g.maximized;
     return true;
-}
-
-void CWindow::takeMaximized(bool maximized, bool resizedNow) {
-    // The desktop reports a maximize or restore and the new size as separate events, in either
-    // order. Readers of the record must never see the new flag with the old client size, so a
-    // changed flag is taken in the frame its resize is taken, or at once when that resize came
-    // just before; a change that brings no resize is taken after a short wait.
-    constexpr std::int32_t RecentFrames = 30;
-    m_framesSinceResize = resizedNow ? 0 : std::min(m_framesSinceResize + 1, RecentFrames + 1);
-    if (maximized == m_state.maximized) {
-        m_maximizedWait = 0;
-        return;
-    }
-    if (m_framesSinceResize <= RecentFrames || ++m_maximizedWait > RecentFrames) {
-        m_state.maximized = maximized;
-        m_maximizedWait = 0;
-    }
 }
 
 std::int32_t CWindow::updateTaskbar() {
@@ -446,9 +431,7 @@ void CWindow::handleEvent(const platform::WindowEvent& event) {
             input->addHorizontalWheel(event.step);
         }
         break;
-    case Type::Resized:
-        requestResize();
-        break;
+    case Type::Resized: requestResize(); break;
     case Type::FocusLost: raise(ExitEvent::Unfocus); break;
     case Type::DropFile:
         if (IOrbelDragdrop* dragdrop = m_links.dragdrop) {

@@ -45,7 +45,6 @@ public:
 private:
     void readBorders();
     bool readMaximized();
-    void takeMaximized(bool maximized, bool resizedNow);
     void raise(std::int32_t flags) const;
     void handleEvent(const platform::WindowEvent& event);
 
@@ -56,10 +55,6 @@ private:
     std::wstring m_className;
     std::uint32_t m_style = 0;
     std::atomic<bool> m_resizePending{false};
-    // Frames since a resize was last taken, and frames a changed maximized flag has waited
-    // for its resize (see update()).
-    std::int32_t m_framesSinceResize = 1 << 20;
-    std::int32_t m_maximizedWait = 0;
 };
 
 // Outer window position that centres a window of the given outer size in the area the

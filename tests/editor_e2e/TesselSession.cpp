@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -20,11 +22,10 @@ namespace {
 
 constexpr int kCanvas = 128;
 const char* const kTool = "/usr/bin/python3 " TESSEL_E2E_DIR "/canvas_tool.py";
-// Long enough for the frame loop to see a change of the input state in one snapshot and to
-// present the frame that follows it, also on a busy machine.
 const char* const kSaveTitle = "名前をつけて保存";
 const char* const kColourTitle = "色の設定";
-const char* const kSettle = "sleep 0.12";
+// How long a step may take on a busy machine before the test gives up on it.
+constexpr auto kDeadline = std::chrono::seconds(60);
 
 void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -196,17 +197,41 @@ TesselSession::TesselSession() {
         const int out = open("output.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, 1);
         dup2(out, 2);
+        setenv("ORB_TEST_SYNC", "1", 1); // acknowledges each input step (see sync())
         execl("./tessel", "tessel", static_cast<char*>(nullptr));
         _exit(127);
     }
 
-    for (int i = 0; i < 200 && m_window.empty() && waitForExit(0) == -1000; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+    while (m_window.empty() && waitForExit(0) == -1000 && std::chrono::steady_clock::now() < deadline) {
         SleepMs(100);
         m_window = FindWindowNamed("Tessel");
     }
     if (m_window.empty()) {
         return;
     }
+    // The first frame: a white canvas in the middle of a grey window, in the window's final place.
+    while (!m_ready && waitForExit(0) == -1000 && std::chrono::steady_clock::now() < deadline) {
+        if (!sync()) {
+            break;
+        }
+        readGeometry();
+        const auto colours = coloursIn(canvasOrigin().x - 2, canvasOrigin().y - 2, kCanvas + 4, kCanvas + 4);
+        m_ready = colours == std::vector<std::uint32_t>{0x808080FF, 0xFFFFFFFF};
+        if (!m_ready) {
+            m_notReady = "colours around the canvas at " + std::to_string(canvasOrigin().x) + "," +
+                std::to_string(canvasOrigin().y) + " in a " + std::to_string(m_width) + "x" + std::to_string(m_height) +
+                " window: " + std::to_string(colours.size());
+            SleepMs(100);
+        }
+    }
+    if (m_window.empty()) {
+        m_notReady = "no window named Tessel";
+    }
+    focus();
+}
+
+void TesselSession::readGeometry() {
     const std::string info = Shell("xwininfo -id " + m_window);
     const auto field = [&info](const std::string& name) {
         const auto at = info.find(name + ":");
@@ -216,16 +241,32 @@ TesselSession::TesselSession() {
     m_y = field("Absolute upper-left Y");
     m_width = field("Width");
     m_height = field("Height");
-    // The first frame: a white canvas in the middle of a grey window.
-    for (int i = 0; i < 100 && !m_ready; ++i) {
-        const auto colours = coloursIn(canvasOrigin().x - 2, canvasOrigin().y - 2, kCanvas + 4, kCanvas + 4);
-        m_ready = colours == std::vector<std::uint32_t>{0x808080FF, 0xFFFFFFFF};
-        if (!m_ready) {
-            SleepMs(100);
-        }
-    }
-    focus();
 }
+
+long TesselSession::readCardinal(const std::string& property) const {
+    const std::string text = Shell("xprop -id " + m_window + " " + property + " 2>/dev/null");
+    const auto eq = text.find(" = ");
+    return eq == std::string::npos ? 0 : std::atol(text.c_str() + eq + 3);
+}
+
+bool TesselSession::waitForMark(const std::string& property) {
+    if (m_window.empty()) {
+        return false;
+    }
+    const long mark = ++m_mark;
+    Shell("xprop -id " + m_window + " -f _ORB_SYNC_MARK 32c -set _ORB_SYNC_MARK " + std::to_string(mark));
+    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+    while (readCardinal(property) < mark) {
+        if (waitForExit(0) != -1000 || std::chrono::steady_clock::now() > deadline) {
+            ADD_FAILURE() << "the program did not acknowledge input step " << mark << " (" << property << ")";
+            return false;
+        }
+        SleepMs(5);
+    }
+    return true;
+}
+
+bool TesselSession::sync() { return waitForMark("_ORB_SYNC_ACK"); }
 
 TesselSession::~TesselSession() {
     if (waitForExit(0) == -1000) {
@@ -238,35 +279,54 @@ TesselSession::~TesselSession() {
     }
 }
 
-void TesselSession::focus() { Shell("xdotool windowfocus --sync " + m_window + " 2>/dev/null; " + kSettle); }
+void TesselSession::focus() {
+    Shell("xdotool windowfocus --sync " + m_window + " 2>/dev/null");
+    sync();
+}
 
 void TesselSession::moveTo(ClientPoint p) {
-    Shell("xdotool mousemove " + std::to_string(m_x + p.x) + " " + std::to_string(m_y + p.y) + "; " + kSettle);
+    Shell("xdotool mousemove " + std::to_string(m_x + p.x) + " " + std::to_string(m_y + p.y));
+    sync();
 }
 
 void TesselSession::click(ClientPoint p) { drag({p}); }
 
 void TesselSession::drag(const std::vector<ClientPoint>& points, const std::string& button) {
-    std::string script;
     for (std::size_t i = 0; i < points.size(); ++i) {
-        script += "xdotool mousemove " + std::to_string(m_x + points[i].x) + " " + std::to_string(m_y + points[i].y) +
-            "; " + kSettle + "; ";
+        Shell("xdotool mousemove " + std::to_string(m_x + points[i].x) + " " + std::to_string(m_y + points[i].y));
+        sync();
         if (i == 0) {
-            script += "xdotool mousedown " + button + "; " + kSettle + "; ";
+            Shell("xdotool mousedown " + button);
+            sync();
         }
     }
-    script += "xdotool mouseup " + button + "; " + kSettle;
-    Shell(script);
+    Shell("xdotool mouseup " + button);
+    sync();
 }
 
 void TesselSession::tap(const std::string& key, int times) {
-    Shell("for i in $(seq " + std::to_string(times) + "); do xdotool keydown " + key + "; sleep 0.06; xdotool keyup " +
-          key + "; sleep 0.06; done; " + kSettle);
+    for (int i = 0; i < times; ++i) {
+        Shell("xdotool keydown " + key);
+        sync();
+        Shell("xdotool keyup " + key);
+        sync();
+    }
 }
 
 void TesselSession::ctrlTap(const std::string& key) {
-    Shell("xdotool keydown Control_L; sleep 0.06; xdotool keydown " + key + "; sleep 0.06; xdotool keyup " + key +
-          "; sleep 0.06; xdotool keyup Control_L; " + kSettle);
+    Shell("xdotool keydown Control_L keydown " + key);
+    sync();
+    Shell("xdotool keyup " + key + " keyup Control_L");
+    sync();
+}
+
+bool TesselSession::openDialogWith(const std::string& key, const std::string& title, std::string& id) {
+    // The frame that handles the keys waits in the dialog, so the dialog's window is the sign
+    // that they were taken; they are released once it is there.
+    Shell("xdotool keydown Control_L keydown " + key);
+    const bool shown = waitForDialog(title, id);
+    Shell("xdotool keyup " + key + " keyup Control_L");
+    return shown;
 }
 
 fs::path TesselSession::capture() {
@@ -298,7 +358,8 @@ std::vector<std::uint32_t> TesselSession::coloursIn(int x, int y, int w, int h) 
 }
 
 bool TesselSession::waitForDialog(const std::string& title, std::string& id) {
-    for (int i = 0; i < 150 && id.empty(); ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+    while (id.empty() && std::chrono::steady_clock::now() < deadline) {
         id = FindWindowNamed(title);
         if (id.empty()) {
             SleepMs(100);
@@ -312,7 +373,8 @@ bool TesselSession::waitForDialog(const std::string& title, std::string& id) {
 }
 
 bool TesselSession::waitForDialogGone(const std::string& title) {
-    for (int i = 0; i < 100; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+    while (std::chrono::steady_clock::now() < deadline) {
         if (FindWindowNamed(title).empty()) {
             focus();
             return true;
@@ -323,25 +385,20 @@ bool TesselSession::waitForDialogGone(const std::string& title) {
 }
 
 bool TesselSession::saveAs(const fs::path& file) {
-    ctrlTap("s");
     std::string dialog;
-    if (!waitForDialog(kSaveTitle, dialog)) {
+    if (!openDialogWith("s", kSaveTitle, dialog)) {
         return false;
     }
     Shell("xdotool type --delay 15 " + Quote(file.string()) + "; sleep 0.3; xdotool key Return");
+    // The file is written by the frame that opened the dialog, once it has returned; the
+    // frame is complete when the next input step is acknowledged (waitForDialogGone syncs).
     const bool closed = waitForDialogGone(kSaveTitle);
-    // The file is written on the main thread once the dialog has returned.
-    for (int i = 0; i < 50 && !fs::exists(file); ++i) {
-        SleepMs(100);
-    }
-    SleepMs(300);
     return closed && fs::exists(file);
 }
 
 bool TesselSession::cancelSave() {
-    ctrlTap("s");
     std::string dialog;
-    if (!waitForDialog(kSaveTitle, dialog)) {
+    if (!openDialogWith("s", kSaveTitle, dialog)) {
         return false;
     }
     Shell("xdotool key Escape");
@@ -349,9 +406,8 @@ bool TesselSession::cancelSave() {
 }
 
 bool TesselSession::chooseColour(const std::string& keys) {
-    ctrlTap("c");
     std::string dialog;
-    if (!waitForDialog(kColourTitle, dialog)) {
+    if (!openDialogWith("c", kColourTitle, dialog)) {
         return false;
     }
     Shell(keys);
@@ -393,7 +449,8 @@ int TesselSession::waitForExit(int timeoutMs) {
 
 std::string TesselSession::output() const {
     std::ifstream in(m_folder / "output.txt");
-    return {std::istreambuf_iterator<char>(in), {}};
+    return (m_ready ? std::string() : "not ready: " + m_notReady + "\n") +
+        std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 } // namespace tessel_e2e

@@ -68,7 +68,8 @@ public:
     // A canvas pixel's client position at zoom 1.
     ClientPoint atCanvas(int x, int y) const { return {canvasOrigin().x + x, canvasOrigin().y + y}; }
 
-    // Input, each followed by a pause long enough for several frames.
+    // Input; each step waits until the program has taken it into a frame and presented the
+    // frame that follows (see sync()).
     void moveTo(ClientPoint p);
     void click(ClientPoint p);
     // Presses the left button at the first point, jumps to each further point, releases at the last.
@@ -76,6 +77,10 @@ public:
     void tap(const std::string& key, int times = 1);
     void ctrlTap(const std::string& key);
     void focus();
+    // Waits (with a generous deadline) until every input sent so far has been taken into an
+    // input snapshot and the frame drawn from it is on the screen; false (and a test failure)
+    // when the program does not acknowledge in time.
+    bool sync();
 
     // The window as shown now, as a PNG file; a client rectangle of it as pixels.
     fs::path capture();
@@ -101,7 +106,12 @@ public:
     std::string output() const;
 
 private:
+    void readGeometry();
+    long readCardinal(const std::string& property) const;
+    bool waitForMark(const std::string& property);
     bool waitForDialog(const std::string& title, std::string& id);
+    // Ctrl+key for a key that opens a modal dialog with that title; true once it is shown.
+    bool openDialogWith(const std::string& key, const std::string& title, std::string& id);
     bool waitForDialogGone(const std::string& title);
 
     fs::path m_folder;
@@ -111,6 +121,8 @@ private:
     int m_x = 0, m_y = 0, m_width = 0, m_height = 0;
     bool m_ready = false;
     int m_captures = 0;
+    long m_mark = 0;
+    std::string m_notReady;
 };
 
 } // namespace tessel_e2e

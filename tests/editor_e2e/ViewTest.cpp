@@ -123,8 +123,10 @@ Geometry ClientGeometry(const std::string& window) {
 }
 
 // Double-clicks the middle of the frame's title bar (the window manager toggles maximizing),
-// then waits until the client size has changed and stays put.
-Geometry ToggleMaximized(const std::string& window) {
+// then waits until the client size has changed and stays put, and until the program has taken
+// every event of the change into a frame and presented it.
+Geometry ToggleMaximized(TesselSession& tessel) {
+    const std::string window = tessel.windowId();
     const Geometry before = ClientGeometry(window);
     const std::string extents = Shell("xprop -id " + window + " _NET_FRAME_EXTENTS");
     int left = 0, right = 0, top = 0, bottom = 0;
@@ -136,7 +138,8 @@ Geometry ToggleMaximized(const std::string& window) {
     Shell("xdotool mousemove " + std::to_string(before.x + before.width / 2) + " " +
           std::to_string(before.y - top / 2) + "; sleep 0.2; xdotool click --repeat 2 --delay 80 1");
     Geometry now = before;
-    for (int i = 0; i < 50; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         const Geometry seen = ClientGeometry(window);
         if (!(seen == before) && seen == now) {
@@ -144,16 +147,12 @@ Geometry ToggleMaximized(const std::string& window) {
         }
         now = seen;
     }
-    // A few frames for the program to follow.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    tessel.sync();
     return now;
 }
 
 ClientPoint CentredOrigin(const Geometry& g) { return {g.width / 2 - kSize / 2, g.height / 2 - kSize / 2}; }
 
-// Disabled while the window state record can report the new maximized flag a frame before the
-// new client size: the editor then re-centres on the old size and the canvas stays off centre
-// (seen in about one run in three, after maximizing or after restoring).
 TEST(View, MaximizingAndRestoringMoveTheCanvasToTheNewWindowCentre) {
     WindowManager openbox;
     TesselSession tessel;
@@ -166,12 +165,12 @@ TEST(View, MaximizingAndRestoringMoveTheCanvasToTheNewWindowCentre) {
     tessel.drag({tessel.windowCentre(), Offset(tessel.windowCentre(), -90, -50)}, "3");
     ExpectCanvasAt(tessel, Offset(tessel.canvasOrigin(), -90, -50), marked, "after panning");
 
-    const Geometry maximized = ToggleMaximized(tessel.windowId());
+    const Geometry maximized = ToggleMaximized(tessel);
     ASSERT_GT(maximized.width, normal.width) << "the window was not maximized";
     ASSERT_GT(maximized.height, normal.height) << "the window was not maximized";
     ExpectCanvasAt(tessel, CentredOrigin(maximized), marked, "after maximizing");
 
-    const Geometry restored = ToggleMaximized(tessel.windowId());
+    const Geometry restored = ToggleMaximized(tessel);
     ASSERT_EQ(restored.width, normal.width) << "the window was not restored";
     ASSERT_EQ(restored.height, normal.height) << "the window was not restored";
     ExpectCanvasAt(tessel, CentredOrigin(restored), marked, "after restoring");

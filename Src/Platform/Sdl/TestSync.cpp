@@ -45,7 +45,7 @@ struct SyncWindow {
 };
 SyncWindow g_sync;
 
-std::atomic<long> g_seen{0};      // marks whose events have all been dispatched
+std::atomic<long> g_seen{0}; // marks whose events have all been dispatched
 std::atomic<long> g_presented{0}; // marks whose frame has been presented
 
 // Main thread only: the mark taken by the last frame step's snapshot.
@@ -75,8 +75,8 @@ long ReadMark() {
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     long value = g_sync.lastRead;
-    if (XGetWindowProperty(g_sync.display, g_sync.window, g_sync.mark, 0, 1, False, XA_CARDINAL, &type, &format,
-                           &count, &after, &data) == Success &&
+    if (XGetWindowProperty(g_sync.display, g_sync.window, g_sync.mark, 0, 1, False, XA_CARDINAL, &type, &format, &count,
+                           &after, &data) == Success &&
         data != nullptr) {
         if (type == XA_CARDINAL && format == 32 && count == 1) {
             value = *reinterpret_cast<long*>(data);
@@ -112,13 +112,15 @@ void ServeTestSync() {
             g_seen.store(g_sync.pending);
         }
     }
-    const long presented = g_presented.load();
-    if (presented != g_sync.written) {
-        g_sync.written = presented;
-        XChangeProperty(g_sync.display, g_sync.window, g_sync.ack, XA_CARDINAL, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(&presented), 1);
-        XFlush(g_sync.display);
-    }
+    const auto publish = [](Atom property, long value, long& written) {
+        if (value != written) {
+            written = value;
+            XChangeProperty(g_sync.display, g_sync.window, property, XA_CARDINAL, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(&value), 1);
+            XFlush(g_sync.display);
+        }
+    };
+    publish(g_sync.ack, g_presented.load(), g_sync.written);
 }
 
 void FrameStepBoundary() {
