@@ -22,6 +22,7 @@
 #include "Graphics/GraphicsAccess.hpp"
 #include "Orbel/Screenshot.hpp"
 #include "graphics/FakePlatform.hpp"
+#include "runtime/LocalClockText.hpp"
 #include "runtime/TestEngine.hpp"
 
 namespace orb {
@@ -29,18 +30,7 @@ namespace {
 
 using Clock = std::chrono::system_clock;
 
-// "yyyyMMdd-HHmmss-SSS" of a clock reading in the process's local time zone.
-std::string LocalStamp(Clock::time_point when) {
-    const std::time_t seconds = Clock::to_time_t(when);
-    std::tm local{};
-    ::localtime_r(&seconds, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count() % 1000;
-    char millis[8];
-    std::snprintf(millis, sizeof millis, "-%03d", static_cast<int>(ms));
-    return std::string(text) + millis;
-}
+using test::LocalStamp;
 
 // Sets the time zone for the test's lifetime and restores the one before.
 class TimeZone {

@@ -22,15 +22,9 @@
 #include "Runtime/IOrbelSplash.hpp"
 #include "Runtime/SubsystemLinks.hpp"
 #include "Stubs/Camera/IOrbelWebcam.hpp"
+#include "runtime/EngineSlots.hpp"
 
 namespace orb {
-
-struct OrbelEngineAccess {
-    static auto& splash(OrbelEngine& e) { return e.m_splash; }
-    static auto& dialog(OrbelEngine& e) { return e.m_dialog; }
-    static auto& messageBox(OrbelEngine& e) { return e.m_messageBox; }
-    static auto& webcam(OrbelEngine& e) { return e.m_webcam; }
-};
 
 namespace {
 
