@@ -6,7 +6,8 @@
 //   RUNTIME_TEST_APP_STYLE=n       set the window style (1, 3, 7) before the first frame
 //   RUNTIME_TEST_APP_MAXIMIZE=n    maximize at frame n
 //   RUNTIME_TEST_APP_TRACE_KEYS=1  trace the key, mouse and wheel states of every frame
-//   RUNTIME_TEST_APP_PRE_DELAY=ms  wait before the first frame step
+//   RUNTIME_TEST_APP_HOLD=path     before the first frame step, create path + ".held" and wait
+//                                  until the test creates path
 //   RUNTIME_TEST_APP_RESTYLE=n     at frame n set the style given by RUNTIME_TEST_APP_RESTYLE_TYPE
 #include "Orbel.hpp"
 
@@ -39,16 +40,19 @@ void Main() {
     const int maximizeAt = EnvInt("RUNTIME_TEST_APP_MAXIMIZE", -1);
     const bool traceKeys = EnvInt("RUNTIME_TEST_APP_TRACE_KEYS", 0) != 0;
 
-    const int preDelay = EnvInt("RUNTIME_TEST_APP_PRE_DELAY", 0);
+    const char* hold = std::getenv("RUNTIME_TEST_APP_HOLD");
     const int restyleAt = EnvInt("RUNTIME_TEST_APP_RESTYLE", -1);
     const int restyleType = EnvInt("RUNTIME_TEST_APP_RESTYLE_TYPE", 3);
     if (style != 0) {
         orb::Window::SetStyle(static_cast<orb::WindowType>(style));
     }
     line("main started");
-    if (preDelay > 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(preDelay));
-        line("delay over");
+    if (hold != nullptr && *hold != '\0') {
+        std::ofstream(std::string(hold) + ".held").put('1');
+        while (!std::ifstream(hold)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        line("hold over");
     }
     int frame = 0;
     while (orb::System::Update()) {

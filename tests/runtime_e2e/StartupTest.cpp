@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <regex>
 #include <thread>
@@ -135,11 +137,27 @@ TEST(Startup, VersionFileProblemsStopStartUp) {
     }
 }
 
-// Whether the application window is visible while Main waits before its first frame step.
-bool WindowVisibleBeforeFirstFrame(AppFolder& folder) {
+// Whether the application window is visible while Main holds before its first frame step: the
+// program says when it has reached that point, and waits there until the test lets it go on.
+bool WindowVisibleBeforeFirstFrame(AppFolder& folder, bool expectVisible) {
+    const std::filesystem::path go = folder.path() / "go";
+    const std::filesystem::path held = folder.path() / "go.held";
     bool visible = false;
-    const AppRun run = RunApp(folder, {{"RUNTIME_TEST_APP_FRAMES", "2"}, {"RUNTIME_TEST_APP_PRE_DELAY", "3000"}},
-                              [&](int) { visible = !WaitForWindow("^Orbel App$", 2500).empty(); });
+    bool reached = false;
+    const AppRun run =
+        RunApp(folder, {{"RUNTIME_TEST_APP_FRAMES", "2"}, {"RUNTIME_TEST_APP_HOLD", go.string()}}, [&](int pid) {
+            for (int i = 0; i < 6000 && !reached && ::kill(pid, 0) == 0; ++i) {
+                reached = std::filesystem::exists(held);
+                if (!reached) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                }
+            }
+            // The window, when it is to show, may still be on its way to the display; one that
+            // must stay hidden cannot show while the program holds.
+            visible = !WaitForWindow("^Orbel App$", expectVisible ? 30000 : 100).empty();
+            std::ofstream(go).put('1');
+        });
+    EXPECT_TRUE(reached) << "the program did not reach its first frame step";
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.log.find("スプラッシュ"), std::string::npos) << "nothing is logged about the splash";
     return visible;
@@ -148,16 +166,16 @@ bool WindowVisibleBeforeFirstFrame(AppFolder& folder) {
 TEST(Startup, WithoutSplashPictureTheWindowShowsDuringStartUp) {
     AppFolder withSplash("splash");
     withSplash.writeConfig("bDisplaySplash = true");
-    EXPECT_FALSE(WindowVisibleBeforeFirstFrame(withSplash)) << "the first frame step shows the window";
+    EXPECT_FALSE(WindowVisibleBeforeFirstFrame(withSplash, false)) << "the first frame step shows the window";
 
     AppFolder noPicture("nosplash");
     noPicture.writeConfig("bDisplaySplash = true");
     noPicture.remove("engine/splash.png");
-    EXPECT_TRUE(WindowVisibleBeforeFirstFrame(noPicture));
+    EXPECT_TRUE(WindowVisibleBeforeFirstFrame(noPicture, true));
 
     AppFolder splashOff("splashoff");
     splashOff.writeConfig("bDisplaySplash = false");
-    EXPECT_FALSE(WindowVisibleBeforeFirstFrame(splashOff));
+    EXPECT_FALSE(WindowVisibleBeforeFirstFrame(splashOff, false));
 }
 
 TEST(Startup, EscapeEndsWithItsExitEvent) {
