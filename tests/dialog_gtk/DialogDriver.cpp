@@ -1,15 +1,92 @@
 #include "DialogDriver.hpp"
 
+// GoogleTest before the X11 headers, whose macros clash with its names.
+#include <gtest/gtest.h>
+
 #include <SDL_syswm.h>
+#include <sys/wait.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "Platform/Gtk/GtkPlatform.hpp"
 
 namespace orb::test {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// Every script starts with these: stop at the first failing step, remember the step being
+// run (for the failure report), and two helpers.
+// xdotool's own name search does not match Japanese titles: find_window compares the names
+// one by one. `windowfocus --sync` gives up silently after a while, so focus_window checks.
+const char* const kPrelude = R"SH(set -e
+trap 'printf "%s\n" "$BASH_COMMAND" > "$STEP_FILE"' DEBUG
+find_window() {
+  for i in $(seq 1 300); do
+    for w in $(xdotool search --onlyvisible --name '.*' 2>/dev/null); do
+      if [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ]; then echo "$w"; return 0; fi
+    done
+    sleep 0.1
+  done
+  echo "no window named $1" >&2
+  return 1
+}
+focus_window() {
+  for i in $(seq 1 100); do
+    xdotool windowfocus "$1" 2>/dev/null || true
+    if [ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$1" ]; then return 0; fi
+    sleep 0.1
+  done
+  echo "window $1 did not take the focus" >&2
+  return 1
+}
+)SH";
+
+const char* RequestName(std::int32_t code) {
+    switch (code) {
+    case 2: return "open-file dialog";
+    case 3: return "save-file dialog";
+    case 4: return "colour dialog";
+    case 5: return "folder dialog";
+    case 6: return "font dialog";
+    default: return "dialog (none requested yet)";
+    }
+}
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        char pattern[] = "/tmp/orbel-driver-XXXXXX";
+        if (mkdtemp(pattern) != nullptr) {
+            m_path = pattern;
+        }
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        fs::remove_all(m_path, ignored);
+    }
+    const fs::path& path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+} // namespace
 
 DialogDriver::DialogDriver() {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
@@ -38,72 +115,108 @@ unsigned long DialogDriver::windowId() const {
     return info.info.x11.window;
 }
 
+int DialogDriver::drive(const std::function<void()>& work, const std::string& script,
+                        const std::function<std::string()>& what) {
+    ScratchFolder scratch;
+    const fs::path scriptFile = scratch.path() / "script.sh";
+    const fs::path stepFile = scratch.path() / "step";
+    const fs::path errorFile = scratch.path() / "stderr";
+    std::ofstream(scriptFile) << "STEP_FILE='" << stepFile.string() << "'\n" << kPrelude << script << "\n";
+
+    std::atomic<bool> done{false};
+    std::atomic<bool> leftOpen{false};
+    int status = -1;
+    std::thread watcher([&] {
+        const std::string command = "timeout -k 5 " + std::to_string(kScriptLimit.count()) + " bash '" +
+            scriptFile.string() + "' 2>'" + errorFile.string() + "'";
+        status = std::system(command.c_str());
+        if (status == 0) {
+            // Give the dialog time to hand back its answer before calling it left open.
+            const auto limit = Clock::now() + m_closeLimit;
+            while (!done.load() && Clock::now() < limit) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        }
+        if (!done.load()) {
+            leftOpen.store(true);
+        }
+        while (!done.load()) {
+            platform::CloseOpenDialogs();
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+    });
+    work();
+    done.store(true);
+    watcher.join();
+
+    const int exitCode = status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (exitCode != 0 || leftOpen.load()) {
+        std::string step = ReadAll(stepFile);
+        while (!step.empty() && step.back() == '\n') {
+            step.pop_back();
+        }
+        std::string failure;
+        if (exitCode == 124 || exitCode == 137) {
+            failure = "the script did not finish within " + std::to_string(kScriptLimit.count()) + " s";
+        } else if (exitCode != 0) {
+            failure = "the script failed (exit status " + std::to_string(exitCode) + ")";
+        } else {
+            failure = "the dialog was still open " + std::to_string(m_closeLimit.count()) +
+                " s after the script ended; the driver closed it";
+        }
+        ADD_FAILURE() << what() << ": " << failure << "\n  last step: " << step
+                      << "\n  script output: " << ReadAll(errorFile);
+    }
+    return leftOpen.load() && exitCode == 0 ? -1 : exitCode;
+}
+
 int DialogDriver::run(const std::function<void()>& ask, const std::string& script) {
     m_pressesSeen = 0;
-    std::atomic<bool> asked{false};
-    std::atomic<int> scriptStatus{-1};
-    std::thread mainThread([&] {
-        ask();
-        asked.store(true);
-    });
-    std::thread driver([&] {
-        const int status = std::system(("set -e\n" + script).c_str());
-        scriptStatus.store(status);
-        if (status != 0) {
-            // A step failed: close whatever dialog is open so the asking side can finish.
-            for (int i = 0; i < 5 && !asked.load(); ++i) {
-                std::system("xdotool key --clearmodifiers Escape >/dev/null 2>&1");
-                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    m_lastRequest.store(0);
+    auto serve = [&] {
+        std::atomic<bool> asked{false};
+        std::thread mainThread([&] {
+            ask();
+            asked.store(true);
+        });
+        while (!asked.load()) {
+            if (const std::int32_t code = m_notifier.pendingRequest(); code != 0) {
+                m_lastRequest.store(code);
+                switch (code) {
+                case 2: m_dialog->showOpenFile(); break;
+                case 3: m_dialog->showSaveFile(); break;
+                case 4: m_dialog->showColor(); break;
+                case 5: m_dialog->showFolder(); break;
+                case 6: m_dialog->showFont(); break;
+                default: break;
+                }
+                m_notifier.complete(0);
             }
-        }
-    });
-    while (!asked.load()) {
-        if (const std::int32_t code = m_notifier.pendingRequest(); code != 0) {
-            switch (code) {
-            case 2: m_dialog->showOpenFile(); break;
-            case 3: m_dialog->showSaveFile(); break;
-            case 4: m_dialog->showColor(); break;
-            case 5: m_dialog->showFolder(); break;
-            case 6: m_dialog->showFont(); break;
-            default: break;
+            platform::ProcessPendingEvents();
+            SDL_Event event;
+            while (SDL_PollEvent(&event)) {
+                if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_KEYDOWN) {
+                    ++m_pressesSeen;
+                }
             }
-            m_notifier.complete(0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        platform::ProcessPendingEvents();
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_KEYDOWN) {
-                ++m_pressesSeen;
-            }
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    mainThread.join();
-    driver.join();
-    return scriptStatus.load();
+        mainThread.join();
+    };
+    return drive(serve, script, [this] { return std::string(RequestName(m_lastRequest.load())); });
 }
 
-// xdotool's own name search does not match Japanese titles: compare the names one by one.
-const char* const kFindWindow = R"SH(find_window() {
-  for i in $(seq 1 300); do
-    for w in $(xdotool search --onlyvisible --name '.*' 2>/dev/null); do
-      if [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ]; then echo "$w"; return 0; fi
-    done
-    sleep 0.1
-  done
-  echo "no window named $1" >&2
-  return 1
+int DialogDriver::runHere(const std::string& what, const std::function<void()>& work, const std::string& script) {
+    return drive(work, script, [what] { return what; });
 }
-)SH";
+
+std::string FocusWindowScript(const std::string& title) {
+    return "W=$(find_window '" + title + "')\nfocus_window \"$W\"\n";
+}
 
 std::string FocusWindowScript(const std::string& title, int x, int y) {
-    return std::string(kFindWindow) + "W=$(find_window '" + title +
-        "')\n"
-        "xdotool windowfocus --sync \"$W\"\n"
-        "xdotool mousemove --window \"$W\" " +
-        std::to_string(x) + " " + std::to_string(y) +
-        " click 1\n"
-        "sleep 0.3\n";
+    return FocusWindowScript(title) + "xdotool mousemove --window \"$W\" " + std::to_string(x) + " " +
+        std::to_string(y) + " click 1\nsleep 0.3\n";
 }
 
 } // namespace orb::test

@@ -121,11 +121,155 @@ TEST(GtkColorDialog, CancelReturnsNothing) {
 TEST(GtkMessageBox, ShowsTheJapaneseTextAndReturnsTheButton) {
     DialogDriver driver; // the display is open, so the GTK message dialog is used
     int result = 0;
-    std::thread driverScript(
-        [] { std::system(("set -e\n" + FocusWindowScript("Orbel 確認") + "xdotool key alt+n\n").c_str()); });
-    result = platform::ShowPlatformMessageBox(L"保存しますか?", L"Orbel 確認", platform::MB_YESNO | platform::MB_ICONQUESTION);
-    driverScript.join();
+    const int status = driver.runHere(
+        "message box",
+        [&] {
+            result = platform::ShowPlatformMessageBox(L"保存しますか?", L"Orbel 確認",
+                                                      platform::MB_YESNO | platform::MB_ICONQUESTION);
+        },
+        FocusWindowScript("Orbel 確認") + "xdotool key alt+n\n");
+    EXPECT_EQ(status, 0);
     EXPECT_EQ(result, platform::IDNO);
+}
+
+// Ctrl+L opens the file chooser's location entry at once; typing "/" into the file list would
+// open it too, but the keys that follow the "/" at once can be lost while it appears.
+std::string TypeLocation(const std::string& path) {
+    return "xdotool key ctrl+l\nsleep 0.3\nxdotool key ctrl+a\nxdotool type --delay 20 '" + path + "'\nsleep 0.3\n";
+}
+
+TEST(GtkOpenDialog, ReturnsOnlyAnExistingFileAndLeavesTheWorkingFolder) {
+    TempFolder folder;
+    std::ofstream(folder.path() / "pic.png") << "x";
+    const fs::path workingFolder = fs::current_path();
+    DialogDriver driver;
+    std::optional<std::wstring> path;
+    // A missing name keeps the dialog open; the existing file typed next is returned.
+    const std::string script = FocusWindowScript("開く") + TypeLocation(folder.path().string() + "/missing.png") +
+        "xdotool key Return\nsleep 0.5\nfind_window '開く' >/dev/null\n" +
+        TypeLocation(folder.path().string() + "/pic.png") + "xdotool key Return\n";
+    const int status = driver.run([&] { path = driver.dialog().openFile(L"開く", kImageFilters); }, script);
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(path.has_value());
+    EXPECT_EQ(*path, (folder.path() / "pic.png").wstring());
+    EXPECT_EQ(fs::current_path(), workingFolder);
+}
+
+TEST(GtkOpenDialog, CancelAfterAnEarlierOpenReturnsNothing) {
+    TempFolder folder;
+    std::ofstream(folder.path() / "pic.bmp") << "x";
+    DialogDriver driver;
+    std::optional<std::wstring> first;
+    std::optional<std::wstring> second;
+    EXPECT_EQ(driver.run([&] { first = driver.dialog().openFile(L"開く", kImageFilters); },
+                         FocusWindowScript("開く") + TypeLocation(folder.path().string() + "/pic.bmp") +
+                             "xdotool key Return\n"),
+              0);
+    ASSERT_EQ(first, std::optional<std::wstring>((folder.path() / "pic.bmp").wstring()));
+    EXPECT_EQ(driver.run([&] { second = driver.dialog().openFile(L"開く", kImageFilters); },
+                         FocusWindowScript("開く") + "xdotool key Escape\n"),
+              0);
+    EXPECT_FALSE(second.has_value());
+}
+
+// Choosing another filter in the save dialog: an extension the new filter does not list gives
+// way to its first one; a name without extension gets the selected filter's on return.
+TEST(GtkSaveDialog, ChangingTheFilterChangesTheTypedExtension) {
+    const std::wstring filters = L"PNG (*.png)\n*.png\nBMP (*.bmp)\n*.bmp\nすべての形式 (*.*)\n*.*\n\n";
+    struct Case {
+        const char* typed;
+        int filterRow; // 0 is the first filter
+        const char* returned;
+    };
+    const Case cases[] = {
+        {"pic.png", 1, "pic.bmp"},
+        {"pic", 1, "pic.bmp"},
+        {"pic.BMP", 1, "pic.BMP"}, // already listed, regardless of letter case
+        {"pic.png", 2, "pic.png"}, // "*.*" lists every extension
+    };
+    TempFolder folder;
+    DialogDriver driver;
+    for (const Case& c : cases) {
+        std::string keys = "xdotool key --clearmodifiers";
+        for (int i = 0; i < c.filterRow; ++i) {
+            keys += " Down";
+        }
+        // The filter list sits at the lower right corner; its menu opens on the current row.
+        const std::string script = FocusWindowScript("名前をつけて保存") + "xdotool type --delay 20 '" +
+            folder.path().string() + "/" + c.typed +
+            "'\nsleep 0.3\n"
+            "eval $(xdotool getwindowgeometry --shell \"$W\")\n"
+            "xdotool mousemove --window \"$W\" $((WIDTH - 40)) $((HEIGHT - 56)) click 1\nsleep 0.5\n" +
+            (c.filterRow > 0 ? keys + "\nsleep 0.2\n" : "") +
+            // The menu's Return picks the filter, and the next one (in the name field) saves.
+            "xdotool key Return\nsleep 0.5\nxdotool key Return\n";
+        std::optional<std::wstring> path;
+        const int status = driver.run([&] { path = driver.dialog().saveFile(L"名前をつけて保存", filters); }, script);
+        EXPECT_EQ(status, 0) << c.typed;
+        EXPECT_EQ(path, std::optional<std::wstring>((folder.path() / c.returned).wstring())) << c.typed;
+    }
+}
+
+// The folder dialog opens at the start folder.
+TEST(GtkFolderDialog, OpensAtTheStartFolderAndReturnsTheChosenOne) {
+    TempFolder folder;
+    fs::create_directory(folder.path() / "sub");
+    struct Case {
+        std::string keys;
+        std::optional<fs::path> returned;
+    };
+    const Case cases[] = {
+        {"xdotool key alt+s\n", folder.path()},
+        {TypeLocation(folder.path().string() + "/sub") + "xdotool key alt+s\n", folder.path() / "sub"},
+        {"xdotool key Escape\n", std::nullopt},
+    };
+    DialogDriver driver;
+    for (const Case& c : cases) {
+        std::optional<std::wstring> path = L"untouched";
+        const int status = driver.run([&] { path = driver.dialog().chooseFolder(folder.path().wstring()); },
+                                      FocusWindowScript("フォルダーの参照") + c.keys);
+        EXPECT_EQ(status, 0) << c.keys;
+        EXPECT_EQ(path, c.returned ? std::optional<std::wstring>(c.returned->wstring()) : std::nullopt) << c.keys;
+    }
+}
+
+bool FontFamilyInstalled(const char* name) {
+    PangoFontFamily** families = nullptr;
+    int count = 0;
+    pango_font_map_list_families(pango_cairo_font_map_get_default(), &families, &count);
+    bool found = false;
+    for (int i = 0; i < count && !found; ++i) {
+        found = std::string(pango_font_family_get_name(families[i])) == name;
+    }
+    g_free(families);
+    return found;
+}
+
+// The dialog opens at Meiryo (the sans-serif family where it is missing) and 16 pixels, 12
+// points at 96 dots per inch; the size returned is in whole points, truncated.
+TEST(GtkFontDialog, ReturnsTheFaceAndTheSizeInWholePoints) {
+    ASSERT_TRUE(platform::EnsureGtk());
+    const std::wstring face = FontFamilyInstalled("メイリオ") ? L"メイリオ" : L"Sans";
+    struct Case {
+        std::string keys;
+        std::optional<DialogFont> returned;
+    };
+    // Four tabs lead from the search field to the size field.
+    const std::string toSize = "xdotool key Tab Tab Tab Tab\nsleep 0.3\n";
+    const Case cases[] = {
+        {"xdotool key Return\n", DialogFont{face, 12}},
+        {toSize + "xdotool key ctrl+a\nxdotool type 10.5\nxdotool key Return\nsleep 0.3\nxdotool key Tab Tab space\n",
+         DialogFont{face, 10}},
+        {"xdotool key Escape\n", std::nullopt},
+    };
+    DialogDriver driver;
+    for (const Case& c : cases) {
+        std::optional<DialogFont> font = DialogFont{L"untouched", 1};
+        const int status =
+            driver.run([&] { font = driver.dialog().chooseFont(); }, FocusWindowScript("フォント") + c.keys);
+        EXPECT_EQ(status, 0) << c.keys;
+        EXPECT_EQ(font, c.returned) << c.keys;
+    }
 }
 
 // GTK's own matcher lists upper-case names under the lower-case patterns.

@@ -34,6 +34,39 @@ std::wstring TakeGString(gchar* text) {
     return result;
 }
 
+void FindNameEntry(GtkWidget* widget, gpointer found) {
+    auto** entry = static_cast<GtkEntry**>(found);
+    if (*entry != nullptr) {
+        return;
+    }
+    if (GTK_IS_ENTRY(widget) && gtk_entry_get_completion(GTK_ENTRY(widget)) != nullptr &&
+        gtk_widget_get_mapped(widget)) {
+        *entry = GTK_ENTRY(widget);
+    } else if (GTK_IS_CONTAINER(widget)) {
+        gtk_container_forall(GTK_CONTAINER(widget), FindNameEntry, found);
+    }
+}
+
+// Replaces the name typed in the save dialog. Without care the name field would list the
+// folder's files for completion (it completes the text before the cursor, and a replaced text
+// leaves the cursor at its start), and the Return meant to save would take the first of them.
+void ReplaceTypedName(GtkFileChooser* chooser, const std::wstring& name) {
+    GtkEntry* entry = nullptr;
+    FindNameEntry(GTK_WIDGET(chooser), &entry);
+    GtkEntryCompletion* completion = entry ? gtk_entry_get_completion(entry) : nullptr;
+    const bool popup = completion != nullptr && gtk_entry_completion_get_popup_completion(completion);
+    if (popup) {
+        gtk_entry_completion_set_popup_completion(completion, FALSE);
+    }
+    gtk_file_chooser_set_current_name(chooser, ToUtf8(name).c_str());
+    if (entry != nullptr) {
+        gtk_editable_set_position(GTK_EDITABLE(entry), -1);
+    }
+    if (popup) {
+        gtk_entry_completion_set_popup_completion(completion, TRUE);
+    }
+}
+
 void OnFilterChanged(GObject*, GParamSpec*, gpointer data) {
     auto* state = static_cast<FileDialogState*>(data);
     const FilterEntry* entry = SelectedEntry(*state);
@@ -46,7 +79,7 @@ void OnFilterChanged(GObject*, GParamSpec*, gpointer data) {
     }
     const std::wstring changed = WithFilterExtension(typed, *entry);
     if (changed != typed) {
-        gtk_file_chooser_set_current_name(state->chooser, ToUtf8(changed).c_str());
+        ReplaceTypedName(state->chooser, changed);
     }
 }
 

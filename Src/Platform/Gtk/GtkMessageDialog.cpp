@@ -36,7 +36,11 @@ std::optional<int> ShowMessageDialog(const std::wstring& text, const std::wstrin
 
     const int response = RunModal(dialog, nullptr, nullptr, [&](int r) { return r >= 0 || dismissResult; });
     DestroyDialog(dialog);
-    return response >= 0 ? response : *dismissResult;
+    if (response >= 0) {
+        return response;
+    }
+    // Closed from outside although the user could not close it: the default button's answer.
+    return dismissResult ? *dismissResult : buttons.front().result;
 }
 
 } // namespace orb::platform

@@ -9,7 +9,8 @@
 namespace orb::platform {
 
 // Shows the dialog and handles events until it gives a response that `accept` takes (every
-// response when `accept` is empty), then hides it and returns that response. The dialog is
+// response when `accept` is empty), then hides it and returns that response; a dialog closed
+// by CloseOpenDialogs returns GTK_RESPONSE_DELETE_EVENT without asking `accept`. The dialog is
 // placed above and centred on its owner: `sdlOwner` (an SDL_Window*, the application window)
 // or `gtkParent` (another dialog); centred on the screen without either.
 // After a top-level dialog (no `gtkParent`) the layer waits for the mouse buttons and keys

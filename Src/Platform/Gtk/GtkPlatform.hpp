@@ -16,6 +16,12 @@ bool EnsureGtk();
 // turn of the window thread's loop, so nothing piles up between dialogs.
 void ProcessPendingEvents();
 
+// Answers every dialog that is open at the time of the call (nested questions and GTK's own
+// error messages included) as if it had been closed without a choice. Callable from any
+// thread: the window thread acts on it at its next turn of event handling. For a program that
+// must stop waiting for the user (a test driver past its deadline).
+void CloseOpenDialogs();
+
 enum class MessageIcon { Plain, Error, Question, Warning, Information };
 
 struct MessageButton {

@@ -5,6 +5,7 @@
 #include <SDL_syswm.h>
 #include <gdk/gdkx.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -14,8 +15,11 @@ namespace {
 
 enum class GtkState { NotTried, Ready, Unavailable };
 
-GtkState g_state = GtkState::NotTried;
+std::atomic<GtkState> g_state{GtkState::NotTried};
 std::thread::id g_gtkThread;
+
+// Raised by CloseOpenDialogs; every modal loop that started before the raise ends.
+std::atomic<unsigned> g_closeGeneration{0};
 
 void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
 
@@ -147,6 +151,21 @@ void OnResponse(GtkDialog*, gint response, gpointer data) {
 // until its owner has read it.
 gboolean KeepOnDelete(GtkWidget*, GdkEvent*, gpointer) { return TRUE; }
 
+// GTK asks some questions of its own (the file chooser's error messages) with gtk_dialog_run,
+// a loop in which RunModal's turn does not come; a source on the default context is handled
+// by whichever loop runs. Every visible dialog is answered as closed.
+gboolean AnswerVisibleDialogs(gpointer) {
+    GList* toplevels = gtk_window_list_toplevels();
+    g_list_foreach(toplevels, reinterpret_cast<GFunc>(g_object_ref), nullptr);
+    for (GList* item = toplevels; item != nullptr; item = item->next) {
+        if (GTK_IS_DIALOG(item->data) && gtk_widget_get_visible(GTK_WIDGET(item->data))) {
+            gtk_dialog_response(GTK_DIALOG(item->data), GTK_RESPONSE_DELETE_EVENT);
+        }
+    }
+    g_list_free_full(toplevels, g_object_unref);
+    return G_SOURCE_REMOVE;
+}
+
 } // namespace
 
 bool EnsureGtk() {
@@ -159,6 +178,13 @@ bool EnsureGtk() {
         g_state = gtk_init_check(nullptr, nullptr) ? GtkState::Ready : GtkState::Unavailable;
     }
     return g_state == GtkState::Ready && std::this_thread::get_id() == g_gtkThread;
+}
+
+void CloseOpenDialogs() {
+    g_closeGeneration.fetch_add(1);
+    if (g_state == GtkState::Ready) {
+        g_main_context_invoke(nullptr, AnswerVisibleDialogs, nullptr);
+    }
 }
 
 void ProcessPendingEvents() {
@@ -185,6 +211,7 @@ int RunModal(GtkWidget* dialog, void* sdlOwner, GtkWindow* gtkParent, const std:
     }
 
     ModalLoop loop;
+    const unsigned generation = g_closeGeneration.load();
     const gulong handler = g_signal_connect(dialog, "response", G_CALLBACK(OnResponse), &loop);
     const gulong keep = g_signal_connect(dialog, "delete-event", G_CALLBACK(KeepOnDelete), nullptr);
     gtk_window_present(window);
@@ -196,6 +223,10 @@ int RunModal(GtkWidget* dialog, void* sdlOwner, GtkWindow* gtkParent, const std:
                 break;
             }
             continue;
+        }
+        if (g_closeGeneration.load() != generation) {
+            loop.response = GTK_RESPONSE_DELETE_EVENT;
+            break;
         }
         PumpSdl();
         Pause();
