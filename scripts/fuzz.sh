@@ -53,14 +53,15 @@ for conf in "${confs[@]}"; do
         -artifact_prefix="$findings/" "${dirs[@]}" >"$log" 2>&1 || true
     elapsed=$(($(date +%s) - start))
     after=$(find "$findings" -type f | wc -l)
-    # The last progress line of fork mode: "#<execs>: cov: <n> ... exec/s <n> oom/timeout/crash: a/b/c ..."
+    # The last progress line of fork mode: "#<execs>: cov: <n> ... oom/timeout/crash: a/b/c ..."
     last=$(grep -E '^#[0-9]+: ' "$log" | tail -n 1 || true)
     execs=$(sed -nE 's/^#([0-9]+): .*/\1/p' <<<"$last")
-    rate=$(sed -nE 's/.* exec\/s:? ([0-9]+).*/\1/p' <<<"$last")
     otc=$(sed -nE 's/.* oom\/timeout\/crash: ([0-9]+\/[0-9]+\/[0-9]+).*/\1/p' <<<"$last")
     cov=$(sed -nE 's/.* cov: ([0-9]+).*/\1/p' <<<"$last")
+    rate='?'
+    if [[ -n "$execs" ]] && ((elapsed > 0)); then rate=$((execs / elapsed)); fi
     corp=$(find "$corpus" -type f | wc -l)
-    printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "${elapsed}s" "${execs:-?}" "${rate:-?}" "${cov:-?}" \
+    printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "${elapsed}s" "${execs:-?}" "$rate" "${cov:-?}" \
         "$corp" "${otc:-?}" "$((after - before))" >>"$table"
     if ((after > before)); then status=1; fi
 done

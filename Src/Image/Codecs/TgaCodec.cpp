@@ -81,7 +81,6 @@ Image DecodeTGA(ByteView bytes) {
 
     const std::size_t pixelBytes = bitsPerPixel / 8;
     const std::size_t pixelCount = static_cast<std::size_t>(width) * height;
-    const std::size_t dataBytes = pixelCount * pixelBytes;
 
     // Pixel data in file order; the part the file does not hold stays 0.
     const std::uint8_t* fileData = nullptr;
@@ -91,11 +90,15 @@ Image DecodeTGA(ByteView bytes) {
         suppliedPixels = std::min(pixelCount, bytes.available(offset) / pixelBytes);
         fileData = bytes.data + (suppliedPixels ? offset : 0);
     } else {
-        unpacked.reset(new (std::nothrow) std::uint8_t[dataBytes]);
+        // A packet of 1 + pixelBytes bytes gives at most 128 pixels: the buffer holds what the
+        // file can give, however large the declared picture.
+        const std::size_t packets = (bytes.available(offset) + pixelBytes) / (1 + pixelBytes);
+        const std::size_t decodable = std::min(pixelCount, packets * 128);
+        unpacked.reset(new (std::nothrow) std::uint8_t[decodable * pixelBytes]);
         if (!unpacked) {
             return {};
         }
-        suppliedPixels = DecodeRunLength(bytes, offset, pixelBytes, unpacked.get(), pixelCount);
+        suppliedPixels = DecodeRunLength(bytes, offset, pixelBytes, unpacked.get(), decodable);
         fileData = unpacked.get();
     }
     // Pixels past the supplied ones stay 0.
