@@ -128,7 +128,8 @@ TEST_F(ShaderLink, PairThatDoesNotLinkIsLoggedOnceNamingBothShaders) {
     EXPECT_NE(failures[0].find(L"vTexCoord"), std::wstring::npos) << "the driver's reason follows";
 }
 
-// Every pair the 2D batch draws with links: shapes, textures and text from an alpha atlas.
+// Every pair the 2D batch draws with links: shapes, textures and text from an alpha atlas, and
+// the stencil variants of shapes and textures.
 TEST_F(ShaderLink, ShippedPairsOfTheBatchLink) {
     start(false);
     if (HasFatalFailure()) {
@@ -146,6 +147,11 @@ TEST_F(ShaderLink, ShippedPairsOfTheBatchLink) {
     std::fill(std::begin(glyph), std::end(glyph), 16);
     ASSERT_TRUE(textures.MapFont(atlas, Rect{0, 0, 4, 4}, glyph, 0));
     sprite.drawTexturedRect(atlas, FloatRect{20, 20, 24, 24}, FloatRect{0, 0, 1, 1}, Color(0, 255, 0, 255));
+    // The stencil variants of shapes and sprites.
+    Graphics2D::SetStencilState(StencilState{true, true, D3D11_STENCIL_OP_KEEP, D3D11_COMPARISON_ALWAYS});
+    Graphics2D::DrawRect(RectF{40, 0, 8, 8}, Color(255, 255, 255, 255));
+    texture.draw(40, 20);
+    Graphics2D::SetStencilState(StencilState{});
     ASSERT_TRUE(graphics.render());
     graphics.requestScreenshot(std::wstring());
     ASSERT_TRUE(graphics.present());
