@@ -1,6 +1,8 @@
 #include "AppRunner.hpp"
 
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <regex>
@@ -108,6 +110,22 @@ std::string WaitForWindow(const std::string& namePattern, int timeoutMs) {
     return {};
 }
 
+bool SyncApp(const std::string& window) {
+    static long counter = 0;
+    const long mark = ++counter;
+    Shell("xprop -id " + window + " -f _ORB_SYNC_MARK 32c -set _ORB_SYNC_MARK " + std::to_string(mark));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+        const std::string text = Shell("xprop -id " + window + " _ORB_SYNC_ACK 2>/dev/null");
+        const auto eq = text.find(" = ");
+        if (eq != std::string::npos && std::atol(text.c_str() + eq + 3) >= mark) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
 void DismissBoxes(int pid, const std::string& namePattern) {
     for (int i = 0; i < 600; ++i) {
         if (::kill(pid, 0) != 0) {
@@ -127,6 +145,7 @@ AppRun RunApp(const AppFolder& folder, const std::map<std::string, std::string>&
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::chdir(folder.path().c_str());
+        ::setenv("ORB_TEST_SYNC", "1", 1); // lets the driver wait for each input step (SyncApp)
         for (const auto& [k, v] : env) {
             ::setenv(k.c_str(), v.c_str(), 1);
         }

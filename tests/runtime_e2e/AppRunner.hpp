@@ -43,6 +43,10 @@ std::string Shell(const std::string& command);
 // Waits for a window whose name matches the pattern; returns its id or "".
 std::string WaitForWindow(const std::string& namePattern, int timeoutMs = 20000);
 
+// Waits (up to a minute) until the application has taken every input sent so far into a frame
+// and presented the frame drawn from it; false when it did not answer in time.
+bool SyncApp(const std::string& window);
+
 // Presses Return in every window whose name matches (message boxes), until none is left or
 // the process has ended.
 void DismissBoxes(int pid, const std::string& namePattern);

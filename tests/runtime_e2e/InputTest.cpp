@@ -64,39 +64,31 @@ int CountFrames(const std::vector<Frame>& frames, const std::string& token) {
     return n;
 }
 
-void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
 TEST(RealInput, KeysWheelCombinationsAndFocusLoss) {
     AppFolder folder("input");
     folder.writeConfig("bDisplaySplash = false");
     const AppRun run = RunApp(folder, {{"RUNTIME_TEST_APP_TRACE_KEYS", "1"}}, [](int) {
         const std::string id = WaitForWindow("^Orbel App$");
-        Pause(500);
-        Shell("xdotool windowfocus --sync " + id);
-        Pause(200);
-        Shell("xdotool keydown a");
-        Pause(400);
-        Shell("xdotool keyup a");
-        Pause(300);
+        const auto step = [&id](const std::string& command) {
+            Shell(command);
+            EXPECT_TRUE(SyncApp(id)) << command;
+        };
+        step("xdotool windowfocus --sync " + id);
+        // Held across two snapshots at least.
+        step("xdotool keydown a");
+        step("true");
+        step("xdotool keyup a");
         // Held long enough to be seen by a snapshot.
-        Shell("xdotool keydown ctrl");
-        Pause(100);
-        Shell("xdotool keydown c");
-        Pause(200);
-        Shell("xdotool keyup c keyup ctrl");
-        Pause(300);
-        Shell("xdotool mousemove --window " + id + " 100 100");
-        Pause(200);
-        Shell("xdotool click --repeat 3 --delay 1 5");
-        Pause(300);
-        Shell("xdotool keydown b");
-        Pause(300);
+        step("xdotool keydown ctrl");
+        step("xdotool keydown c");
+        step("xdotool keyup c keyup ctrl");
+        step("xdotool mousemove --window " + id + " 100 100");
+        step("xdotool click --repeat 3 --delay 1 5");
+        step("xdotool keydown b");
         // Focus goes to the desktop while B is still held.
         const std::string root = Shell("xwininfo -root | awk '/Window id/ {print $4}'");
-        Shell("xdotool windowfocus " + root);
-        Pause(400);
-        Shell("xdotool windowfocus --sync " + id + " keyup b");
-        Pause(300);
+        step("xdotool windowfocus " + root);
+        step("xdotool windowfocus --sync " + id + " keyup b");
         Shell("xdotool key Escape");
     });
     ASSERT_FALSE(run.timedOut);

@@ -183,7 +183,7 @@ TEST(Startup, EscapeEndsWithItsExitEvent) {
     folder.writeConfig("bDisplaySplash = false");
     const AppRun run = RunApp(folder, {}, [](int) {
         const std::string id = WaitForWindow("^Orbel App$");
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        EXPECT_TRUE(SyncApp(id)) << "the frame loop runs";
         Shell("xdotool windowfocus --sync " + id + " key a key Escape");
     });
     ASSERT_FALSE(run.timedOut);
@@ -196,8 +196,7 @@ TEST(Startup, CloseRequestEndsWithTheCloseButtonEvent) {
     AppFolder folder("close");
     folder.writeConfig("bDisplaySplash = false");
     const AppRun run = RunApp(folder, {}, [](int pid) {
-        WaitForWindow("^Orbel App$");
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        EXPECT_TRUE(SyncApp(WaitForWindow("^Orbel App$"))) << "the frame loop runs";
         ::kill(pid, SIGTERM); // the desktop's request to quit
     });
     ASSERT_FALSE(run.timedOut);

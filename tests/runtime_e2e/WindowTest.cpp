@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
@@ -36,7 +38,6 @@ TEST(Window, ConfiguredClientSize) {
     std::string geometry;
     const AppRun run = RunApp(folder, {{"RUNTIME_TEST_APP_FRAMES", "40"}}, [&](int) {
         const std::string id = WaitForWindow("^Orbel App$");
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
         geometry = Shell("xwininfo -id " + id + " | awk '/Width:|Height:/ {print $2}' | tr '\\n' ' '");
     });
     EXPECT_EQ(run.exitCode, 0);
@@ -45,6 +46,15 @@ TEST(Window, ConfiguredClientSize) {
     ASSERT_FALSE(sizes.empty());
     EXPECT_EQ(sizes.front().width, 320);
     EXPECT_EQ(sizes.front().height, 200);
+}
+
+// True once a window manager manages the display: the root names its check window, and that
+// window (not a stale one of an earlier manager) exists.
+inline bool WindowManagerRunning() {
+    FILE* pipe = popen("id=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*# //p'); "
+                       "[ -n \"$id\" ] && xprop -id \"$id\" _NET_WM_NAME 2>/dev/null | grep -q '='",
+                       "r");
+    return pipe != nullptr && pclose(pipe) == 0;
 }
 
 // A window manager on the virtual display for the behaviours that need one.
@@ -57,7 +67,10 @@ public:
             ::execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
             ::_exit(127);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!WindowManagerRunning() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
     }
     ~WindowManager() {
         ::kill(m_pid, SIGTERM);
