@@ -72,6 +72,15 @@ void ExpectApplicationFrame(const fs::path& png) {
     }
 }
 
+// Print Screen held until a frame has taken it and the frame after it is on the screen, then
+// released the same way.
+void PressPrintScreen(const std::string& window) {
+    appruns::Shell("xdotool windowfocus --sync " + window + " 2>/dev/null; xdotool keydown Print");
+    EXPECT_TRUE(appruns::SyncApp(window)) << "the key was taken";
+    appruns::Shell("xdotool keyup Print");
+    EXPECT_TRUE(appruns::SyncApp(window)) << "the release was taken";
+}
+
 int FramesRun(const appruns::AppFolder& folder) {
     int frames = -1;
     std::ifstream(folder.path() / "frames.txt") >> frames;
@@ -89,10 +98,9 @@ TEST(Screenshots, ByFunctionAndByPrintScreenMatchTheDrawnFrame) {
         const std::string window = appruns::WaitForWindow("ProfilerTest");
         ASSERT_FALSE(window.empty());
         EXPECT_TRUE(WaitFor([&] { return fs::exists(apiShot); }));
-        appruns::Shell("xdotool windowfocus --sync " + window +
-                     " 2>/dev/null; xdotool keydown Print; sleep 0.1; xdotool keyup Print");
-        EXPECT_TRUE(WaitFor([&] { return fs::exists(shotFolder) && !fs::is_empty(shotFolder); }));
-        std::this_thread::sleep_for(std::chrono::milliseconds(300)); // let the writer finish
+        PressPrintScreen(window);
+        // The picture is written while the frame after the key's snapshot is presented.
+        EXPECT_TRUE(fs::exists(shotFolder) && !fs::is_empty(shotFolder));
         std::ofstream(folder.path() / "quit") << "";
     });
     ASSERT_FALSE(run.timedOut);
@@ -115,9 +123,7 @@ TEST(Screenshots, PrintScreenDoesNothingWhenNotEnabled) {
     const auto run = appruns::RunApp(folder, kEnvNone, [&](int) {
         const std::string window = appruns::WaitForWindow("ProfilerTest");
         ASSERT_FALSE(window.empty());
-        appruns::Shell("xdotool windowfocus --sync " + window +
-                     " 2>/dev/null; xdotool keydown Print; sleep 0.1; xdotool keyup Print");
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        PressPrintScreen(window);
         std::ofstream(folder.path() / "quit") << "";
     });
     EXPECT_EQ(run.exitCode, 0);
@@ -128,7 +134,7 @@ TEST(AssetChurn, ATextureMadeAndReleasedEveryFrameEndsTheLoopAtTheThirtiethFrame
     appruns::AppFolder folder("profiler-churn");
     folder.write("engine/config.ini", Config(false, true));
     const auto run = appruns::RunApp(folder, {{"PROFILER_APP_CHURN", "1"}, {"PROFILER_APP_FRAMES", "200"}},
-                                   [](int pid) { appruns::DismissBoxes(pid, "Orbel アセットエラー"); });
+                                     [](int pid) { appruns::DismissBoxes(pid, "Orbel アセットエラー"); });
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitCode, 0);
     // Frame 1 of the loop creates the first temporary texture; the guard stops at the end of
