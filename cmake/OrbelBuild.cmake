@@ -15,12 +15,12 @@
 #       other module.
 #
 #   orb_test(<name> SOURCES <file>... [MODULES <module>...] [LIBS <target>...]
-#            [DISPLAY] [LABELS <label>...] [TIMEOUT <s>])
+#            [DISPLAY [SUITES <suite>...]] [LABELS <label>...] [TIMEOUT <s>])
 #       A GoogleTest program. MODULES lists the engine modules it links (their dependencies
 #       follow); without MODULES it links the whole `orbel`. Tests see Src/ whole (they test
 #       insides). DISPLAY runs it under its own virtual X display and keeps it out of the
-#       sanitizer build. Tests without DISPLAY are labelled `unit` and run in the sanitizer build
-#       as well.
+#       sanitizer build; with SUITES, each listed GoogleTest suite is a test of its own. Tests
+#       without DISPLAY are labelled `unit` and run in the sanitizer build as well.
 #
 #   orb_fuzzer(<name> SOURCES <file>... [MODULES ...] [LIBS ...] [CORPUS <dir>] [RUNS <n>]
 #              [SECONDS <n>] [MAX_LEN <bytes>] [TIMEOUT <seconds>])
@@ -161,7 +161,7 @@ function(_orb_link_modules target)
 endfunction()
 
 function(orb_test name)
-    cmake_parse_arguments(T "DISPLAY" "TIMEOUT" "SOURCES;MODULES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(T "DISPLAY" "TIMEOUT" "SOURCES;MODULES;LIBS;LABELS;SUITES" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     if(T_DISPLAY AND ORB_SANITIZE)
         # Display tests stay out of the sanitizer build: the target exists (so that folders can
@@ -186,10 +186,22 @@ function(orb_test name)
         return()
     elseif(T_DISPLAY)
         add_dependencies(${name} orb_stage)
-        add_test(NAME ${name}
-                 COMMAND "${PROJECT_SOURCE_DIR}/scripts/with-display.sh" $<TARGET_FILE:${name}>
-                 WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
-        set_tests_properties(${name} PROPERTIES LABELS "display;${T_LABELS}" TIMEOUT ${timeout})
+        if(T_SUITES)
+            # One test per suite, each on a display of its own: they run side by side and each
+            # stays well inside its time limit.
+            foreach(suite IN LISTS T_SUITES)
+                add_test(NAME ${name}.${suite}
+                         COMMAND "${PROJECT_SOURCE_DIR}/scripts/with-display.sh" $<TARGET_FILE:${name}>
+                                 "--gtest_filter=${suite}.*"
+                         WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+                set_tests_properties(${name}.${suite} PROPERTIES LABELS "display;${T_LABELS}" TIMEOUT ${timeout})
+            endforeach()
+        else()
+            add_test(NAME ${name}
+                     COMMAND "${PROJECT_SOURCE_DIR}/scripts/with-display.sh" $<TARGET_FILE:${name}>
+                     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+            set_tests_properties(${name} PROPERTIES LABELS "display;${T_LABELS}" TIMEOUT ${timeout})
+        endif()
     else()
         gtest_discover_tests(${name}
             DISCOVERY_MODE PRE_TEST
