@@ -20,6 +20,21 @@ std::atomic<std::int32_t> g_result{1};
 } // namespace
 
 void CNotifier::request(std::int32_t code) {
+    // One request at a time. A request posted without waiting (closing the splash) can still be
+    // waiting or running when the next one is posted; storing over it would lose it, and its
+    // completion would clear the new code and hand its result to the new requester. The same
+    // code already on its way is not posted twice; another one waits for it to complete, as
+    // long as a window thread serves the channel and this is not that thread.
+    if (g_pending.load() == 1) {
+        if (g_code.load() == code) {
+            return;
+        }
+        if (platform::HasWindowThread() && !platform::IsWindowThread()) {
+            while (g_pending.load() == 1) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+    }
     g_code.store(code);
     g_pending.store(1);
 }

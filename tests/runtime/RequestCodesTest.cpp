@@ -199,5 +199,24 @@ TEST_F(RequestCodes, DialogsAndMessageBoxAskThroughTheEnginesChannel) {
     }
 }
 
+// The first frame step (and a screen-mode change) posts "close the splash" without waiting; a
+// request that follows at once must not take its place.
+TEST_F(RequestCodes, RequestPostedWithoutWaitingIsNotLostToTheNextOne) {
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        engine.GetNotifier()->request(NotifierRequest::CloseSplash);
+        EXPECT_EQ(OrbelEngine::GetMessageBox()->messageBox(L"caption", L"text", 0), kMessageBoxAnswer);
+        std::vector<std::string> ran;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (ran.size() < 2 && std::chrono::steady_clock::now() < deadline) {
+            for (const auto& [what, thread] : calls.take()) {
+                ran.push_back(what);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(ran, (std::vector<std::string>{"splash.close", "messageBox"}));
+    }
+}
+
 } // namespace
 } // namespace orb
