@@ -20,6 +20,14 @@ std::atomic<std::int32_t> g_result{1};
 } // namespace
 
 void CNotifier::request(std::int32_t code) {
+    if (code == 0) {
+        // 0 reads as "nothing pending" on the serving side, so it could never be answered: it
+        // has no operation and completes at once with 0.
+        if (g_pending.load() == 0) {
+            g_result.store(0);
+        }
+        return;
+    }
     // One request at a time. A request posted without waiting (closing the splash) can still be
     // waiting or running when the next one is posted; storing over it would lose it, and its
     // completion would clear the new code and hand its result to the new requester. The same

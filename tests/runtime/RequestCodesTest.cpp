@@ -165,6 +165,7 @@ TEST_F(RequestCodes, EachCodeRunsItsSubsystemsOperationOnTheServingThread) {
         {NotifierRequest::CameraInit, false, 0, {"webcam.initCamera"}},
         {NotifierRequest::CameraInit, true, 1, {"webcam.initCamera"}},
         {NotifierRequest::MessageBox, false, kMessageBoxAnswer, {"messageBox"}},
+        {0, false, 0, {}},
         {9, false, 0, {}},
         {15, false, 0, {}},
         {16, false, 0, {}},
