@@ -201,8 +201,9 @@ TEST(GtkSaveDialog, ChangingTheFilterChangesTheTypedExtension) {
             "eval $(xdotool getwindowgeometry --shell \"$W\")\n"
             "xdotool mousemove --window \"$W\" $((WIDTH - 40)) $((HEIGHT - 56)) click 1\nsleep 0.5\n" +
             (c.filterRow > 0 ? keys + "\nsleep 0.2\n" : "") +
-            // The menu's Return picks the filter, and the next one (in the name field) saves.
-            "xdotool key Return\nsleep 0.5\nxdotool key Return\n";
+            // Return picks the filter; the save button's mnemonic then works at once (no list of
+            // completions popped up over the name field to swallow it).
+            "xdotool key Return\nsleep 0.5\nxdotool key alt+s\n";
         std::optional<std::wstring> path;
         const int status = driver.run([&] { path = driver.dialog().saveFile(L"名前をつけて保存", filters); }, script);
         EXPECT_EQ(status, 0) << c.typed;
