@@ -227,8 +227,9 @@ void SamplePointer();
 
 void SetKeyState(std::uint8_t virtualKey, bool down);
 bool IsKeyDown(std::uint8_t virtualKey);
-// Copies the table: 0x80 for a key that is down, 0 otherwise (the form of a keyboard-state
-// buffer).
+// Copies the table: 0x80 for a key that is down, or that went down since the last copy (so a
+// press and release between two copies is read once as down), 0 otherwise (the form of a
+// keyboard-state buffer). Meant for the one reader that takes the input snapshots.
 void ReadKeyboardState(std::uint8_t out[256]);
 // Every key up (the window lost the keyboard focus).
 void ClearKeyboardState();

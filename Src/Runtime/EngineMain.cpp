@@ -45,6 +45,8 @@ void ShowStartupFailure(const wchar_t* text) {
     platform::ShowPlatformMessageBox(text, L"Orbel 初期化エラー", platform::MB_OK);
 }
 
+constexpr int MaxEventsPerTurn = 4096;
+
 // One turn's worth of window work: the request, the event, the idle hooks.
 void ServeWindowThread() {
     platform::RunWindowThreadTasks();
@@ -85,7 +87,17 @@ int RunEngine(void (*appMain)()) {
     for (;;) {
         DispatchPendingRequest();
         const bool mainFinished = mainThread.finished();
-        if (platform::PumpOneEvent() == platform::PumpResult::Quit) {
+        // Every event that is waiting, so that input never queues behind itself, however fast
+        // the mouse reports; the bound keeps requests and tasks served during a flood.
+        bool quit = false;
+        for (int n = 0; n < MaxEventsPerTurn; ++n) {
+            const platform::PumpResult result = platform::PumpOneEvent();
+            quit = result == platform::PumpResult::Quit;
+            if (result != platform::PumpResult::Handled) {
+                break;
+            }
+        }
+        if (quit) {
             break;
         }
         platform::SamplePointer();

@@ -26,6 +26,21 @@ TEST(Painting, AClickPaintsOneDotOfThePenSizeAtTheCursor) {
     EXPECT_EQ(shown, expected) << DescribeDifference(shown, expected);
 }
 
+TEST(Painting, QuickClicksAndADoubleClickEachPaintOneDot) {
+    TesselSession tessel;
+    ASSERT_TRUE(tessel.ready()) << tessel.output();
+    tessel.tap("Right", 4); // pen size 5
+    // Press and release back to back, as a touchpad tap sends them: often within one frame.
+    tessel.quickClick(tessel.atCanvas(15, 15));
+    tessel.quickClick(tessel.atCanvas(60, 30));
+    tessel.quickClick(tessel.atCanvas(110, 70));
+    tessel.quickClick(tessel.atCanvas(30, 100), 2);
+    const Picture expected = ExpectedCanvas({LineOp(15, 15, 15, 15, 5), LineOp(60, 30, 60, 30, 5),
+                                             LineOp(110, 70, 110, 70, 5), LineOp(30, 100, 30, 100, 5)});
+    const Picture shown = tessel.grabCanvas();
+    EXPECT_EQ(shown, expected) << DescribeDifference(shown, expected);
+}
+
 TEST(Painting, AFastDragGivesAConnectedLine) {
     TesselSession tessel;
     ASSERT_TRUE(tessel.ready()) << tessel.output();

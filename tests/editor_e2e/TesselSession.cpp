@@ -304,6 +304,13 @@ void TesselSession::drag(const std::vector<ClientPoint>& points, const std::stri
     sync();
 }
 
+void TesselSession::quickClick(ClientPoint p, int times) {
+    Shell("xdotool mousemove " + std::to_string(m_x + p.x) + " " + std::to_string(m_y + p.y));
+    sync();
+    Shell("xdotool click --repeat " + std::to_string(times) + " --delay 1 1");
+    sync();
+}
+
 void TesselSession::tap(const std::string& key, int times) {
     for (int i = 0; i < times; ++i) {
         Shell("xdotool keydown " + key);

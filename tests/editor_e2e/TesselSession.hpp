@@ -74,6 +74,8 @@ public:
     void click(ClientPoint p);
     // Presses the left button at the first point, jumps to each further point, releases at the last.
     void drag(const std::vector<ClientPoint>& points, const std::string& button = "1");
+    // Left-button clicks with press and release back to back (a touchpad tap), `times` in a row.
+    void quickClick(ClientPoint p, int times = 1);
     void tap(const std::string& key, int times = 1);
     void ctrlTap(const std::string& key);
     void focus();

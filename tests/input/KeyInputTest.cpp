@@ -7,6 +7,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <set>
 #include <thread>
 
@@ -150,6 +152,62 @@ TEST(KeyboardState, GenericModifiersAreTheOrOfBothSides) {
     platform::ClearKeyboardState();
     platform::ReadKeyboardState(buffer);
     EXPECT_EQ(buffer[0x11], 0);
+}
+
+TEST(KeyboardState, APressAndReleaseBetweenTwoReadsIsReadOnceAsDown) {
+    struct Step {
+        const char* events; // 'd' key down, 'u' key up, in order, then one read
+        std::uint8_t read;
+    };
+    struct Case {
+        const char* name;
+        std::uint8_t key;
+        std::vector<Step> steps;
+    };
+    const std::vector<Case> cases = {
+        {"quick click of the left button", 0x01, {{"du", 0x80}, {"", 0}}},
+        {"quick tap of a letter", 0x41, {{"du", 0x80}, {"", 0}, {"", 0}}},
+        {"two quick taps, a read between", 0x41, {{"du", 0x80}, {"du", 0x80}, {"", 0}}},
+        {"held across reads, then released", 0x41, {{"d", 0x80}, {"", 0x80}, {"u", 0}, {"", 0}}},
+        {"released and pressed again between reads", 0x41, {{"d", 0x80}, {"ud", 0x80}, {"u", 0}}},
+        {"a quick tap of right Shift shows in the generic Shift", 0xA1, {{"du", 0x80}, {"", 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::ClearKeyboardState();
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            for (const char* e = c.steps[i].events; *e != '\0'; ++e) {
+                platform::SetKeyState(c.key, *e == 'd');
+            }
+            std::uint8_t buffer[256];
+            platform::ReadKeyboardState(buffer);
+            EXPECT_EQ(buffer[c.key], c.steps[i].read) << "read " << i;
+            if (c.key == 0xA1) {
+                EXPECT_EQ(buffer[0x10], c.steps[i].read) << "read " << i;
+            }
+        }
+    }
+    // Losing the focus forgets a press not yet read.
+    platform::SetKeyState(0x41, true);
+    platform::SetKeyState(0x41, false);
+    platform::ClearKeyboardState();
+    std::uint8_t buffer[256];
+    platform::ReadKeyboardState(buffer);
+    EXPECT_EQ(buffer[0x41], 0);
+}
+
+TEST(KeyboardSnapshot, AQuickTapIsClickedInOneSnapshotAndReleasedInTheNext) {
+    platform::ClearKeyboardState();
+    KeyboardRecord k;
+    std::uint8_t buffer[256];
+    platform::SetKeyState(0x52, true); // R
+    platform::SetKeyState(0x52, false);
+    platform::ReadKeyboardState(buffer);
+    TakeKeyboardSnapshot(k, buffer, true);
+    EXPECT_TRUE(k.current[0x52] != 0 && k.previous[0x52] == 0) << "clicked";
+    platform::ReadKeyboardState(buffer);
+    TakeKeyboardSnapshot(k, buffer, true);
+    EXPECT_TRUE(k.current[0x52] == 0 && k.previous[0x52] != 0) << "released";
 }
 
 TEST(KeyboardSnapshot, ClickedOnceReleasedAfterAndAnyKeyFlags) {
