@@ -21,9 +21,16 @@ inline std::string InputFolder() {
     return tmp && *tmp ? tmp : "/tmp";
 }
 
+// The process's input file, removed when the process ends normally.
+struct InputFile {
+    std::string path;
+    ~InputFile() { unlink(path.c_str()); }
+};
+
 // Writes the input to <folder>/orb-fuzz-<pid><suffix> and gives that path.
 inline std::wstring WriteInput(const std::uint8_t* data, std::size_t size, const char* suffix) {
-    static const std::string path = InputFolder() + "/orb-fuzz-" + std::to_string(getpid()) + suffix;
+    static const InputFile input{InputFolder() + "/orb-fuzz-" + std::to_string(getpid()) + suffix};
+    const std::string& path = input.path;
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file || (size && std::fwrite(data, 1, size, file) != size) || std::fclose(file) != 0) {
         std::abort();
