@@ -35,8 +35,6 @@ Color* AllocatePixels(std::size_t count, bool zeroed) {
 
 } // namespace
 
-void detail::FreePixels::operator()(Color* pixels) const noexcept { std::free(pixels); }
-
 Image::Image(std::uint32_t width, std::uint32_t height) { resize(width, height); }
 
 Image::Image(std::uint32_t width, std::uint32_t height, Color color) { resize(width, height, color); }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <string>
@@ -78,7 +79,7 @@ namespace detail {
 // Pixel memory comes from the C allocator: sizing costs no pass over it, and a cleared picture
 // comes zero-filled from a single allocation.
 struct FreePixels {
-    void operator()(Color* pixels) const noexcept;
+    void operator()(Color* pixels) const noexcept { std::free(pixels); }
 };
 
 } // namespace detail
