@@ -94,7 +94,8 @@ TEST(GtkColorDialog, ReturnsTheChosenColourOpaqueAndIsTransientForTheApplication
         ")\"\n"
         "eval $(xdotool getwindowgeometry --shell \"$W\")\n"
         "CX=$((X + WIDTH / 2)); CY=$((Y + HEIGHT / 2))\n"
-        "[ $((CX - 520)) -le 2 ] && [ $((520 - CX)) -le 2 ] && [ $((CY - 390)) -le 2 ] && [ $((390 - CY)) -le 2 ]\n"
+        "[ $((CX - 520)) -le 2 ] && [ $((520 - CX)) -le 2 ] && [ $((CY - 390)) -le 2 ] && [ $((390 - CY)) -le 2 ] ||"
+        " { echo \"centred at $CX $CY\" >&2; exit 1; }\n"
         // A click on the application window beside the dialog, and a key pressed there.
         "xdotool mousemove 210 400 click 1\nsleep 0.3\n"
         "xdotool windowfocus --sync \"$W\"\nsleep 0.2\n";
@@ -231,6 +232,40 @@ TEST(GtkFolderDialog, OpensAtTheStartFolderAndReturnsTheChosenOne) {
                                       FocusWindowScript("フォルダーの参照") + c.keys);
         EXPECT_EQ(status, 0) << c.keys;
         EXPECT_EQ(path, c.returned ? std::optional<std::wstring>(c.returned->wstring()) : std::nullopt) << c.keys;
+    }
+}
+
+// The file choosers take their size only once shown; they are centred on the application
+// window with that size, kept inside the 1280x1024 screen of the virtual display.
+TEST(GtkFileDialogs, StayOnTheScreen) {
+    // (An && list that fails before its last test does not stop a `set -e` script: the
+    // checks end in an explicit exit.)
+    const std::string onScreen = R"SH(fits() {
+  eval $(xdotool getwindowgeometry --shell "$W")
+  [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le 1280 ] && [ $((Y + HEIGHT)) -le 1024 ]
+}
+for i in $(seq 1 100); do
+  if fits; then break; fi
+  sleep 0.1
+done
+fits || { echo "off the screen: $X $Y $WIDTH $HEIGHT" >&2; exit 1; }
+xdotool key Escape
+)SH";
+    TempFolder folder;
+    DialogDriver driver;
+    struct Case {
+        const char* title;
+        std::function<bool()> ask;
+    };
+    const Case cases[] = {
+        {"開く", [&] { return driver.dialog().openFile(L"開く", kImageFilters).has_value(); }},
+        {"名前をつけて保存", [&] { return driver.dialog().saveFile(L"名前をつけて保存", kImageFilters).has_value(); }},
+        {"フォルダーの参照", [&] { return driver.dialog().chooseFolder(folder.path().wstring()).has_value(); }},
+    };
+    for (const Case& c : cases) {
+        bool chosen = true;
+        EXPECT_EQ(driver.run([&] { chosen = c.ask(); }, FocusWindowScript(c.title) + onScreen), 0) << c.title;
+        EXPECT_FALSE(chosen) << c.title;
     }
 }
 

@@ -57,13 +57,11 @@ GdkWindow* ForeignOwner(void* sdlOwner) {
 
 // Places the realized dialog over the centre of the owner's area, kept inside its monitor's
 // work area.
-void CentreOver(GtkWindow* dialog, GdkWindow* owner) {
+void CentreOver(GtkWindow* dialog, GdkWindow* owner, int w, int h) {
     int ox = 0, oy = 0;
     gdk_window_get_origin(owner, &ox, &oy);
     const int ow = gdk_window_get_width(owner);
     const int oh = gdk_window_get_height(owner);
-    int w = 0, h = 0;
-    gtk_window_get_size(dialog, &w, &h);
     int x = ox + (ow - w) / 2;
     int y = oy + (oh - h) / 2;
     GdkDisplay* display = gdk_window_get_display(owner);
@@ -74,6 +72,31 @@ void CentreOver(GtkWindow* dialog, GdkWindow* owner) {
         y = std::max(area.y, std::min(y, area.y + area.height - h));
     }
     gtk_window_move(dialog, x, y);
+}
+
+// Some dialogs (the file chooser) take their size only once they are shown: the dialog is
+// centred again whenever its size changes, until the user first presses a key or button in it
+// (a size the user gives it is left alone).
+struct Placement {
+    GdkWindow* owner = nullptr;
+    int width = 0;
+    int height = 0;
+    bool touched = false;
+};
+
+gboolean OnConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer data) {
+    auto* placement = static_cast<Placement*>(data);
+    if (!placement->touched && (event->width != placement->width || event->height != placement->height)) {
+        placement->width = event->width;
+        placement->height = event->height;
+        CentreOver(GTK_WINDOW(widget), placement->owner, event->width, event->height);
+    }
+    return FALSE;
+}
+
+gboolean OnPress(GtkWidget*, GdkEvent*, gpointer data) {
+    static_cast<Placement*>(data)->touched = true;
+    return FALSE;
 }
 
 bool AnyButtonHeld(GdkDisplay* display) {
@@ -207,7 +230,16 @@ int RunModal(GtkWidget* dialog, void* sdlOwner, GtkWindow* gtkParent, const std:
     gtk_widget_realize(dialog);
     if (owner != nullptr) {
         gdk_window_set_transient_for(gtk_widget_get_window(dialog), owner);
-        CentreOver(window, owner);
+    }
+    Placement placement;
+    gulong placing[3] = {};
+    if (owner != nullptr) {
+        placement.owner = owner;
+        gtk_window_get_size(window, &placement.width, &placement.height);
+        CentreOver(window, owner, placement.width, placement.height);
+        placing[0] = g_signal_connect(dialog, "configure-event", G_CALLBACK(OnConfigure), &placement);
+        placing[1] = g_signal_connect(dialog, "button-press-event", G_CALLBACK(OnPress), &placement);
+        placing[2] = g_signal_connect(dialog, "key-press-event", G_CALLBACK(OnPress), &placement);
     }
 
     ModalLoop loop;
@@ -233,6 +265,11 @@ int RunModal(GtkWidget* dialog, void* sdlOwner, GtkWindow* gtkParent, const std:
     }
     g_signal_handler_disconnect(dialog, handler);
     g_signal_handler_disconnect(dialog, keep);
+    for (gulong id : placing) {
+        if (id != 0) {
+            g_signal_handler_disconnect(dialog, id);
+        }
+    }
     gtk_widget_hide(dialog);
     HandleGtkEvents();
 
