@@ -77,11 +77,6 @@ Image& Image::operator=(Image&& other) noexcept {
     return *this;
 }
 
-bool operator==(const Image& x, const Image& y) {
-    return x.m_width == y.m_width && x.m_height == y.m_height && x.m_count == y.m_count &&
-        (x.m_count == 0 || std::memcmp(x.m_pixels.get(), y.m_pixels.get(), x.m_count * sizeof(Color)) == 0);
-}
-
 void Image::clear() {
     m_pixels.reset();
     m_count = 0;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -143,7 +144,10 @@ public:
     std::vector<std::uint8_t> encodePNG(std::uint32_t filterMask = 0xF8) const;
     std::vector<std::uint8_t> encodeJPEG(int quality = 90) const;
 
-    friend bool operator==(const Image& x, const Image& y);
+    friend bool operator==(const Image& x, const Image& y) {
+        return x.m_width == y.m_width && x.m_height == y.m_height && x.m_count == y.m_count &&
+            (x.m_count == 0 || std::memcmp(x.m_pixels.get(), y.m_pixels.get(), x.m_count * sizeof(Color)) == 0);
+    }
 
 private:
     std::unique_ptr<Color[], detail::FreePixels> m_pixels;
