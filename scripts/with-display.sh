@@ -1,13 +1,32 @@
 #!/usr/bin/env bash
 # Runs a command on a virtual X display of its own, with a home and XDG folders of its own, so
 # that nothing it does (GTK's recent files, custom colours, caches) touches the user's files.
+# The X server picks a free display number itself (-displayfd), so that runs started side by
+# side never race for the same number.
 set -u
 export GSETTINGS_BACKEND=memory
 export NO_AT_BRIDGE=1
 home=$(mktemp -d "${TMPDIR:-/tmp}/orb-display-home.XXXXXX")
-trap 'rm -rf "$home"' EXIT
+server=
+cleanup() {
+    if [[ -n "$server" ]]; then
+        kill "$server" 2>/dev/null
+        wait "$server" 2>/dev/null
+    fi
+    rm -rf "$home"
+}
+trap cleanup EXIT
 mkdir -p "$home/config" "$home/data" "$home/cache" "$home/runtime"
 chmod 700 "$home/runtime"
 export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
     XDG_RUNTIME_DIR="$home/runtime"
-xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$@"
+unset WAYLAND_DISPLAY
+
+mkfifo "$home/displayfd"
+# Local connections only (no TCP); the display lives only as long as this script.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -ac 3>"$home/displayfd" 2>"$home/xvfb.log" &
+server=$!
+read -r -t 60 number <"$home/displayfd" || { echo "the virtual display did not start" >&2; cat "$home/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$number"
+unset XAUTHORITY
+"$@"

@@ -254,10 +254,14 @@ bool TesselSession::waitForMark(const std::string& property) {
         return false;
     }
     const long mark = ++m_mark;
-    Shell("xprop -id " + m_window + " -f _ORB_SYNC_MARK 32c -set _ORB_SYNC_MARK " + std::to_string(mark));
+    Shell("xprop -id " + m_window + " -f _ORB_SYNC_MARK 32c -set _ORB_SYNC_MARK " + std::to_string(mark) +
+          " 2>/dev/null");
     const auto deadline = std::chrono::steady_clock::now() + kDeadline;
     while (readCardinal(property) < mark) {
-        if (waitForExit(0) != -1000 || std::chrono::steady_clock::now() > deadline) {
+        if (waitForExit(0) != -1000) {
+            return false; // the program has ended (its exit status is the test's to judge)
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
             ADD_FAILURE() << "the program did not acknowledge input step " << mark << " (" << property << ")";
             return false;
         }

@@ -113,7 +113,8 @@ std::string WaitForWindow(const std::string& namePattern, int timeoutMs) {
 bool SyncApp(const std::string& window) {
     static long counter = 0;
     const long mark = ++counter;
-    Shell("xprop -id " + window + " -f _ORB_SYNC_MARK 32c -set _ORB_SYNC_MARK " + std::to_string(mark));
+    Shell("xprop -id " + window + " -f _ORB_SYNC_MARK 32c -set _ORB_SYNC_MARK " + std::to_string(mark) +
+          " 2>/dev/null");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < deadline) {
         const std::string text = Shell("xprop -id " + window + " _ORB_SYNC_ACK 2>/dev/null");
