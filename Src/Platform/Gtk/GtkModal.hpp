@@ -12,7 +12,9 @@ namespace orb::platform {
 // response when `accept` is empty), then hides it and returns that response; a dialog closed
 // by CloseOpenDialogs returns GTK_RESPONSE_DELETE_EVENT without asking `accept`. The dialog is
 // placed above and centred on its owner: `sdlOwner` (an SDL_Window*, the application window)
-// or `gtkParent` (another dialog); centred on the screen without either.
+// or `gtkParent` (another dialog); centred on the screen without either. Over the application
+// window it is centred again when its size changes before the user first presses a key or
+// button in it (the file chooser takes its size only once shown).
 // After a top-level dialog (no `gtkParent`) the layer waits for the mouse buttons and keys
 // that closed it to be released, drops the mouse and key presses that reached the
 // application window meanwhile, and gives the focus back to the application window.
