@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "Core/Config/INIReader.hpp"
-#include "FuzzInputFile.hpp"
+#include "../support/FuzzInputFile.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     orb::INIReader reader;

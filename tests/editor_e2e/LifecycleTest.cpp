@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "TesselSession.hpp"
-#include "WindowManager.hpp"
+#include "support/WindowManager.hpp"
 
 namespace tessel_e2e {
 namespace {

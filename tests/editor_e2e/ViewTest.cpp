@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "TesselSession.hpp"
-#include "WindowManager.hpp"
+#include "support/WindowManager.hpp"
 
 namespace tessel_e2e {
 namespace {

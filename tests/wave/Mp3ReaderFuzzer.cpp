@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "FuzzInputFile.hpp"
+#include "../support/FuzzInputFile.hpp"
 #include "Orbel/Wave.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

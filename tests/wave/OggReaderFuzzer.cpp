@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "Audio/Wave/OggVorbisReader.hpp"
-#include "FuzzInputFile.hpp"
+#include "../support/FuzzInputFile.hpp"
 
 // libvorbisfile 1.3.7 loses its 8-byte list of stream serial numbers when opening fails after the
 // first page header was read (ov_open_callbacks returning an error, then ov_clear): a leak in the

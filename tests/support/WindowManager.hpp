@@ -24,6 +24,7 @@ public:
     WindowManager() {
         m_pid = fork();
         if (m_pid == 0) {
+            std::freopen("/dev/null", "w", stderr);
             execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
             _exit(127);
         }

@@ -1,6 +1,6 @@
 #pragma once
 
-// The readers of audio files take a path: each input is written to one file per process
+// Readers that take a path (configuration, audio files): each input is written to one file per process
 // (in /dev/shm when there is one, so no disk is involved) and read back from there.
 
 #include <cstddef>
