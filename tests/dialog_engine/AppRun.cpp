@@ -36,6 +36,7 @@ AppResult RunApp(const std::string& program, const AppFolder& folder, const std:
         if (::chdir(folder.path().c_str()) != 0) {
             ::_exit(126);
         }
+        ::setenv("ORB_TEST_SYNC", "1", 1); // the dialogs acknowledge the driver's input steps
         for (const auto& [key, value] : env) {
             ::setenv(key.c_str(), value.c_str(), 1);
         }

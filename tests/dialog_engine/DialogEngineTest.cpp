@@ -8,27 +8,17 @@
 #include <sstream>
 
 #include "AppRun.hpp"
+#include "support/DialogScript.hpp"
 
 namespace orb::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-// xdotool's name search does not match Japanese titles: compare the names one by one.
-const char* const kFindWindow = R"SH(find_window() {
-  for i in $(seq 1 300); do
-    for w in $(xdotool search --onlyvisible --name '.*' 2>/dev/null); do
-      if [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ]; then echo "$w"; return 0; fi
-    done
-    sleep 0.1
-  done
-  return 1
-}
-)SH";
 
 std::string Drive(const std::string& title, const std::string& steps) {
-    return std::string("set -e\n") + kFindWindow + "W=$(find_window '" + title + "')\n" +
-        "xdotool windowfocus --sync \"$W\"\nxdotool mousemove --window \"$W\" 2 2 click 1\nsleep 0.3\n" + steps;
+    return std::string("set -e\n") + kDialogScriptFunctions + "W=$(find_window '" + title + "')\n" +
+        "focus_window \"$W\"\nxdotool mousemove --window \"$W\" 2 2 click 1\nsync_window \"$W\"\n" + steps;
 }
 
 std::string ReadResult(const AppFolder& folder) {
@@ -44,7 +34,7 @@ TEST(DialogThroughEngine, SavePathTypedWithoutExtension) {
     int driverStatus = -1;
     const AppResult run = RunApp(DIALOG_APP, folder, {{"DIALOG_APP_ACTION", "save"}}, [&] {
         driverStatus = std::system(
-            Drive("名前をつけて保存", "xdotool type --delay 20 '" + target + "'\nsleep 0.3\nxdotool key Return\n")
+            Drive("名前をつけて保存", "xdotool type --delay 20 '" + target + "'\ntyped_path \"$W\"\nxdotool key Return\n")
                 .c_str());
     });
     EXPECT_EQ(driverStatus, 0);
@@ -62,10 +52,11 @@ TEST(DialogThroughEngine, ColourChosenWhileTheApplicationWindowIsClicked) {
     const AppResult run = RunApp(DIALOG_APP, folder, {{"DIALOG_APP_ACTION", "color"}}, [&] {
         driverStatus = std::system(Drive("色の設定",
                                          "A=$(xdotool search --onlyvisible --name '^Orbel App$' | head -n1)\n"
-                                         "xdotool mousemove --window \"$A\" 5 5 click 1\nsleep 0.3\n"
-                                         "xdotool windowfocus --sync \"$W\"\nsleep 0.2\n"
-                                         "xdotool key Tab\nsleep 0.2\nxdotool key Right\nsleep 0.2\n"
-                                         "xdotool key Return\nsleep 0.3\nxdotool key Return\n")
+                                         "xdotool mousemove --window \"$A\" 5 5 click 1\n"
+                                         "focus_window \"$W\"\nsync_window \"$W\"\n"
+                                         "xdotool key Tab\nsync_window \"$W\"\nxdotool key Right\n"
+                                         "sync_window \"$W\"\nxdotool key Return\nsync_window \"$W\"\n"
+                                         "xdotool key Return\n")
                                        .c_str());
     });
     EXPECT_EQ(driverStatus, 0);

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "Platform/Gtk/GtkPlatform.hpp"
+#include "support/DialogScript.hpp"
 
 namespace orb::test {
 
@@ -24,31 +25,12 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 // Every script starts with these: stop at the first failing step, remember the step being
-// run (for the failure report), and two helpers.
-// xdotool's own name search does not match Japanese titles: find_window compares the names
-// one by one. `windowfocus --sync` gives up silently after a while, so focus_window checks.
-const char* const kPrelude = R"SH(set -e
-trap 'printf "%s\n" "$BASH_COMMAND" > "$STEP_FILE"' DEBUG
-find_window() {
-  for i in $(seq 1 300); do
-    for w in $(xdotool search --onlyvisible --name '.*' 2>/dev/null); do
-      if [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ]; then echo "$w"; return 0; fi
-    done
-    sleep 0.1
-  done
-  echo "no window named $1" >&2
-  return 1
+// run (for the failure report), and the shared helpers (find_window, focus_window, sync_window,
+// wait_gone).
+std::string Prelude() {
+    return std::string("set -e\ntrap 'printf \"%s\\n\" \"$BASH_COMMAND\" > \"$STEP_FILE\"' DEBUG\n") +
+        kDialogScriptFunctions;
 }
-focus_window() {
-  for i in $(seq 1 100); do
-    xdotool windowfocus "$1" 2>/dev/null || true
-    if [ "$(xdotool getwindowfocus -f 2>/dev/null)" = "$1" ]; then return 0; fi
-    sleep 0.1
-  done
-  echo "window $1 did not take the focus" >&2
-  return 1
-}
-)SH";
 
 const char* RequestName(std::int32_t code) {
     switch (code) {
@@ -89,6 +71,7 @@ private:
 } // namespace
 
 DialogDriver::DialogDriver() {
+    setenv("ORB_TEST_SYNC", "1", 1); // the dialogs acknowledge input steps (sync_window)
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         return;
@@ -121,7 +104,7 @@ int DialogDriver::drive(const std::function<void()>& work, const std::string& sc
     const fs::path scriptFile = scratch.path() / "script.sh";
     const fs::path stepFile = scratch.path() / "step";
     const fs::path errorFile = scratch.path() / "stderr";
-    std::ofstream(scriptFile) << "STEP_FILE='" << stepFile.string() << "'\n" << kPrelude << script << "\n";
+    std::ofstream(scriptFile) << "STEP_FILE='" << stepFile.string() << "'\n" << Prelude() << script << "\n";
 
     std::atomic<bool> done{false};
     std::atomic<bool> leftOpen{false};
@@ -216,7 +199,7 @@ std::string FocusWindowScript(const std::string& title) {
 
 std::string FocusWindowScript(const std::string& title, int x, int y) {
     return FocusWindowScript(title) + "xdotool mousemove --window \"$W\" " + std::to_string(x) + " " +
-        std::to_string(y) + " click 1\nsleep 0.3\n";
+        std::to_string(y) + " click 1\nsync_window \"$W\"\n";
 }
 
 } // namespace orb::test

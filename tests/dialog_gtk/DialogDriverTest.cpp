@@ -45,8 +45,8 @@ TEST(DialogDriver, ReportsAndClosesADialogLeftOpen) {
         {"GTK error message",
          true,
          FocusWindowScript("開く") +
-             "xdotool key ctrl+l\nsleep 0.3\n"
-             "xdotool type --delay 20 '/orbel-no-such-folder/pic.png'\nsleep 0.3\n"
+             "xdotool key ctrl+l\nsync_window \"$W\"\n"
+             "xdotool type --delay 20 '/orbel-no-such-folder/pic.png'\ntyped_path \"$W\"\n"
              "xdotool key Return\n" +
              kWaitForChildDialog,
          {"open-file dialog", "still open"}},

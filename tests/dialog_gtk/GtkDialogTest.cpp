@@ -33,7 +33,7 @@ private:
 };
 
 std::string TypeAndEnter(const std::string& text) {
-    return "xdotool type --delay 20 '" + text + "'\nsleep 0.3\nxdotool key Return\n";
+    return "xdotool type --delay 20 '" + text + "'\ntyped_path \"$W\"\nxdotool key Return\n";
 }
 
 TEST(GtkSaveDialog, TypedNameWithoutExtensionGetsTheFirstFiltersExtension) {
@@ -57,8 +57,8 @@ TEST(GtkSaveDialog, ReplacingAnExistingFileIsConfirmedForTheFinalName) {
     std::optional<std::wstring> path;
     const std::string script = FocusWindowScript("名前をつけて保存") + TypeAndEnter(folder.path().string() + "/exist") +
         // "No" keeps the save dialog open ...
-        FocusWindowScript("上書きの確認") + "xdotool key alt+n\nsleep 0.5\n" +
-        "find_window '名前をつけて保存' >/dev/null\n" +
+        FocusWindowScript("上書きの確認") + "xdotool key alt+n\nwait_gone '上書きの確認'\n" +
+        FocusWindowScript("名前をつけて保存") +
         // ... and a second try answered "Yes" returns the name.
         "xdotool key Return\n" + FocusWindowScript("上書きの確認") + "xdotool key alt+y\n";
     const int status = driver.run([&] { path = driver.dialog().saveFile(L"名前をつけて保存", kImageFilters); }, script);
@@ -97,13 +97,13 @@ TEST(GtkColorDialog, ReturnsTheChosenColourOpaqueAndIsTransientForTheApplication
         "[ $((CX - 520)) -le 2 ] && [ $((520 - CX)) -le 2 ] && [ $((CY - 390)) -le 2 ] && [ $((390 - CY)) -le 2 ] ||"
         " { echo \"centred at $CX $CY\" >&2; exit 1; }\n"
         // A click on the application window beside the dialog, and a key pressed there.
-        "xdotool mousemove 210 400 click 1\nsleep 0.3\n"
-        "xdotool windowfocus --sync \"$W\"\nsleep 0.2\n";
+        "xdotool mousemove 210 400 click 1\n"
+        "focus_window \"$W\"\nsync_window \"$W\"\n";
     // The third swatch of the first row is the light yellow 0x80FFFF (blue, green, red).
     const int status = driver.run([&] { color = driver.dialog().chooseColor(); },
                                   FocusWindowScript("色の設定", 2, 2) + checks +
-                                      "xdotool key Tab\nsleep 0.2\nxdotool key Right\nsleep 0.2\n"
-                                      "xdotool key Return\nsleep 0.3\nxdotool key Return\n");
+                                      "xdotool key Tab\nsync_window \"$W\"\nxdotool key Right\nsync_window \"$W\"\n"
+                                      "xdotool key Return\nsync_window \"$W\"\nxdotool key Return\n");
     EXPECT_EQ(status, 0);
     ASSERT_TRUE(color.has_value());
     EXPECT_EQ(*color, Color(0xFF, 0xFF, 0x80, 0xFF));
@@ -136,7 +136,8 @@ TEST(GtkMessageBox, ShowsTheJapaneseTextAndReturnsTheButton) {
 // Ctrl+L opens the file chooser's location entry at once; typing "/" into the file list would
 // open it too, but the keys that follow the "/" at once can be lost while it appears.
 std::string TypeLocation(const std::string& path) {
-    return "xdotool key ctrl+l\nsleep 0.3\nxdotool key ctrl+a\nxdotool type --delay 20 '" + path + "'\nsleep 0.3\n";
+    return "xdotool key ctrl+l\nsync_window \"$W\"\nxdotool key ctrl+a\nxdotool type --delay 20 '" + path +
+        "'\ntyped_path \"$W\"\n";
 }
 
 TEST(GtkOpenDialog, ReturnsOnlyAnExistingFileAndLeavesTheWorkingFolder) {
@@ -147,7 +148,7 @@ TEST(GtkOpenDialog, ReturnsOnlyAnExistingFileAndLeavesTheWorkingFolder) {
     std::optional<std::wstring> path;
     // A missing name keeps the dialog open; the existing file typed next is returned.
     const std::string script = FocusWindowScript("開く") + TypeLocation(folder.path().string() + "/missing.png") +
-        "xdotool key Return\nsleep 0.5\nfind_window '開く' >/dev/null\n" +
+        "xdotool key Return\nsync_window \"$W\"\n" +
         TypeLocation(folder.path().string() + "/pic.png") + "xdotool key Return\n";
     const int status = driver.run([&] { path = driver.dialog().openFile(L"開く", kImageFilters); }, script);
     EXPECT_EQ(status, 0);
@@ -198,13 +199,13 @@ TEST(GtkSaveDialog, ChangingTheFilterChangesTheTypedExtension) {
         // The filter list sits at the lower right corner; its menu opens on the current row.
         const std::string script = FocusWindowScript("名前をつけて保存") + "xdotool type --delay 20 '" +
             folder.path().string() + "/" + c.typed +
-            "'\nsleep 0.3\n"
+            "'\ntyped_path \"$W\"\n"
             "eval $(xdotool getwindowgeometry --shell \"$W\")\n"
-            "xdotool mousemove --window \"$W\" $((WIDTH - 40)) $((HEIGHT - 56)) click 1\nsleep 0.5\n" +
-            (c.filterRow > 0 ? keys + "\nsleep 0.2\n" : "") +
+            "xdotool mousemove --window \"$W\" $((WIDTH - 40)) $((HEIGHT - 56)) click 1\nsync_window \"$W\"\n" +
+            (c.filterRow > 0 ? keys + "\n" : "") +
             // Return picks the filter; the save button's mnemonic then works at once (no list of
             // completions popped up over the name field to swallow it).
-            "xdotool key Return\nsleep 0.5\nxdotool key alt+s\n";
+            "xdotool key Return\nsync_window \"$W\"\nxdotool key alt+s\n";
         std::optional<std::wstring> path;
         const int status = driver.run([&] { path = driver.dialog().saveFile(L"名前をつけて保存", filters); }, script);
         EXPECT_EQ(status, 0) << c.typed;
@@ -291,10 +292,11 @@ TEST(GtkFontDialog, ReturnsTheFaceAndTheSizeInWholePoints) {
         std::optional<DialogFont> returned;
     };
     // Four tabs lead from the search field to the size field.
-    const std::string toSize = "xdotool key Tab Tab Tab Tab\nsleep 0.3\n";
+    const std::string toSize = "xdotool key Tab Tab Tab Tab\nsync_window \"$W\"\n";
     const Case cases[] = {
         {"xdotool key Return\n", DialogFont{face, 12}},
-        {toSize + "xdotool key ctrl+a\nxdotool type 10.5\nxdotool key Return\nsleep 0.3\nxdotool key Tab Tab space\n",
+        {toSize + "xdotool key ctrl+a\nxdotool type 10.5\nxdotool key Return\nsync_window \"$W\"\n"
+                   "xdotool key Tab Tab space\n",
          DialogFont{face, 10}},
         {"xdotool key Escape\n", std::nullopt},
     };

@@ -9,9 +9,10 @@
 namespace tessel_e2e {
 namespace {
 
-// Tab to the palette, one swatch to the right, select, confirm: GTK's light yellow.
-const char* const kPickSecondSwatch =
-    "xdotool key Tab; sleep 0.2; xdotool key Right; sleep 0.2; xdotool key Return; sleep 0.3; xdotool key Return";
+// Tab to the palette, one swatch to the right, select, confirm: GTK's light yellow ($W is the
+// dialog).
+const char* const kPickSecondSwatch = "xdotool key Tab; sync_window $W; xdotool key Right; sync_window $W; "
+                                      "xdotool key Return; sync_window $W; xdotool key Return";
 constexpr std::uint32_t kLightYellow = 0xFFFF80;
 
 std::set<fs::path> FilesIn(const fs::path& folder) {

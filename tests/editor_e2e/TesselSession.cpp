@@ -1,5 +1,7 @@
 #include "TesselSession.hpp"
 
+#include "support/DialogScript.hpp"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -379,7 +381,8 @@ bool TesselSession::waitForDialog(const std::string& title, std::string& id) {
     if (id.empty()) {
         return false;
     }
-    Shell("xdotool windowfocus --sync " + id + "; xdotool mousemove --window " + id + " 2 2 click 1; sleep 0.3");
+    Shell(std::string(kDialogScriptFunctions) + "focus_window " + id + "; xdotool mousemove --window " + id +
+          " 2 2 click 1; sync_window " + id);
     return true;
 }
 
@@ -400,7 +403,8 @@ bool TesselSession::saveAs(const fs::path& file) {
     if (!openDialogWith("s", kSaveTitle, dialog)) {
         return false;
     }
-    Shell("xdotool type --delay 15 " + Quote(file.string()) + "; sleep 0.3; xdotool key Return");
+    Shell(std::string(kDialogScriptFunctions) + "xdotool type --delay 15 " + Quote(file.string()) + "; typed_path " +
+          dialog + "; xdotool key Return");
     // The file is written by the frame that opened the dialog, once it has returned; the
     // frame is complete when the next input step is acknowledged (waitForDialogGone syncs).
     const bool closed = waitForDialogGone(kSaveTitle);
@@ -421,7 +425,7 @@ bool TesselSession::chooseColour(const std::string& keys) {
     if (!openDialogWith("c", kColourTitle, dialog)) {
         return false;
     }
-    Shell(keys);
+    Shell(std::string(kDialogScriptFunctions) + "W=" + dialog + "; " + keys);
     return waitForDialogGone(kColourTitle);
 }
 
@@ -437,7 +441,7 @@ bool TesselSession::clickCloseButton() {
     }
     const int x = m_x + m_width + right - 11;
     const int y = m_y - top / 2;
-    Shell("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + "; sleep 0.2; xdotool click 1");
+    Shell("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + "; xdotool click 1");
     return true;
 }
 

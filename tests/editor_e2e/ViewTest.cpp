@@ -135,8 +135,8 @@ Geometry ToggleMaximized(TesselSession& tessel) {
         std::sscanf(extents.c_str() + eq + 1, " %d, %d, %d, %d", &left, &right, &top, &bottom) != 4 || top == 0) {
         return before;
     }
-    Shell("xdotool mousemove " + std::to_string(before.x + before.width / 2) + " " +
-          std::to_string(before.y - top / 2) + "; sleep 0.2; xdotool click --repeat 2 --delay 80 1");
+    Shell("xdotool mousemove --sync " + std::to_string(before.x + before.width / 2) + " " +
+          std::to_string(before.y - top / 2) + "; xdotool click --repeat 2 --delay 80 1");
     Geometry now = before;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < deadline) {

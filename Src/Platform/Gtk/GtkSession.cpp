@@ -1,5 +1,6 @@
 #include "Platform/Gtk/GtkModal.hpp"
 #include "Platform/Gtk/GtkPlatform.hpp"
+#include "Platform/Gtk/GtkTestSync.hpp"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -199,6 +200,9 @@ bool EnsureGtk() {
         // Same display server as the application window (SDL prefers X11 too).
         gdk_set_allowed_backends("x11,*");
         g_state = gtk_init_check(nullptr, nullptr) ? GtkState::Ready : GtkState::Unavailable;
+        if (g_state == GtkState::Ready) {
+            InstallTestSync();
+        }
     }
     return g_state == GtkState::Ready && std::this_thread::get_id() == g_gtkThread;
 }

@@ -1,0 +1,72 @@
+#pragma once
+
+// Shell functions for scripts that drive the GTK dialogs with xdotool (POSIX sh).
+//   find_window TITLE   prints the id of the visible window with that exact title (xdotool's
+//                       own name search does not match Japanese titles); waits up to 60 s
+//   focus_window ID     gives the window the focus and checks that it took it (ids in
+//                       decimal or 0x hexadecimal)
+//   sync_window ID      returns once the dialog has handled every key and click sent before
+//                       (the program runs with ORB_TEST_SYNC=1: it copies _ORB_SYNC_MARK to
+//                       _ORB_SYNC_ACK in the order of its input); waits up to 60 s
+//   typed_path ID       after typing a path into a file chooser: sync_window, then half a
+//                       second for the chooser's name completion, which reads the folder in
+//                       the background and gives no sign when it is done (a Return that
+//                       arrives while its list of matches is up goes to the list)
+//   wait_gone TITLE     returns once no visible window has that title; waits up to 60 s
+inline constexpr const char* kDialogScriptFunctions = R"SH(find_window() {
+  for i in $(seq 1 600); do
+    for w in $(xdotool search --onlyvisible --name '.*' 2>/dev/null); do
+      if [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ]; then echo "$w"; return 0; fi
+    done
+    sleep 0.1
+  done
+  echo "no window named $1" >&2
+  return 1
+}
+focus_window() {
+  for i in $(seq 1 100); do
+    xdotool windowfocus "$1" 2>/dev/null || true
+    focused=$(xdotool getwindowfocus -f 2>/dev/null || echo 0)
+    if [ $((focused)) -eq $(($1)) ]; then return 0; fi
+    sleep 0.1
+  done
+  echo "window $1 did not take the focus" >&2
+  return 1
+}
+read_ack() {
+  xprop -id "$1" _ORB_SYNC_ACK 2>/dev/null | sed -n 's/.* = //p'
+}
+sync_window() {
+  ack=$(read_ack "$1")
+  mark=$(( ${ack:-0} + 1 ))
+  for i in $(seq 1 600); do
+    # Set again now and then: a window handles the mark only once it has asked for property
+    # changes, which it does at its first event.
+    if [ $((i % 5)) -eq 1 ]; then
+      xprop -id "$1" -f _ORB_SYNC_MARK 32c -set _ORB_SYNC_MARK "$mark" 2>/dev/null ||
+        { echo "window $1 is gone" >&2; return 1; }
+    fi
+    ack=$(read_ack "$1")
+    if [ -n "$ack" ] && [ "$ack" -ge "$mark" ]; then return 0; fi
+    sleep 0.1
+  done
+  echo "window $1 did not acknowledge its input" >&2
+  return 1
+}
+typed_path() {
+  sync_window "$1"
+  sleep 0.5
+}
+wait_gone() {
+  for i in $(seq 1 600); do
+    gone=1
+    for w in $(xdotool search --onlyvisible --name '.*' 2>/dev/null); do
+      if [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ]; then gone=0; break; fi
+    done
+    if [ $gone -eq 1 ]; then return 0; fi
+    sleep 0.1
+  done
+  echo "the window named $1 is still there" >&2
+  return 1
+}
+)SH";
