@@ -89,7 +89,8 @@ void CInput::update() {
     const bool changed = DeviceChangeCounter().exchange(0) != 0;
 
     std::uint8_t buffer[256];
-    platform::ReadKeyboardState(buffer);
+    platform::PointerState pointer;
+    platform::ReadInputSnapshot(buffer, pointer);
     TakeKeyboardSnapshot(m_keyboard, buffer, windowFocused());
 
     if (m_saveScreenshot && m_keyboard.current[0x2C] != 0 && m_keyboard.previous[0x2C] == 0) {
@@ -109,14 +110,14 @@ void CInput::update() {
         updateControllers(changed);
     }
 
-    mouseSnapshot();
+    mouseSnapshot(pointer);
 
     if (m_mouse.touchActive) {
         m_keyboard.current[0x01] = 1;
     }
 }
 
-void CInput::mouseSnapshot() {
+void CInput::mouseSnapshot(const platform::PointerState& p) {
     m_mouse.wheel = WheelCounter().exchange(0);
     m_mouse.horizontalWheel = HorizontalWheelCounter().exchange(0);
     m_mouse.previousClientPos = m_mouse.clientPos;
@@ -145,7 +146,6 @@ void CInput::mouseSnapshot() {
         m_mouse.betweenPos = {(m_mouse.previousClientPos.x + m_mouse.clientPos.x) / 2,
                               (m_mouse.previousClientPos.y + m_mouse.clientPos.y) / 2};
     } else {
-        const platform::PointerState p = platform::ReadPointerState();
         m_mouse.screenPos = {p.screenX, p.screenY};
         m_mouse.clientPos = {p.screenX - p.clientOriginX, p.screenY - p.clientOriginY};
         const Point second{p.previousX - p.clientOriginX, p.previousY - p.clientOriginY};

@@ -7,6 +7,10 @@
 
 namespace orb {
 
+namespace platform {
+struct PointerState;
+}
+
 class CInput final : public IOrbelInput {
 public:
     CInput() = default;
@@ -29,7 +33,8 @@ public:
     const std::vector<TouchEntry>& touches() override { return m_mouse.touches; }
 
 private:
-    void mouseSnapshot();
+    // The mouse record from the pointer part of the input snapshot (or the touches).
+    void mouseSnapshot(const platform::PointerState& pointer);
     void updateControllers(bool devicesChanged);
     void updateJoysticks(bool devicesChanged);
     bool windowFocused() const;

@@ -196,11 +196,13 @@ PumpResult PumpOneEvent();
 // Posts the engine's own quit event (after the application window is destroyed).
 void PostQuitEvent();
 
-// The latest pointer positions seen by the window thread, in screen pixels.
+// The pointer positions seen by the window thread, in screen pixels, in the order of the
+// events (motion and the points of button events).
 struct PointerState {
     std::int32_t screenX = 0;
     std::int32_t screenY = 0;
-    // The motion point before the latest one, when the pointer has moved at least twice.
+    // The point before the latest move, when the pointer has moved at least twice (motion
+    // events that come one after the other count as one move).
     bool hasPrevious = false;
     std::int32_t previousX = 0;
     std::int32_t previousY = 0;
@@ -208,14 +210,16 @@ struct PointerState {
     std::int32_t clientOriginX = 0;
     std::int32_t clientOriginY = 0;
 };
+// The position the next input snapshot will take (see ReadInputSnapshot).
 PointerState ReadPointerState();
-// Samples the global pointer position (window thread, once per loop turn).
 // Test-script frame handshake (only with ORB_TEST_SYNC=1; see Sdl/TestSync.cpp). The window
 // thread serves it every turn; the frame step calls FrameStepBoundary after presenting and
 // before taking the next input snapshot.
 void ServeTestSync();
 void FrameStepBoundary();
 
+// Once per turn of the window thread's loop: the pointer position while it is outside the
+// application window (inside, its motion events keep the record), and the window's origin.
 void SamplePointer();
 
 // ---- The key-state table -------------------------------------------------------------------
@@ -227,9 +231,14 @@ void SamplePointer();
 
 void SetKeyState(std::uint8_t virtualKey, bool down);
 bool IsKeyDown(std::uint8_t virtualKey);
-// Copies the table: 0x80 for a key that is down, or that went down since the last copy (so a
-// press and release between two copies is read once as down), 0 otherwise (the form of a
-// keyboard-state buffer). Meant for the one reader that takes the input snapshots.
+// Takes an input snapshot: the key table and the pointer record together. Keys read 0x80 when
+// down, or when they went down since the last snapshot (a press and release between two
+// snapshots is read once as down), 0 otherwise (the form of a keyboard-state buffer). While a
+// mouse button released since the last snapshot reads as down that way, the pointer is where it
+// was released (motion after the release comes with the next snapshot). For the one reader
+// that takes the input snapshots.
+void ReadInputSnapshot(std::uint8_t keys[256], PointerState& pointer);
+// The key table of a snapshot alone (the pointer part is taken and dropped).
 void ReadKeyboardState(std::uint8_t out[256]);
 // Every key up (the window lost the keyboard focus).
 void ClearKeyboardState();

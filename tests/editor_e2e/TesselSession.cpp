@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -255,7 +256,8 @@ bool TesselSession::waitForMark(const std::string& property) {
     if (m_window.empty()) {
         return false;
     }
-    const long mark = ++m_mark;
+    // Others (the flood helper) may have set marks of their own.
+    const long mark = m_mark = std::max(m_mark, readCardinal("_ORB_SYNC_MARK")) + 1;
     Shell("xprop -id " + m_window + " -f _ORB_SYNC_MARK 32c -set _ORB_SYNC_MARK " + std::to_string(mark) +
           " 2>/dev/null");
     const auto deadline = std::chrono::steady_clock::now() + kDeadline;
@@ -315,6 +317,10 @@ void TesselSession::quickClick(ClientPoint p, int times) {
     sync();
     Shell("xdotool click --repeat " + std::to_string(times) + " --delay 1 1");
     sync();
+}
+
+std::string TesselSession::flood(int rate, const std::string& steps, int* status) {
+    return Shell(std::string(MOTION_FLOOD_PROGRAM) + " " + m_window + " " + std::to_string(rate) + " " + steps, status);
 }
 
 void TesselSession::tap(const std::string& key, int times) {

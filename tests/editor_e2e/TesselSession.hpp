@@ -77,6 +77,11 @@ public:
     // Left-button clicks with press and release back to back (a touchpad tap), `times` in a row.
     void quickClick(ClientPoint p, int times = 1);
     void tap(const std::string& key, int times = 1);
+    // Runs the motion flood helper on the window (steps as motion_flood takes them, in screen
+    // points: see screenX/screenY) at `rate` events per second; its output and exit status.
+    std::string flood(int rate, const std::string& steps, int* status);
+    int screenX(ClientPoint p) const { return m_x + p.x; }
+    int screenY(ClientPoint p) const { return m_y + p.y; }
     void ctrlTap(const std::string& key);
     void focus();
     // Waits (with a generous deadline) until every input sent so far has been taken into an

@@ -2,6 +2,7 @@
 #include "Input/InputRecords.hpp"
 #include "Orbel/Input.hpp"
 #include "Platform/Sdl/KeyMapping.hpp"
+#include "Platform/Sdl/SdlState.hpp"
 #include "Platform/WindowSystem.hpp"
 
 #include <SDL.h>
@@ -194,6 +195,78 @@ TEST(KeyboardState, APressAndReleaseBetweenTwoReadsIsReadOnceAsDown) {
     std::uint8_t buffer[256];
     platform::ReadKeyboardState(buffer);
     EXPECT_EQ(buffer[0x41], 0);
+}
+
+// The pointer a snapshot takes goes with the button state it takes: a click is read down at the
+// point where it was made, and after a release no snapshot reads the button down anywhere else.
+TEST(InputSnapshot, ThePointerGoesWithTheButtonState) {
+    struct Case {
+        const char* name;
+        // "m<x>" moves to (x, 0), "d"/"u" left button down/up, "a"/"A" key A down/up, "r" reads;
+        // each read is checked against the next expectation
+        std::vector<std::string> events;
+        std::vector<std::pair<bool, int>> reads; // left button down, x
+    };
+    const Case cases[] = {
+        {"quick click, moved on before the read", {"m10", "d", "u", "m20", "r", "r"}, {{true, 10}, {false, 20}}},
+        {"double click between two reads", {"m10", "d", "u", "d", "u", "m30", "r", "r"}, {{true, 10}, {false, 30}}},
+        {"click, then pressed again elsewhere", {"m10", "d", "u", "m20", "d", "r", "r"}, {{true, 10}, {true, 20}}},
+        {"stroke released during motion", {"m1", "d", "r", "m2", "m3", "u", "m4", "m5", "r"}, {{true, 1}, {false, 5}}},
+        {"held stroke follows the pointer", {"m1", "d", "m5", "r", "m6", "r", "u", "r"},
+         {{true, 5}, {true, 6}, {false, 6}}},
+        {"a key tap holds nothing back", {"m10", "a", "A", "m20", "r"}, {{false, 20}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::ClearKeyboardState();
+        std::uint8_t keys[256];
+        platform::PointerState pointer;
+        platform::ReadInputSnapshot(keys, pointer);
+        std::size_t read = 0;
+        for (const std::string& e : c.events) {
+            switch (e[0]) {
+            case 'm': platform::RecordPointerMotion(std::stoi(e.substr(1)), 0, false); break;
+            case 'd': platform::SetKeyState(0x01, true); break;
+            case 'u': platform::SetKeyState(0x01, false); break;
+            case 'a': platform::SetKeyState(0x41, true); break;
+            case 'A': platform::SetKeyState(0x41, false); break;
+            case 'r':
+                platform::ReadInputSnapshot(keys, pointer);
+                ASSERT_LT(read, c.reads.size());
+                EXPECT_EQ(keys[0x01] != 0, c.reads[read].first) << "read " << read;
+                EXPECT_EQ(pointer.screenX, c.reads[read].second) << "read " << read;
+                ++read;
+                break;
+            default: FAIL() << e;
+            }
+        }
+        EXPECT_EQ(read, c.reads.size());
+    }
+    // Losing the focus ends the hold: the next snapshot has the latest position.
+    platform::RecordPointerMotion(10, 0, false);
+    platform::SetKeyState(0x01, true);
+    platform::SetKeyState(0x01, false);
+    platform::RecordPointerMotion(40, 0, false);
+    platform::ClearKeyboardState();
+    EXPECT_EQ(platform::ReadPointerState().screenX, 40);
+}
+
+// Motion events that come one after the other are one move: the point before the move is where
+// the pointer was before the run, not the second-last event of the run.
+TEST(InputSnapshot, ARunOfMotionIsOneMove) {
+    platform::ClearKeyboardState();
+    platform::RecordPointerMotion(100, 100, false);
+    platform::RecordPointerMotion(101, 100, true);
+    platform::RecordPointerMotion(102, 100, true);
+    platform::RecordPointerMotion(103, 100, false);
+    platform::PointerState p = platform::ReadPointerState();
+    EXPECT_TRUE(p.hasPrevious);
+    EXPECT_EQ(p.previousX, 100);
+    EXPECT_EQ(p.screenX, 103);
+    platform::RecordPointerMotion(110, 100, false);
+    p = platform::ReadPointerState();
+    EXPECT_EQ(p.previousX, 103);
+    EXPECT_EQ(p.screenX, 110);
 }
 
 TEST(KeyboardSnapshot, AQuickTapIsClickedInOneSnapshotAndReleasedInTheNext) {

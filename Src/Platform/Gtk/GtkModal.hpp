@@ -16,8 +16,9 @@ namespace orb::platform {
 // window it is centred again when its size changes before the user first presses a key or
 // button in it (the file chooser takes its size only once shown).
 // After a top-level dialog (no `gtkParent`) the layer waits for the mouse buttons and keys
-// that closed it to be released, drops the mouse and key presses that reached the
-// application window meanwhile, and gives the focus back to the application window.
+// that closed it to be released, drops the mouse and key presses and the motion that reached
+// the application window meanwhile (one move to where the pointer is now takes the motion's
+// place), and gives the focus back to the application window.
 int RunModal(GtkWidget* dialog, void* sdlOwner, GtkWindow* gtkParent, const std::function<bool(int)>& accept = {});
 
 // Gives the dialog's button for a response another label ("_" marks the mnemonic).

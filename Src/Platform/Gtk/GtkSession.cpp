@@ -137,16 +137,25 @@ void WaitForInputReleased() {
     }
 }
 
-// Presses that reached the application window while the dialog was open are not the
-// application's input. Releases are kept, so that keys held before the dialog read released.
-void DropInputPressedMeanwhile() {
+// Presses and motion that reached the application window while the dialog was open are not the
+// application's input. Releases are kept, so that keys held before the dialog read released;
+// the motion gives way to one move to where the pointer is now.
+void DropInputPressedMeanwhile(void* sdlOwner) {
     if (!SdlVideoRunning()) {
         return;
     }
     SDL_PumpEvents();
     for (Uint32 type : {SDL_KEYDOWN, SDL_TEXTEDITING, SDL_TEXTINPUT, SDL_MOUSEBUTTONDOWN, SDL_MOUSEWHEEL,
-                        SDL_FINGERDOWN, SDL_FINGERMOTION, SDL_MULTIGESTURE}) {
+                        SDL_MOUSEMOTION, SDL_FINGERDOWN, SDL_FINGERMOTION, SDL_MULTIGESTURE}) {
         SDL_FlushEvent(type);
+    }
+    auto* owner = static_cast<SDL_Window*>(sdlOwner);
+    if (owner != nullptr && SDL_GetMouseFocus() == owner) {
+        SDL_Event move{};
+        move.type = SDL_MOUSEMOTION;
+        move.motion.windowID = SDL_GetWindowID(owner);
+        move.motion.state = SDL_GetMouseState(&move.motion.x, &move.motion.y);
+        SDL_PushEvent(&move);
     }
 }
 
@@ -279,7 +288,7 @@ int RunModal(GtkWidget* dialog, void* sdlOwner, GtkWindow* gtkParent, const std:
 
     if (gtkParent == nullptr) {
         WaitForInputReleased();
-        DropInputPressedMeanwhile();
+        DropInputPressedMeanwhile(sdlOwner);
         GiveFocusBack(sdlOwner);
     }
     if (owner != nullptr) {

@@ -13,4 +13,13 @@ std::uint32_t AppWindowId();
 // thread: after every event pump and every task it ran for another thread).
 void PublishAppWindowGeometry();
 
+// Events taken from SDL's queue and handed on so far (window thread).
+std::uint64_t DispatchedEventCount();
+
+// The pointer record (InputState.cpp). A motion to a screen point; `moreMotionFollows` when the
+// next queued event is motion too (a run of motion counts as one move).
+void RecordPointerMotion(std::int32_t screenX, std::int32_t screenY, bool moreMotionFollows);
+// The application window's client origin on the screen.
+void RecordClientOrigin(std::int32_t x, std::int32_t y);
+
 } // namespace orb::platform

@@ -5,7 +5,10 @@
 // follows takes it into its input snapshot, and once the frame drawn from that snapshot has been
 // presented, the window thread writes the mark to _ORB_SYNC_ACK. A driver that waits for the
 // acknowledgement therefore knows its input was seen and its result is on the screen, however
-// busy the machine is. Without the variable nothing here runs.
+// busy the machine is. With the acknowledgement comes _ORB_SYNC_LAG: how many input snapshots
+// were taken from the turn the window thread read the mark up to and including the one that
+// took it (1 when the input reached the very next snapshot). Without the variable nothing here
+// runs.
 
 #include "Platform/Sdl/SdlState.hpp"
 #include "Platform/WindowSystem.hpp"
@@ -15,6 +18,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -38,18 +42,27 @@ struct SyncWindow {
     ::Window window = 0;
     Atom mark = None;
     Atom ack = None;
+    Atom lag = None;
     std::uint32_t windowId = 0;
     long lastRead = 0;
     long pending = 0;
+    // The pending mark is seen once this many events have been dispatched in all.
+    std::uint64_t dispatchTarget = 0;
+    long pendingReadAtSnapshot = 0;
     long written = 0;
+    long lagWritten = -1;
 };
 SyncWindow g_sync;
 
+std::atomic<long> g_snapshots{0}; // input snapshots taken
 std::atomic<long> g_seen{0}; // marks whose events have all been dispatched
+std::atomic<long> g_seenReadAt{0}; // g_snapshots when the seen mark was read
 std::atomic<long> g_presented{0}; // marks whose frame has been presented
+std::atomic<long> g_presentedLag{0};
 
 // Main thread only: the mark taken by the last frame step's snapshot.
 long g_snapshotMark = 0;
+long g_snapshotLag = 0;
 
 bool Attach(SDL_Window* w) {
     const std::uint32_t id = SDL_GetWindowID(w);
@@ -66,6 +79,7 @@ bool Attach(SDL_Window* w) {
     g_sync.windowId = id;
     g_sync.mark = XInternAtom(g_sync.display, "_ORB_SYNC_MARK", False);
     g_sync.ack = XInternAtom(g_sync.display, "_ORB_SYNC_ACK", False);
+    g_sync.lag = XInternAtom(g_sync.display, "_ORB_SYNC_LAG", False);
     return true;
 }
 
@@ -86,7 +100,7 @@ long ReadMark() {
     return value;
 }
 
-bool SdlQueueEmpty() { return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0; }
+int SdlQueueLength() { return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT); }
 
 } // namespace
 
@@ -99,18 +113,20 @@ void ServeTestSync() {
         return;
     }
     // The reply to this read comes after every event the display sent before the mark was set;
-    // the pump below moves those events into SDL's queue, and the mark counts as seen once
-    // that queue has been emptied through the window procedure.
+    // the pump below moves those events into SDL's queue, and the mark counts as seen once as
+    // many events as that queue then held have gone through the window procedure (events that
+    // keep coming, a flood of motion, do not hold it back).
     const long mark = ReadMark();
     if (mark != g_sync.lastRead) {
         g_sync.lastRead = mark;
         g_sync.pending = mark;
-    }
-    if (g_sync.pending != g_seen.load()) {
+        g_sync.pendingReadAtSnapshot = g_snapshots.load();
         SDL_PumpEvents();
-        if (SdlQueueEmpty()) {
-            g_seen.store(g_sync.pending);
-        }
+        g_sync.dispatchTarget = DispatchedEventCount() + static_cast<std::uint64_t>(std::max(SdlQueueLength(), 0));
+    }
+    if (g_sync.pending != g_seen.load() && DispatchedEventCount() >= g_sync.dispatchTarget) {
+        g_seenReadAt.store(g_sync.pendingReadAtSnapshot);
+        g_seen.store(g_sync.pending);
     }
     const auto publish = [](Atom property, long value, long& written) {
         if (value != written) {
@@ -120,7 +136,12 @@ void ServeTestSync() {
             XFlush(g_sync.display);
         }
     };
-    publish(g_sync.ack, g_presented.load(), g_sync.written);
+    // The lag first: a driver that sees the acknowledgement reads the lag that goes with it.
+    const long presented = g_presented.load();
+    if (presented != g_sync.written) {
+        publish(g_sync.lag, g_presentedLag.load(), g_sync.lagWritten);
+    }
+    publish(g_sync.ack, presented, g_sync.written);
 }
 
 void FrameStepBoundary() {
@@ -129,8 +150,14 @@ void FrameStepBoundary() {
     }
     // Called after the frame has been presented and before the next input snapshot: the frame
     // just presented was drawn from the snapshot that took g_snapshotMark.
+    g_presentedLag.store(g_snapshotLag);
     g_presented.store(g_snapshotMark);
-    g_snapshotMark = g_seen.load();
+    const long taken = g_snapshots.fetch_add(1) + 1;
+    const long mark = g_seen.load();
+    if (mark != g_snapshotMark) {
+        g_snapshotLag = taken - g_seenReadAt.load();
+    }
+    g_snapshotMark = mark;
 }
 
 } // namespace orb::platform

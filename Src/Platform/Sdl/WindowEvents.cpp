@@ -8,7 +8,6 @@
 
 #include <atomic>
 #include <map>
-#include <mutex>
 
 namespace orb::platform {
 
@@ -17,10 +16,7 @@ namespace {
 std::atomic<WindowProcedure> g_procedure{nullptr};
 std::atomic<std::uint32_t> g_appWindowId{0};
 std::atomic<std::uint32_t> g_quitEventType{0};
-
-// Pointer positions, written by the window thread.
-std::mutex g_pointerMutex;
-PointerState g_pointer;
+std::uint64_t g_dispatched = 0; // window thread only
 
 // Fingers currently down, by SDL finger id (window thread only).
 struct Finger {
@@ -39,16 +35,19 @@ void Dispatch(const WindowEvent& event) {
 
 bool IsAppWindow(Uint32 windowId) { return windowId != 0 && windowId == g_appWindowId.load(); }
 
-void RecordMotion(std::int32_t screenX, std::int32_t screenY) {
-    std::lock_guard lock(g_pointerMutex);
-    if (screenX == g_pointer.screenX && screenY == g_pointer.screenY) {
-        return;
+bool NextEventIsMotion() {
+    SDL_Event next;
+    return SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+        next.type == SDL_MOUSEMOTION;
+}
+
+// A point of the application window's client area, as a screen point.
+void RecordWindowPoint(Uint32 windowId, std::int32_t x, std::int32_t y, bool moreMotionFollows) {
+    if (SDL_Window* w = SDL_GetWindowFromID(windowId); w != nullptr && IsAppWindow(windowId)) {
+        int wx = 0, wy = 0;
+        SDL_GetWindowPosition(w, &wx, &wy);
+        RecordPointerMotion(wx + x, wy + y, moreMotionFollows);
     }
-    g_pointer.hasPrevious = true;
-    g_pointer.previousX = g_pointer.screenX;
-    g_pointer.previousY = g_pointer.screenY;
-    g_pointer.screenX = screenX;
-    g_pointer.screenY = screenY;
 }
 
 void DispatchChar(char32_t c) {
@@ -112,6 +111,8 @@ void HandleButton(const SDL_MouseButtonEvent& button, bool down) {
     if (vk == 0) {
         return;
     }
+    // The state goes with the point where the button changed.
+    RecordWindowPoint(button.windowID, button.x, button.y, false);
     SetKeyState(vk, down);
     if (down) {
         SDL_CaptureMouse(SDL_TRUE);
@@ -222,6 +223,8 @@ void RegisterEngineEvents() {
     }
 }
 
+std::uint64_t DispatchedEventCount() { return g_dispatched; }
+
 void SetAppWindowId(std::uint32_t id) { g_appWindowId.store(id); }
 std::uint32_t AppWindowId() { return g_appWindowId.load(); }
 
@@ -244,6 +247,7 @@ PumpResult PumpOneEvent() {
     if (SDL_PollEvent(&event) == 0) {
         return PumpResult::Empty;
     }
+    ++g_dispatched;
     if (event.type != 0 && event.type == g_quitEventType.load()) {
         return PumpResult::Quit;
     }
@@ -282,12 +286,7 @@ PumpResult PumpOneEvent() {
         }
         break;
     case SDL_MOUSEMOTION:
-        if (SDL_Window* w = SDL_GetWindowFromID(event.motion.windowID);
-            w != nullptr && IsAppWindow(event.motion.windowID)) {
-            int wx = 0, wy = 0;
-            SDL_GetWindowPosition(w, &wx, &wy);
-            RecordMotion(wx + event.motion.x, wy + event.motion.y);
-        }
+        RecordWindowPoint(event.motion.windowID, event.motion.x, event.motion.y, NextEventIsMotion());
         break;
     case SDL_DROPFILE:
         if (event.drop.file != nullptr) {
@@ -315,37 +314,23 @@ PumpResult PumpOneEvent() {
     return PumpResult::Handled;
 }
 
-PointerState ReadPointerState() {
-    std::lock_guard lock(g_pointerMutex);
-    return g_pointer;
-}
-
 void SamplePointer() {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
         return;
     }
     SDL_Window* w = SDL_GetWindowFromID(g_appWindowId.load());
-    int x = 0, y = 0;
-    if (w != nullptr && SDL_GetMouseFocus() == w) {
-        // Over the window (or captured by it) the state fed by its motion events is current;
-        // SDL's cached global state can lag behind it (captured and synthetic motion).
-        int ox = 0, oy = 0;
-        SDL_GetMouseState(&x, &y);
-        SDL_GetWindowPosition(w, &ox, &oy);
-        x += ox;
-        y += oy;
-    } else {
+    if (w == nullptr || SDL_GetMouseFocus() != w) {
+        // Outside the window no motion events come; SDL's global state is the position.
+        int x = 0, y = 0;
         SDL_GetGlobalMouseState(&x, &y);
+        RecordPointerMotion(x, y, false);
     }
-    RecordMotion(x, y);
     PublishAppWindowGeometry();
     ServeTestSync();
     if (w != nullptr) {
         int ox = 0, oy = 0;
         SDL_GetWindowPosition(w, &ox, &oy);
-        std::lock_guard lock(g_pointerMutex);
-        g_pointer.clientOriginX = ox;
-        g_pointer.clientOriginY = oy;
+        RecordClientOrigin(ox, oy);
     }
 }
 
