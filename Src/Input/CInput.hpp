@@ -20,7 +20,8 @@ public:
     void update() override;
     const KeyboardRecord& keyboard() override { return m_keyboard; }
     void addChar(char32_t character) override;
-    const std::wstring& text() override { return m_lastText; }
+    // Asking for typed text turns the window system's text input on (see WantTextInput).
+    const std::wstring& text() override;
     void addWheel(std::int32_t step) override;
     void addHorizontalWheel(std::int32_t step) override;
     void devicesChanged() override;

@@ -92,6 +92,13 @@ void* CreateAppWindow(const std::string& titleUtf8, std::int32_t x, std::int32_t
 // was no window.
 bool DestroyAppWindow(void* window);
 
+// Text input (an input method composing characters) starts off, so that every key reaches the
+// key table, the application's shortcuts included: an input method that is on would take the
+// keys it composes with. The first time the application asks for typed text, text input is
+// turned on for the rest of the run. Callable from any thread (the window thread acts on it).
+void WantTextInput();
+bool TextInputWanted();
+
 // Current geometry and placement of a window.
 struct WindowGeometry {
     std::int32_t clientX = 0; // client area's top-left on the screen

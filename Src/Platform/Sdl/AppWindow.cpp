@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <atomic>
+
 #include <mutex>
 
 #include <algorithm>
@@ -109,10 +111,31 @@ void* CreateAppWindow(const std::string& titleUtf8, std::int32_t x, std::int32_t
     }
     SDL_SetWindowMinimumSize(w, MinimumTrackWidth, MinimumTrackHeight);
     SetAppWindowId(SDL_GetWindowID(w));
-    SDL_StartTextInput();
+    // SDL turns text input on when video starts; it waits until typed text is wanted.
+    if (TextInputWanted()) {
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
     return w;
 }
+
+namespace {
+std::atomic<bool> g_textWanted{false};
+}
+
+void WantTextInput() {
+    if (!g_textWanted.exchange(true)) {
+        PostToWindowThread([] {
+            if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && AppWindowId() != 0) {
+                SDL_StartTextInput();
+            }
+        });
+    }
+}
+
+bool TextInputWanted() { return g_textWanted.load(); }
 
 bool DestroyAppWindow(void* window) {
     if (window == nullptr) {
