@@ -2,14 +2,26 @@
 // prepared folder and times process start until its first System::Update() has returned
 // (the application writes "frame 1" then). The idle benchmark runs the window thread's loop
 // turn (request check, one event, pointer sample, hooks, 1 ms sleep) and reports the CPU time
-// it uses per second of wall time.
+// it uses per second of wall time. The flood benchmark sends pointer motion at 4000 events a
+// second through the X test extension while the window thread's loop drains the queue (at most
+// the given number of events per turn: 1 is how the loop once worked) and a reader takes input
+// snapshots every 16 ms; a key tapped every 100 ms measures how long an event waits for the
+// snapshot that takes it.
+#include "Platform/Sdl/SdlState.hpp"
 #include "Platform/WindowSystem.hpp"
 #include "Runtime/CNotifier.hpp"
 
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <mutex>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -89,5 +101,100 @@ static void BM_WindowThreadIdleCpu(benchmark::State& state) {
     orb::platform::UnmarkWindowThread();
 }
 BENCHMARK(BM_WindowThreadIdleCpu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+static void BM_WindowThreadUnderMotionFlood(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const int eventsPerTurn = static_cast<int>(state.range(0));
+    constexpr double kRate = 4000;
+    constexpr auto kRun = std::chrono::seconds(3);
+    orb::platform::MarkWindowThread();
+    if (!orb::platform::InitVideo()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    void* window = orb::platform::CreateAppWindow("flood", 0, 0, 320, 240, 1);
+    orb::platform::ShowAppWindow(window);
+    Display* display = XOpenDisplay(nullptr);
+    const KeyCode key = XKeysymToKeycode(display, XK_a);
+    constexpr std::uint8_t kKeyA = 0x41;
+    for (auto _ : state) {
+        std::atomic<bool> stop{false};
+        std::mutex tapsLock;
+        std::vector<Clock::time_point> taps; // when each tap was sent
+        std::vector<double> delays; // tap to the snapshot that took it, seconds
+        std::thread generator([&] {
+            const auto start = Clock::now();
+            long sent = 0;
+            auto nextTap = start + std::chrono::milliseconds(100);
+            while (!stop.load()) {
+                const auto now = Clock::now();
+                const long due = static_cast<long>(std::chrono::duration<double>(now - start).count() * kRate);
+                for (; sent < due; ++sent) {
+                    XTestFakeMotionEvent(display, -1, 10 + static_cast<int>(sent % 300), 120, CurrentTime);
+                }
+                if (now >= nextTap) {
+                    XTestFakeKeyEvent(display, key, True, CurrentTime);
+                    XTestFakeKeyEvent(display, key, False, CurrentTime);
+                    std::lock_guard lock(tapsLock);
+                    taps.push_back(Clock::now());
+                    nextTap += std::chrono::milliseconds(100);
+                }
+                XFlush(display);
+                std::this_thread::sleep_for(std::chrono::microseconds(250));
+            }
+        });
+        std::thread reader([&] {
+            std::size_t taken = 0;
+            while (!stop.load()) {
+                std::uint8_t keys[256];
+                orb::platform::PointerState pointer;
+                orb::platform::ReadInputSnapshot(keys, pointer);
+                const auto now = Clock::now();
+                if (keys[kKeyA] != 0) {
+                    std::lock_guard lock(tapsLock);
+                    if (taken < taps.size()) {
+                        delays.push_back(std::chrono::duration<double>(now - taps[taken]).count());
+                        taken = taps.size(); // taps merged into one snapshot count once
+                    }
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(16));
+            }
+        });
+        timespec cpu0{}, cpu1{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu0);
+        const std::uint64_t handled0 = orb::platform::DispatchedEventCount();
+        const auto wall0 = Clock::now();
+        while (Clock::now() - wall0 < kRun) {
+            orb::DispatchPendingRequest();
+            for (int n = 0; n < eventsPerTurn; ++n) {
+                if (orb::platform::PumpOneEvent() != orb::platform::PumpResult::Handled) {
+                    break;
+                }
+            }
+            orb::platform::SamplePointer();
+            orb::platform::RunWindowThreadTasks();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu1);
+        const double wall = std::chrono::duration<double>(Clock::now() - wall0).count();
+        const double handled = static_cast<double>(orb::platform::DispatchedEventCount() - handled0);
+        stop.store(true);
+        generator.join();
+        reader.join();
+        // Whatever the slow loop left queued is not carried into the next run.
+        while (orb::platform::PumpOneEvent() == orb::platform::PumpResult::Handled) {
+        }
+        const double cpu = (cpu1.tv_sec - cpu0.tv_sec) + (cpu1.tv_nsec - cpu0.tv_nsec) / 1e9;
+        state.counters["events_per_s"] = handled / wall;
+        state.counters["cpu_percent"] = 100.0 * cpu / wall;
+        state.counters["worst_delay_ms"] = delays.empty() ? -1 : 1000.0 * *std::max_element(delays.begin(), delays.end());
+        state.counters["keys_seen"] = static_cast<double>(delays.size());
+        state.SetIterationTime(wall);
+    }
+    XCloseDisplay(display);
+    orb::platform::DestroyAppWindow(window);
+    orb::platform::UnmarkWindowThread();
+}
+BENCHMARK(BM_WindowThreadUnderMotionFlood)->Arg(1)->Arg(4096)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();
