@@ -60,19 +60,27 @@ private:
 
 const std::wstring Message = L"BinaryReader \"engine/shaders/d3d11/sprite.ps\" のオープンに失敗しました。";
 
-// One entry: filter, debugger line, escape, buffered write. write_calls_per_entry counts every
-// write(2) of the process: 1 is the debugger line; the log file adds only one per 64 KiB.
-void BM_LogEntry(benchmark::State& state) {
+// Counts the write(2) calls of the process around a run of entries of one level.
+void LogEntries(benchmark::State& state, std::int32_t level) {
     BenchLog log;
     const long before = WriteCalls();
     for (auto _ : state)
-        log.logger->write(Message, 1);
+        log.logger->write(Message, level);
     const long after = WriteCalls();
     state.counters["write_calls_per_entry"] =
         benchmark::Counter(static_cast<double>(after - before) / static_cast<double>(state.iterations()));
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_LogEntry);
+
+// An ordinary entry: filter, debugger line, escape, buffered write. write_calls_per_entry
+// counts every write(2) of the process: 1 is the debugger line; the log file adds only one
+// per full buffer.
+void BM_LogInfoEntry(benchmark::State& state) { LogEntries(state, 5); }
+BENCHMARK(BM_LogInfoEntry);
+
+// A failure entry: the same, and the entry goes to the file at once.
+void BM_LogFailEntry(benchmark::State& state) { LogEntries(state, 1); }
+BENCHMARK(BM_LogFailEntry);
 
 // An entry below the output level: the filter alone.
 void BM_LogFilteredEntry(benchmark::State& state) {
