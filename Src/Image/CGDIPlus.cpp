@@ -2,7 +2,7 @@
 
 #include "Image/Codecs/CodecSupport.hpp"
 #include "Image/ImageLibraries.hpp"
-#include "Image/ReplaceFile.hpp"
+#include "FileSystem/ReplacingFile.hpp"
 #include "Orbel/FileSystem.hpp"
 #include "Orbel/Log.hpp"
 

@@ -7,7 +7,8 @@
 
 #include "Image/CGDIPlus.hpp"
 #include "Image/Codecs/CodecSupport.hpp"
-#include "Image/ReplaceFile.hpp"
+#include "FileSystem/ReplacingFile.hpp"
+#include "FileSystem/SaveError.hpp"
 
 #include <cstring>
 
@@ -163,18 +164,27 @@ Image Image::load(const std::wstring& path) {
 }
 
 bool Image::save(const std::wstring& path, ImageFormat format) const {
+    ClearLastSaveError();
     if (isEmpty()) {
         Log(LogLevel::Fail, L"Image::save(\"" + path + L"\"): 空のイメージは保存できません。");
+        SetLastSaveError(L"空のイメージは保存できません");
         return false;
     }
     if (format == ImageFormat::Unspecified) {
         format = ImageFormatFromExtension(path);
     }
+    bool saved;
     switch (format) {
-    case ImageFormat::GIF: return GDIPlus().saveGIF(path, *this);
-    case ImageFormat::TIFF: return GDIPlus().saveTIFF(path, *this);
-    default: return WriteFileReplacing(path, Encode(*this, format));
+    case ImageFormat::GIF: saved = GDIPlus().saveGIF(path, *this); break;
+    case ImageFormat::TIFF: saved = GDIPlus().saveTIFF(path, *this); break;
+    default: saved = WriteFileReplacing(path, Encode(*this, format)); break;
     }
+    // A failure before any file was touched (no encoder, an encoder that failed) has no reason
+    // of the file system's.
+    if (!saved && FileSystem::LastSaveError().empty()) {
+        SetLastSaveError(L"画像をこの形式に変換できませんでした");
+    }
+    return saved;
 }
 
 std::vector<std::uint8_t> Image::encodePNG(std::uint32_t filterMask) const {

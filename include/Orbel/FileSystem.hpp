@@ -58,6 +58,9 @@ TextEncoding DetectEncoding(const std::wstring& path);
 std::wstring TemporaryFilePath();
 // The last modification time in local time; nothing when the entry cannot be examined.
 std::optional<DateTime> LastWriteTime(const std::wstring& path);
+// Why the last save of a file on this thread (Image::save, Wave::save) failed, in words for the
+// user; empty after a save that succeeded.
+std::wstring LastSaveError();
 } // namespace FileSystem
 
 class CBinaryReader;

@@ -6,8 +6,9 @@
 
 #include <vorbis/vorbisenc.h>
 
-#include "Orbel/FileSystem.hpp"
-#include "Orbel/Text.hpp"
+#include "FileSystem/ReplacingFile.hpp"
+#include "FileSystem/SaveError.hpp"
+#include "Orbel/Log.hpp"
 
 namespace orb {
 
@@ -53,7 +54,7 @@ public:
         return true;
     }
 
-    bool writeHeaders(std::FILE* out) {
+    bool writeHeaders(ReplacingFile& out) {
         ogg_packet identification, comment, codebooks;
         if (vorbis_analysis_headerout(&m_dsp, &m_comment, &identification, &comment, &codebooks) != 0) {
             return false;
@@ -71,7 +72,7 @@ public:
 
     // Hands `count` samples to the encoder (0 marks the end of input), then writes out every
     // page that is complete.
-    bool encode(std::FILE* out, const WaveSample* samples, std::size_t count) {
+    bool encode(ReplacingFile& out, const WaveSample* samples, std::size_t count) {
         if (count > 0) {
             float** buffer = vorbis_analysis_buffer(&m_dsp, static_cast<int>(count));
             constexpr float kScale = 1.0f / 32768.0f;
@@ -101,10 +102,9 @@ public:
     bool ended() const { return m_ended; }
 
 private:
-    static bool writePage(std::FILE* out, const ogg_page& page) {
-        const auto header = static_cast<std::size_t>(page.header_len);
-        const auto body = static_cast<std::size_t>(page.body_len);
-        return std::fwrite(page.header, 1, header, out) == header && std::fwrite(page.body, 1, body, out) == body;
+    static bool writePage(ReplacingFile& out, const ogg_page& page) {
+        return out.write(page.header, static_cast<std::size_t>(page.header_len)) &&
+               out.write(page.body, static_cast<std::size_t>(page.body_len));
     }
 
     vorbis_info m_info{};
@@ -128,31 +128,27 @@ int RandomSerial() {
 
 bool WriteOggVorbis(const std::wstring& path, const Wave& wave, int quality) {
     quality = std::clamp(quality, 0, 100);
-    if (!FileSystem::CreateParentDirectories(path)) {
+    // The encoder is set up before the file is touched: a rate it refuses leaves nothing behind.
+    VorbisEncoder encoder;
+    const float q = quality == 0 ? -0.1f : static_cast<float>(quality) / 100.0f;
+    if (!encoder.setUp(wave.samplingRate(), q, RandomSerial())) {
+        Log(LogLevel::Fail, L"Wave::save(\"", path, L"\"): Ogg Vorbis エンコーダーの初期化に失敗しました。");
+        SetLastSaveError(L"Ogg Vorbis エンコーダーの初期化に失敗しました");
         return false;
     }
-    const std::string narrow = WideToNarrow(path);
-    if (narrow.empty()) {
+    ReplacingFile out;
+    if (!out.open(path)) {
         return false;
     }
-    std::FILE* out = std::fopen(narrow.c_str(), "wb");
-    if (!out) {
-        return false;
+    bool ok = encoder.writeHeaders(out);
+    for (std::size_t done = 0; ok && done < wave.size();) {
+        const std::size_t count = std::min(kBlockSamples, wave.size() - done);
+        ok = encoder.encode(out, wave.data() + done, count);
+        done += count;
     }
-    bool ok;
-    {
-        VorbisEncoder encoder;
-        const float q = quality == 0 ? -0.1f : static_cast<float>(quality) / 100.0f;
-        ok = encoder.setUp(wave.samplingRate(), q, RandomSerial()) && encoder.writeHeaders(out);
-        for (std::size_t done = 0; ok && done < wave.size();) {
-            const std::size_t count = std::min(kBlockSamples, wave.size() - done);
-            ok = encoder.encode(out, wave.data() + done, count);
-            done += count;
-        }
-        ok = ok && encoder.encode(out, nullptr, 0) && encoder.ended();
-    }
-    const bool closed = std::fclose(out) == 0;
-    return ok && closed;
+    ok = ok && encoder.encode(out, nullptr, 0) && encoder.ended();
+    // A replacement that is not committed is dropped with `out`.
+    return ok && out.commit();
 }
 
 } // namespace orb

@@ -9,8 +9,9 @@ namespace orb {
 constexpr int kDefaultOggVorbisQuality = 80;
 
 // Encodes the wave as stereo Ogg Vorbis at variable bit rate, quality 0..100 (values outside
-// are held to that range). Creates missing parent folders. False when the file cannot be
-// opened, the encoder refuses the rate, or a write or the close fails.
+// are held to that range). The file is put in place whole (ReplacingFile): missing parent
+// folders are made, and a failure (the encoder refuses the rate, a write fails) leaves what was
+// at the path.
 bool WriteOggVorbis(const std::wstring& path, const Wave& wave, int quality = kDefaultOggVorbisQuality);
 
 } // namespace orb

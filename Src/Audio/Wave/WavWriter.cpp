@@ -3,7 +3,7 @@
 #include <cstring>
 #include <limits>
 
-#include "Orbel/FileSystem.hpp"
+#include "FileSystem/ReplacingFile.hpp"
 
 namespace orb {
 
@@ -50,19 +50,12 @@ bool WriteWav(const std::wstring& path, const Wave& wave) {
     if (!header) {
         return false;
     }
-    BinaryWriter writer(path);
-    if (!writer.isOpened()) {
+    ReplacingFile file;
+    if (!file.open(path)) {
         return false;
     }
-    // RIFF header, "fmt " chunk header, format fields, "data" chunk header; then the samples.
-    bool ok = writer.write(header->data(), 12) == 12;
-    ok = ok && writer.write(header->data() + 12, 8) == 8;
-    ok = ok && writer.write(header->data() + 20, 16) == 16;
-    ok = ok && writer.write(header->data() + 36, 8) == 8;
-    const auto dataBytes = static_cast<std::int64_t>(wave.size() * sizeof(WaveSample));
-    ok = ok && writer.write(wave.data(), dataBytes) == dataBytes;
-    const bool closed = writer.close();
-    return ok && closed;
+    const auto dataBytes = wave.size() * sizeof(WaveSample);
+    return file.write(header->data(), header->size()) && file.write(wave.data(), dataBytes) && file.commit();
 }
 
 } // namespace orb

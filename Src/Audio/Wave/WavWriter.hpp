@@ -15,8 +15,9 @@ constexpr std::size_t kWavHeaderBytes = 44;
 // the sample bytes do not fit the header's 32-bit sizes.
 std::optional<std::array<uint8_t, kWavHeaderBytes>> MakeWavHeader(uint32_t samplingRate, std::size_t sampleCount);
 
-// Writes the wave as a 16-bit stereo PCM WAV file. False when the file cannot be opened, the
-// wave is too long for the format, or a write or the close fails.
+// Writes the wave as a 16-bit stereo PCM WAV file, put in place whole (ReplacingFile). False
+// when the wave is too long for the format or the file cannot be written; what was at the path
+// then stays.
 bool WriteWav(const std::wstring& path, const Wave& wave);
 
 } // namespace orb

@@ -11,6 +11,7 @@
 #include "Audio/Wave/OggVorbisWriter.hpp"
 #include "Audio/Wave/WavReader.hpp"
 #include "Audio/Wave/WavWriter.hpp"
+#include "FileSystem/SaveError.hpp"
 #include "Orbel/FileSystem.hpp"
 #include "Orbel/Log.hpp"
 
@@ -115,19 +116,26 @@ Wave Wave::load(const std::wstring& path) {
 }
 
 bool Wave::save(const std::wstring& path, AudioFormat format) const {
+    ClearLastSaveError();
     if (isEmpty()) {
+        SetLastSaveError(L"空のサウンドは保存できません");
         return false;
     }
     if (format == AudioFormat::Unknown) {
         format = AudioFormatFromExtension(FileSystem::Extension(path));
     }
+    bool saved;
     switch (format) {
-    case AudioFormat::OggVorbis: return WriteOggVorbis(path, *this, kDefaultOggVorbisQuality);
+    case AudioFormat::OggVorbis: saved = WriteOggVorbis(path, *this, kDefaultOggVorbisQuality); break;
     case AudioFormat::MP3:
     case AudioFormat::AAC:
-    case AudioFormat::WMA: return SaveWithSystemCodecs(path, *this, format);
-    default: return WriteWav(path, *this);
+    case AudioFormat::WMA: saved = SaveWithSystemCodecs(path, *this, format); break;
+    default: saved = WriteWav(path, *this); break;
     }
+    if (!saved && FileSystem::LastSaveError().empty()) {
+        SetLastSaveError(L"サウンドをこの形式に変換できませんでした");
+    }
+    return saved;
 }
 
 } // namespace orb

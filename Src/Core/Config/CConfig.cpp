@@ -2,6 +2,7 @@
 
 #include <boost/version.hpp>
 
+#include "FileSystem/ReplacingFile.hpp"
 #include "Orbel/FileSystem.hpp"
 #include "Orbel/Log.hpp"
 #include "Core/Log/LibraryCredits.hpp"
@@ -36,9 +37,10 @@ bool CConfig::init() {
 bool CConfig::initFrom(const std::wstring& path) {
     if (!FileSystem::Exists(path)) {
         Log(LogLevel::Info, L"config が見つからなかったので、デフォルトの config を作成しました。");
-        TextWriter writer(path, OpenMode::Trunc, TextEncoding::UTF8);
-        writer.write(DefaultText());
-        writer.close();
+        // UTF-8 with its byte order mark, put in place whole (never a half-written file).
+        std::string bytes = "\xEF\xBB\xBF";
+        bytes += WideToNarrow(DefaultText());
+        WriteFileReplacing(path, bytes.data(), bytes.size());
     }
     if (m_reader.open(path))
         return true;
