@@ -1,6 +1,7 @@
 #include "SaveFlow.hpp"
 
 #include "Orbel/Dialog.hpp"
+#include "Orbel/FileSystem.hpp"
 
 namespace tessel {
 
@@ -14,10 +15,23 @@ std::vector<orb::FileFilter> SaveFilters() {
     return {std::begin(order), std::end(order)};
 }
 
+bool SaveCanvasTo(const orb::Image& canvas, const std::wstring& path, const SaveFailureReport& report) {
+    if (canvas.save(path)) {
+        return true;
+    }
+    std::wstring text = L"ファイル \"" + path + L"\" を保存できませんでした。";
+    const std::wstring reason = orb::FileSystem::LastSaveError();
+    if (!reason.empty()) {
+        text += L"\n" + reason + L"。";
+    }
+    report(text, L"保存エラー");
+    return false;
+}
+
 void SaveCanvas(const orb::Image& canvas) {
     const auto path = orb::Dialog::GetSavePath(SaveFilters(), L"名前をつけて保存");
     if (path) {
-        canvas.save(*path);
+        SaveCanvasTo(canvas, *path, orb::Dialog::ShowError);
     }
 }
 

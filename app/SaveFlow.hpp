@@ -2,6 +2,8 @@
 
 #include "Orbel/Image.hpp"
 
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace tessel {
@@ -9,8 +11,15 @@ namespace tessel {
 // The eleven file types offered when saving, PNG first so that it is selected.
 std::vector<orb::FileFilter> SaveFilters();
 
-// Asks for a path and writes the canvas there, the format following the extension. A cancelled
-// dialog does nothing; a failed write is left to the engine's log.
+// How a failed save is told to the user: the message box's text and caption.
+using SaveFailureReport = std::function<void(const std::wstring& text, const std::wstring& caption)>;
+
+// Writes the canvas to `path`, the format following the extension. When that fails, `report`
+// gets a text naming the file and the reason; the canvas is never changed.
+bool SaveCanvasTo(const orb::Image& canvas, const std::wstring& path, const SaveFailureReport& report);
+
+// Asks for a path and saves the canvas there. A cancelled dialog does nothing; a failed save is
+// told in an error message box.
 void SaveCanvas(const orb::Image& canvas);
 
 } // namespace tessel

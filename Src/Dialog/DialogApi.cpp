@@ -2,6 +2,8 @@
 
 #include "Dialog/FilterText.hpp"
 #include "Dialog/IOrbelDialog.hpp"
+#include "Dialog/IOrbelMessageBox.hpp"
+#include "Platform/MessageBox.hpp"
 #include "Core/OrbelEngine.hpp"
 
 namespace orb {
@@ -28,6 +30,12 @@ std::optional<std::wstring> GetSavePath(const std::vector<FileFilter>& filters, 
 }
 
 Color GetColor(const Color& defaultColor) { return GetColorFrom(OrbelEngine::GetDialog(), defaultColor); }
+
+void ShowError(const std::wstring& text, const std::wstring& caption) {
+    if (IOrbelMessageBox* box = OrbelEngine::GetMessageBox()) {
+        box->messageBox(caption, text, platform::MB_OK | platform::MB_ICONERROR);
+    }
+}
 
 } // namespace Dialog
 

@@ -28,6 +28,10 @@ std::optional<std::wstring> GetSavePath(const std::vector<FileFilter>& filters, 
 // Asks for a colour; a confirmed colour is opaque, a cancelled dialog gives `defaultColor`.
 Color GetColor(const Color& defaultColor);
 
+// Tells the user of an error: a message box with an OK button and the error icon, shown on the
+// window thread while the caller waits. Nothing without an engine.
+void ShowError(const std::wstring& text, const std::wstring& caption);
+
 } // namespace Dialog
 
 } // namespace orb
