@@ -28,6 +28,9 @@ public:
     virtual void setImageMaxSize(std::int32_t size) = 0;
     // 100 embeds PNG, anything lower JPEG of that quality (kept at most 100).
     virtual void setImageQuality(std::int32_t quality) = 0;
+    // Writes out at once whatever entries are still buffered (before a message box, so that
+    // the log it points to is complete).
+    virtual void flush() {}
 };
 
 } // namespace orb

@@ -2,6 +2,7 @@
 
 #include "Core/OrbelEngine.hpp"
 #include "Core/DebugOutput.hpp"
+#include "Core/LogFlush.hpp"
 #include "Core/LogLevels.hpp"
 #include "Core/IOrbelLogger.hpp"
 
@@ -34,6 +35,11 @@ void LogOnce(std::int32_t level, std::int32_t key, const std::wstring& text) {
     } else {
         WriteWithoutLogger(level, text);
     }
+}
+
+void FlushLog() {
+    if (IOrbelLogger* logger = OrbelEngine::GetLogger())
+        logger->flush();
 }
 
 void LogRaw(const std::wstring& text) {

@@ -2,13 +2,19 @@
 
 #include <algorithm>
 #include <climits>
+#include <ctime>
 #include <string>
 #include <unistd.h>
 
+#include "Orbel/Log.hpp"
 #include "Orbel/Text.hpp"
 #include "Core/DebugOutput.hpp"
 #include "Core/LogLevels.hpp"
 #include "Core/Log/Base64.hpp"
+#include "Core/Log/CrashFlush.hpp"
+#include "FileSystem/NativePath.hpp"
+#include "Orbel/FileSystem.hpp"
+#include "Text/Unicode.hpp"
 #include "Core/Log/LogDocument.hpp"
 #include "Core/Log/LogPictureEncoder.hpp"
 
@@ -27,6 +33,21 @@ std::wstring ExecutablePath() {
 
 std::wstring Opener(std::int32_t level) { return std::wstring(L"<p class=\"") + LogLevelName(level) + L"\">"; }
 
+// A clock cheap enough to read for every entry (its resolution, a few milliseconds, is plenty).
+std::int64_t CoarseNow() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+constexpr std::int64_t WriteOutInterval = 1000000000; // ordinary entries: at most once a second
+
+// Entries the user must find in the file even if the process dies right after them.
+bool WrittenAtOnce(std::int32_t level) { return level >= 0 && level <= 2; }
+
+// Raw lines and the page's own parts are buffered like info entries.
+constexpr std::int32_t Ordinary = 5;
+
 } // namespace
 
 CLogger::~CLogger() {
@@ -34,7 +55,8 @@ CLogger::~CLogger() {
     if (m_open)
         writeFooterLocked();
     m_open = false;
-    m_writer.close();
+    ClearCrashLogFile(&m_file);
+    m_file.close();
     m_onceKeys.clear();
 }
 
@@ -42,16 +64,51 @@ void CLogger::init() { initFor(ExecutablePath()); }
 
 void CLogger::initFor(const std::wstring& executablePath) {
     const std::wstring baseName = FileSystem::BaseName(executablePath);
-    // Opened without the lock: a writer that fails logs its failure, which comes back here
-    // (and is dropped, the log not being open yet).
-    TextWriter writer;
-    if (writer.open(baseName + L"_log.html", OpenMode::Trunc, TextEncoding::UTF8)) {
-        writer.write(LogHeader(XMLEscape(baseName)));
+    const std::wstring path = baseName + L"_log.html";
+    bool opened;
+    {
+        std::lock_guard lock(m_mutex);
+        opened = m_file.open(NativePath(path));
+        if (opened) {
+            m_file.append("\xEF\xBB\xBF");
+            appendLocked(Ordinary, LogHeader(XMLEscape(baseName)));
+            SetCrashLogFile(&m_file);
+        }
+        m_lastWriteOut = CoarseNow();
     }
+    // Reported as the text writer of the log reports it; the log not being open yet, the entry
+    // is dropped here and reaches only the debugger output of a program without an engine.
+    if (!opened)
+        Log(LogLevel::Fail, L"TextWriter \"", path, L"\" のオープンに失敗しました。");
     // A log that cannot be created still lets entries reach the debugger output.
-    std::lock_guard lock(m_mutex);
-    m_writer = writer;
     m_open = true;
+}
+
+void CLogger::appendLocked(std::int32_t level, std::wstring_view text) {
+    m_bytes.clear();
+    unicode::EncodeUtf8(m_bytes, text);
+    m_file.append(m_bytes);
+    if (WrittenAtOnce(level)) {
+        m_file.flush();
+        m_lastWriteOut = CoarseNow();
+        return;
+    }
+    const std::int64_t now = CoarseNow();
+    if (now - m_lastWriteOut >= WriteOutInterval) {
+        m_file.flush();
+        m_lastWriteOut = now;
+    }
+}
+
+void CLogger::flush() {
+    std::lock_guard lock(m_mutex);
+    m_file.flush();
+    m_lastWriteOut = CoarseNow();
+}
+
+std::size_t CLogger::writeOuts() {
+    std::lock_guard lock(m_mutex);
+    return m_file.writeOuts();
 }
 
 bool CLogger::passes(std::int32_t level) const { return m_open && LogLevelPasses(m_outputLevel, level); }
@@ -61,7 +118,7 @@ void CLogger::writeEntryLocked(std::int32_t level, const std::wstring& text) {
     std::wstring entry = Opener(level);
     entry += XMLEscape(text);
     entry += L"</p>\n";
-    m_writer.write(entry);
+    appendLocked(level, entry);
 }
 
 void CLogger::write(const std::wstring& text, std::int32_t level) {
@@ -86,7 +143,7 @@ void CLogger::writeRaw(const std::wstring& text) {
     std::lock_guard lock(m_mutex);
     std::wstring line = text;
     line += L'\n';
-    m_writer.write(line);
+    appendLocked(Ordinary, line);
 }
 
 void CLogger::writeImage(const std::wstring& text, const Image& image, std::int32_t level) {
@@ -114,7 +171,7 @@ void CLogger::writeImage(const std::wstring& text, const Image& image, std::int3
     entry += L"</p>\n";
     std::lock_guard lock(m_mutex);
     if (m_open)
-        m_writer.write(entry);
+        appendLocked(level, entry);
 }
 
 void CLogger::setOutputLevel(std::int32_t level) { m_outputLevel = level; }
@@ -129,6 +186,6 @@ void CLogger::setImageQuality(std::int32_t quality) {
     m_imageQuality = static_cast<std::int32_t>(std::min<std::uint32_t>(value, 100));
 }
 
-void CLogger::writeFooterLocked() { m_writer.write(LogFooter(LibraryCredits())); }
+void CLogger::writeFooterLocked() { appendLocked(Ordinary, LogFooter(LibraryCredits())); }
 
 } // namespace orb

@@ -1,4 +1,5 @@
 #include "Platform/MessageBox.hpp"
+#include "Core/LogFlush.hpp"
 
 #include "Platform/Gtk/GtkPlatform.hpp"
 #include "Platform/Gtk/Utf8.hpp"
@@ -105,6 +106,8 @@ std::optional<int> ShowSdlMessageBox(const std::string& text, const std::string&
 } // namespace
 
 int ShowPlatformMessageBox(const std::wstring& text, const std::wstring& caption, unsigned flags) {
+    // The box may tell the user to read the log: it is complete on disk while the box is up.
+    FlushLog();
     const std::string utf8Text = platform::ToUtf8(text);
     const std::string utf8Caption = platform::ToUtf8(caption);
     std::fprintf(stderr, "[%s] %s\n", utf8Caption.c_str(), utf8Text.c_str());
