@@ -128,6 +128,23 @@ void DecodeUtf8Lenient(std::string_view bytes, std::wstring& out) {
     }
 }
 
+void DecodeUtf8Escaping(std::string_view bytes, std::wstring& out) {
+    out.reserve(out.size() + bytes.size());
+    for (std::size_t i = 0; i < bytes.size();) {
+        char32_t c;
+        std::size_t skip;
+        const std::size_t length = DecodeOne(bytes, i, c, skip);
+        if (length == 0) {
+            // One byte at a time, so that every byte of a broken sequence comes back.
+            out += static_cast<wchar_t>(EscapedByteBase + static_cast<unsigned char>(bytes[i]));
+            ++i;
+        } else {
+            out += static_cast<wchar_t>(c);
+            i += length;
+        }
+    }
+}
+
 void DecodeUtf16(const std::u16string& units, std::wstring& out) {
     out.reserve(out.size() + units.size());
     for (std::size_t i = 0; i < units.size(); ++i) {
@@ -154,17 +171,20 @@ std::string WideToNarrow(std::wstring_view text) {
     out.reserve(text.size());
     for (const wchar_t w : text) {
         const auto c = static_cast<char32_t>(w);
-        if (!unicode::IsScalarValue(c))
+        if (unicode::IsEscapedByte(c)) {
+            out += static_cast<char>(c - unicode::EscapedByteBase);
+        } else if (unicode::IsScalarValue(c)) {
+            unicode::AppendUtf8(out, c);
+        } else {
             return {};
-        unicode::AppendUtf8(out, c);
+        }
     }
     return out;
 }
 
 std::wstring NarrowToWide(std::string_view text) {
     std::wstring out;
-    if (!unicode::DecodeUtf8Strict(text, out))
-        return {};
+    unicode::DecodeUtf8Escaping(text, out);
     return out;
 }
 

@@ -51,9 +51,14 @@ std::wostream& operator<<(std::wostream& stream, const DateTime& dateTime);
 // Conversions between wide and narrow text. The narrow encoding is UTF-8.
 // ---------------------------------------------------------------------------------------------
 
-// Wide to UTF-8; an empty string when the text holds a value that is no Unicode scalar value.
+// Both conversions carry bytes that are not UTF-8 (file names from older disks and archives)
+// through wide text unchanged: NarrowToWide gives each such byte b the code point U+DC00 + b
+// (U+DC80..U+DCFF, which no valid text holds) and WideToNarrow gives the byte back, so every
+// path round-trips to the same bytes. Text shown to the user shows U+FFFD for them.
+// Wide to UTF-8; an empty string when the text holds any other value that is no Unicode scalar
+// value (a surrogate outside U+DC80..U+DCFF, a value past U+10FFFF).
 std::string WideToNarrow(std::wstring_view text);
-// UTF-8 to wide; an empty string when the bytes are not well-formed UTF-8.
+// UTF-8 to wide, never failing (see above).
 std::wstring NarrowToWide(std::string_view text);
 // Each byte becomes the character of the same value.
 std::wstring Latin1ToWide(std::string_view text);

@@ -53,3 +53,24 @@ TEST(WaveReplace, OggEncoderThatRefusesTheRateLeavesNoFile) {
 }
 
 } // namespace
+
+namespace {
+
+// Names that are not UTF-8: written under their own bytes and read back.
+TEST(WavePaths, FolderAndFileNamesThatAreNotUtf8) {
+    for (const char* name : {"caf\xE9.wav", "\x83\x65\x83\x58.ogg"}) {
+        TempFolder folder;
+        const std::string sub = folder.file("d\xE9j\xE0");
+        std::filesystem::create_directories(sub);
+        const std::string bytes = sub + "/" + name;
+        const std::wstring path = orb::NarrowToWide(bytes);
+        const Wave wave = Noise(4000, 22050);
+        ASSERT_TRUE(wave.save(path)) << name;
+        EXPECT_TRUE(std::filesystem::is_regular_file(bytes)) << name;
+        const Wave back = Wave::load(path);
+        EXPECT_EQ(back.size(), wave.size()) << name;
+        EXPECT_EQ(back.samplingRate(), 22050u) << name;
+    }
+}
+
+} // namespace

@@ -140,7 +140,9 @@ bool RunFileDialog(PlatformFileRequest& request, bool save) {
         if (response != GTK_RESPONSE_ACCEPT) {
             return true;
         }
-        std::wstring path = TakeGString(gtk_file_chooser_get_filename(state.chooser));
+        gchar* name = gtk_file_chooser_get_filename(state.chooser);
+        std::wstring path = FromFileName(name);
+        g_free(name);
         if (path.empty()) {
             return false;
         }
@@ -153,7 +155,7 @@ bool RunFileDialog(PlatformFileRequest& request, bool save) {
                 path += L"." + *request.defaultExtension;
             }
         }
-        const std::string narrow = ToUtf8(path);
+        const std::string narrow = ToFileName(path);
         const bool exists = g_file_test(narrow.c_str(), G_FILE_TEST_EXISTS);
         if (!save && (request.flags & OFN_FILEMUSTEXIST) != 0 && !exists) {
             return false;

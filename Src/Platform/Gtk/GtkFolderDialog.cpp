@@ -17,7 +17,7 @@ std::optional<std::wstring> GtkBrowseForFolder(const PlatformFolderRequest& requ
     gtk_file_chooser_set_local_only(chooser, TRUE);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
     if (!request.startPath.empty()) {
-        gtk_file_chooser_set_current_folder(chooser, ToUtf8(request.startPath).c_str());
+        gtk_file_chooser_set_current_folder(chooser, ToFileName(request.startPath).c_str());
     }
     std::optional<std::wstring> chosen;
     auto accept = [&](int response) {
@@ -28,7 +28,7 @@ std::optional<std::wstring> GtkBrowseForFolder(const PlatformFolderRequest& requ
         if (path == nullptr) {
             return false; // not a folder of the file system
         }
-        chosen = FromUtf8(path);
+        chosen = FromFileName(path);
         g_free(path);
         return true;
     };

@@ -1,5 +1,6 @@
 #include "Platform/Gtk/Utf8.hpp"
 
+#include "Orbel/Text.hpp"
 #include "Text/Unicode.hpp"
 
 namespace orb::platform {
@@ -15,5 +16,9 @@ std::wstring FromUtf8(std::string_view text) {
     unicode::DecodeUtf8Lenient(text, out);
     return out;
 }
+
+std::string ToFileName(const std::wstring& path) { return WideToNarrow(path); }
+
+std::wstring FromFileName(const char* name) { return name != nullptr ? NarrowToWide(name) : std::wstring(); }
 
 } // namespace orb::platform
