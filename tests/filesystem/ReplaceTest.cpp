@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -19,7 +20,9 @@ using namespace orbtest;
 
 namespace {
 
-bool Save(const std::wstring& path, const std::string& bytes) { return orb::WriteFileReplacing(path, bytes.data(), bytes.size()); }
+bool Save(const std::wstring& path, const std::string& bytes) {
+    return orb::WriteFileReplacing(path, bytes.data(), bytes.size());
+}
 
 // Names in the folder other than the ones expected: a temporary file left behind shows here.
 std::vector<std::string> Leftovers(const fs::path& folder, const std::vector<std::string>& expected) {

@@ -36,7 +36,7 @@ std::vector<std::uint32_t> PythonCodePoints(const std::string& bytes) {
     }
     const std::string command = "/usr/bin/python3 -c \"import sys; print(' '.join(str(ord(c)) for c in "
                                 "bytes.fromhex(sys.argv[1]).decode('utf-8', 'surrogateescape')))\" '" +
-                                hex + "'";
+        hex + "'";
     std::vector<std::uint32_t> points;
     if (FILE* pipe = ::popen(command.c_str(), "r")) {
         unsigned long value;
@@ -51,7 +51,12 @@ std::vector<std::uint32_t> CodePoints(const std::wstring& text) { return {text.b
 
 TEST(Conversion, BytesThatAreNoUtf8AreCarriedLikePythonsSurrogateEscape) {
     const std::string cases[] = {
-        "\xC3", "\xC0\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80", "ok\xFF", "\x80",
+        "\xC3",
+        "\xC0\x80",
+        "\xED\xA0\x80",
+        "\xF4\x90\x80\x80",
+        "ok\xFF",
+        "\x80",
         "caf\xE9", // Latin-1
         "\x83\x65\x83\x58\x83\x67", // Shift_JIS
         "\xE3\x81", // a sequence cut short

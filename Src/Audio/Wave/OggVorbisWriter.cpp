@@ -104,7 +104,7 @@ public:
 private:
     static bool writePage(ReplacingFile& out, const ogg_page& page) {
         return out.write(page.header, static_cast<std::size_t>(page.header_len)) &&
-               out.write(page.body, static_cast<std::size_t>(page.body_len));
+            out.write(page.body, static_cast<std::size_t>(page.body_len));
     }
 
     vorbis_info m_info{};
