@@ -1,5 +1,7 @@
 #include "Window/CWindow.hpp"
 
+#include "Text/Unicode.hpp"
+
 #include "Platform/LibraryVersions.hpp"
 #include "Core/Log/LibraryCredits.hpp"
 
@@ -30,7 +32,12 @@ constexpr std::uint32_t StyleFixed = 0x16CA0000;
 constexpr std::uint32_t StyleSizeable = 0x16CF0000;
 constexpr std::uint32_t StyleHiddenFixed = 0x06CA0000;
 
-std::string ToUtf8(const std::wstring& text) { return WideToNarrow(text); }
+// Titles are shown text: bytes carried over from a path that is not UTF-8 show as U+FFFD.
+std::string ToUtf8(const std::wstring& text) {
+    std::string utf8;
+    unicode::EncodeUtf8(utf8, text);
+    return utf8;
+}
 
 // The window whose procedure receives the platform's events.
 std::atomic<CWindow*> g_procedureWindow{nullptr};
