@@ -29,6 +29,9 @@ const char* const kSaveTitle = "名前をつけて保存";
 const char* const kColourTitle = "色の設定";
 // How long a step may take on a busy machine before the test gives up on it.
 constexpr auto kDeadline = std::chrono::seconds(60);
+// Start-up to the first frame on the screen: a loaded machine with the software rasteriser
+// has been seen to need most of a minute.
+constexpr auto kStartDeadline = std::chrono::seconds(180);
 
 void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -205,12 +208,13 @@ TesselSession::TesselSession() {
         _exit(127);
     }
 
-    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+    const auto deadline = std::chrono::steady_clock::now() + kStartDeadline;
     while (m_window.empty() && waitForExit(0) == -1000 && std::chrono::steady_clock::now() < deadline) {
         SleepMs(100);
         m_window = FindWindowNamed("Tessel");
     }
     if (m_window.empty()) {
+        m_notReady = "no window named Tessel";
         return;
     }
     // The first frame: a white canvas in the middle of a grey window, in the window's final place.
@@ -227,9 +231,6 @@ TesselSession::TesselSession() {
                 " window: " + std::to_string(colours.size());
             SleepMs(100);
         }
-    }
-    if (m_window.empty()) {
-        m_notReady = "no window named Tessel";
     }
     focus();
 }
