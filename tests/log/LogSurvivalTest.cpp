@@ -75,6 +75,18 @@ TEST_F(LogWhileRunning, FinishedLogIsStillACompletePage) {
     EXPECT_EQ(text.find("warned"), text.rfind("warned")) << "written twice";
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 // A child process that logs, then dies in the way given; the parent reads the log it left.
 struct Death {
     const char* description;
@@ -93,6 +105,10 @@ void Term() { Raise(SIGTERM); }
 class LogAtDeath : public ::testing::TestWithParam<Death> {};
 
 TEST_P(LogAtDeath, BufferedEntriesReachTheFile) {
+    const int signal = GetParam().signal;
+    if (kAddressSanitizer && (signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE)) {
+        GTEST_SKIP() << "the address sanitizer keeps these signals for its own report";
+    }
     orbtest::TempFolder folder;
     const pid_t pid = ::fork();
     if (pid == 0) {
