@@ -102,6 +102,22 @@ void Fpe() { Raise(SIGFPE); }
 void Ill() { Raise(SIGILL); }
 void Term() { Raise(SIGTERM); }
 
+// Forks a child that opens a log named "Child" in the folder and runs `body` with it; the
+// child's process id. The body ends the child in its own way.
+template <typename Body>
+pid_t ForkLoggingChild(const orbtest::TempFolder& folder, Body body) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::chdir(folder.path().c_str());
+        SilencedStandardError quiet;
+        auto* logger = new orb::CLogger();
+        logger->initFor(L"/x/Child");
+        body(*logger);
+        ::_exit(3);
+    }
+    return pid;
+}
+
 class LogAtDeath : public ::testing::TestWithParam<Death> {};
 
 TEST_P(LogAtDeath, BufferedEntriesReachTheFile) {
@@ -110,18 +126,12 @@ TEST_P(LogAtDeath, BufferedEntriesReachTheFile) {
         GTEST_SKIP() << "the address sanitizer keeps these signals for its own report";
     }
     orbtest::TempFolder folder;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::chdir(folder.path().c_str());
-        SilencedStandardError quiet;
-        auto* logger = new orb::CLogger();
-        logger->initFor(L"/x/Child");
-        logger->write(L"started", 5);
-        logger->writeRaw(L"<hr width=\"76%\">");
-        logger->write(L"last words", 5);
+    const pid_t pid = ForkLoggingChild(folder, [](orb::CLogger& logger) {
+        logger.write(L"started", 5);
+        logger.writeRaw(L"<hr width=\"76%\">");
+        logger.write(L"last words", 5);
         GetParam().die();
-        ::_exit(3);
-    }
+    });
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFSIGNALED(status)) << "exited with " << WEXITSTATUS(status);
@@ -145,18 +155,13 @@ volatile std::sig_atomic_t g_interrupted = 0;
 // and the program goes on to end in its own way; the log is written out all the same.
 TEST(LogAtTermination, TermIsACloseRequestWhileInterruptIsHandled) {
     orbtest::TempFolder folder;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::chdir(folder.path().c_str());
-        SilencedStandardError quiet;
-        auto* logger = new orb::CLogger();
-        logger->initFor(L"/x/Child");
+    const pid_t pid = ForkLoggingChild(folder, [&folder](orb::CLogger& logger) {
         std::signal(SIGINT, [](int) { g_interrupted = 1; });
-        logger->write(L"before the request", 5);
+        logger.write(L"before the request", 5);
         ::raise(SIGTERM);
         const std::string log = ReadBytes(folder / "Child_log.html");
         ::_exit(g_interrupted == 1 && log.find("before the request") != std::string::npos ? 0 : 4);
-    }
+    });
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status));
@@ -165,15 +170,10 @@ TEST(LogAtTermination, TermIsACloseRequestWhileInterruptIsHandled) {
 
 TEST(LogAtExit, ExitWithTheLoggerStillOpenWritesTheBuffer) {
     orbtest::TempFolder folder;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::chdir(folder.path().c_str());
-        SilencedStandardError quiet;
-        auto* logger = new orb::CLogger();
-        logger->initFor(L"/x/Child");
-        logger->write(L"said before exit", 5);
+    const pid_t pid = ForkLoggingChild(folder, [](orb::CLogger& logger) {
+        logger.write(L"said before exit", 5);
         std::exit(0);
-    }
+    });
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status));
