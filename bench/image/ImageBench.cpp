@@ -175,6 +175,19 @@ BENCHMARK_CAPTURE(BM_Encode, TGA, codec::EncodeTGA)->Unit(benchmark::kMillisecon
 BENCHMARK_CAPTURE(BM_Encode, PPM, codec::EncodePPM)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Encode, DDS, codec::EncodeDDS)->Unit(benchmark::kMillisecond);
 
+// The editor's picture: small enough that the output's memory is reused from one save to the
+// next, so the figure is the writer's own work (for a large picture, first touching the fresh
+// output memory dominates on some machines).
+void BM_EncodeEditorPicture(benchmark::State& state, codec::Bytes (*encode)(const Image&)) {
+    static const Image picture = Picture(128);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(encode(picture));
+    }
+    SetBytes(state, picture.memorySize());
+}
+BENCHMARK_CAPTURE(BM_EncodeEditorPicture, PPM, codec::EncodePPM)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_EncodeEditorPicture, BMP, codec::EncodeBMP)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

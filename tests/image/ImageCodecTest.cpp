@@ -293,6 +293,21 @@ TEST(BuiltinWriters, PpmTwoByOne) {
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "P3\n2 1\n255\n1 2 3\n255 0 128\n");
 }
 
+// Every sample value, one, two and three digits, as printf writes it.
+TEST(BuiltinWriters, PpmWritesEverySampleValueInDecimal) {
+    const std::string dir = ScratchDir();
+    Image image(256, 1);
+    std::string expected = "P3\n256 1\n255\n";
+    for (int v = 0; v < 256; ++v) {
+        image[0][v] = Color(v, 255 - v, v / 3, 255);
+        char line[32];
+        std::snprintf(line, sizeof line, "%d %d %d\n", v, 255 - v, v / 3);
+        expected += line;
+    }
+    const auto bytes = ReadBytes(Save(image, dir, "all.ppm"));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), expected);
+}
+
 TEST(BuiltinWriters, DdsHeaderAndRoundTrip) {
     const std::string dir = ScratchDir();
     const Image image = Pattern(5, 3, true);

@@ -3,7 +3,10 @@
 
 #include "Image/Codecs/CodecSupport.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -156,14 +159,50 @@ Image DecodePPM(ByteView bytes) {
 }
 
 Bytes EncodePPM(const Image& image) {
-    std::string text = "P3\n" + std::to_string(image.width()) + " " + std::to_string(image.height()) + "\n255\n";
-    text.reserve(text.size() + image.pixelCount() * 12);
-    char buffer[32];
-    for (const Color& c : image) {
-        const int n = std::snprintf(buffer, sizeof buffer, "%d %d %d\n", c.r, c.g, c.b);
-        text.append(buffer, static_cast<std::size_t>(n));
+    const std::string header =
+        "P3\n" + std::to_string(image.width()) + " " + std::to_string(image.height()) + "\n255\n";
+    // The decimal text of every sample value, made once.
+    struct Decimal {
+        char digits[3];
+        std::uint8_t length;
+    };
+    static const std::array<Decimal, 256> decimals = [] {
+        std::array<Decimal, 256> table{};
+        for (int v = 0; v < 256; ++v) {
+            Decimal& d = table[static_cast<std::size_t>(v)];
+            const std::string text = std::to_string(v);
+            std::memcpy(d.digits, text.data(), text.size());
+            d.length = static_cast<std::uint8_t>(text.size());
+        }
+        return table;
+    }();
+    // Lines are made in a small buffer that stays in the cache and appended to the output in
+    // pieces: the output's memory is touched once ("rrr ggg bbb\n" is at most 12 bytes).
+    Bytes out;
+    out.reserve(header.size() + image.pixelCount() * 12);
+    out.insert(out.end(), header.begin(), header.end());
+    // The pointer is passed by value and returned: a byte written through a pointer kept in
+    // memory could alias it, which would make every write reload it.
+    const auto put = [](std::uint8_t* to, const Decimal& d, std::uint8_t separator) {
+        std::memcpy(to, d.digits, 3); // room for three, the length says how many count
+        to += d.length;
+        *to = separator;
+        return to + 1;
+    };
+    constexpr std::size_t PixelsPerPiece = 4096;
+    std::uint8_t piece[PixelsPerPiece * 12 + 3];
+    const Color* pixel = image.data();
+    for (std::size_t first = 0, n = image.pixelCount(); first < n; first += PixelsPerPiece) {
+        std::uint8_t* at = piece;
+        for (std::size_t i = first, end = std::min(n, first + PixelsPerPiece); i < end; ++i) {
+            const Color c = pixel[i];
+            at = put(at, decimals[c.r], ' ');
+            at = put(at, decimals[c.g], ' ');
+            at = put(at, decimals[c.b], '\n');
+        }
+        out.insert(out.end(), piece, at);
     }
-    return Bytes(text.begin(), text.end());
+    return out;
 }
 
 } // namespace orb::codec
