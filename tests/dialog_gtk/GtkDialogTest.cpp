@@ -5,9 +5,12 @@
 #include <gtk/gtk.h>
 
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <fstream>
 
 #include "DialogDriver.hpp"
+#include "Orbel/Text.hpp"
 #include "Platform/Gtk/FilterList.hpp"
 #include "Platform/Gtk/GtkPlatform.hpp"
 #include "Platform/MessageBox.hpp"
@@ -47,6 +50,23 @@ TEST(GtkSaveDialog, TypedNameWithoutExtensionGetsTheFirstFiltersExtension) {
     ASSERT_TRUE(path.has_value());
     EXPECT_EQ(*path, (folder.path() / "out.png").wstring());
     EXPECT_FALSE(fs::exists(folder.path() / "out.png")); // the dialog only chooses
+}
+
+// A folder whose name is not UTF-8 (Latin-1 "café"): the chosen path keeps its bytes.
+TEST(GtkSaveDialog, AFolderNamedInAnotherEncodingKeepsItsBytes) {
+    TempFolder folder;
+    const std::string latin1 = folder.path().string() + "/caf\xE9";
+    ASSERT_EQ(::mkdir(latin1.c_str(), 0755), 0);
+    const fs::path workingFolder = fs::current_path();
+    ASSERT_EQ(::chdir(latin1.c_str()), 0); // a save dialog starts in the working folder
+    DialogDriver driver;
+    std::optional<std::wstring> path;
+    const int status = driver.run([&] { path = driver.dialog().saveFile(L"名前をつけて保存", kImageFilters); },
+                                  FocusWindowScript("名前をつけて保存") + TypeAndEnter("out"));
+    ::chdir(workingFolder.c_str());
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(path.has_value());
+    EXPECT_EQ(WideToNarrow(*path), latin1 + "/out.png");
 }
 
 TEST(GtkSaveDialog, ReplacingAnExistingFileIsConfirmedForTheFinalName) {
