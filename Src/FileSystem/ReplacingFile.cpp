@@ -74,9 +74,10 @@ std::string TemporaryName() {
     return name + ".tmp";
 }
 
-bool WriteAll(int fd, const char* bytes, std::size_t count, int& error) {
+// Writes every byte, at the descriptor's position or, given an offset, at that offset.
+bool WriteAll(int fd, const char* bytes, std::size_t count, int& error, off_t* offset = nullptr) {
     while (count > 0) {
-        const ssize_t n = ::write(fd, bytes, count);
+        const ssize_t n = offset != nullptr ? ::pwrite(fd, bytes, count, *offset) : ::write(fd, bytes, count);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -85,22 +86,8 @@ bool WriteAll(int fd, const char* bytes, std::size_t count, int& error) {
         }
         bytes += n;
         count -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-bool WriteAllAt(int fd, const char* bytes, std::size_t count, off_t offset, int& error) {
-    while (count > 0) {
-        const ssize_t n = ::pwrite(fd, bytes, count, offset);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            error = errno;
-            return false;
-        }
-        bytes += n;
-        offset += n;
-        count -= static_cast<std::size_t>(n);
+        if (offset != nullptr)
+            *offset += n;
     }
     return true;
 }
@@ -290,8 +277,7 @@ bool ReplacingFile::commitInPlace() {
             error = n < 0 ? errno : EIO;
             break;
         }
-        if (WriteAllAt(target, chunk.data(), static_cast<std::size_t>(n), at, error))
-            at += n;
+        WriteAll(target, chunk.data(), static_cast<std::size_t>(n), error, &at);
     }
     if (error == 0 && ::ftruncate(target, size) != 0)
         error = errno;

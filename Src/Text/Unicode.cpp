@@ -98,51 +98,49 @@ void EncodeUtf16(std::string& out, std::wstring_view text, bool bigEndian) {
         AppendUtf16(out, static_cast<char32_t>(w), bigEndian);
 }
 
-bool DecodeUtf8Strict(std::string_view bytes, std::wstring& out) {
+namespace {
+
+// UTF-8 to wide; at an ill-formed sequence `broken(at, skip, out)` appends what stands for it
+// and returns how many bytes it takes (0 stops the decoding: false).
+template <typename Broken>
+bool DecodeUtf8With(std::string_view bytes, std::wstring& out, Broken broken) {
     out.reserve(out.size() + bytes.size());
     for (std::size_t i = 0; i < bytes.size();) {
         char32_t c;
         std::size_t skip;
         const std::size_t length = DecodeOne(bytes, i, c, skip);
-        if (length == 0)
-            return false;
-        out += static_cast<wchar_t>(c);
-        i += length;
+        if (length == 0) {
+            const std::size_t taken = broken(i, skip, out);
+            if (taken == 0)
+                return false;
+            i += taken;
+        } else {
+            out += static_cast<wchar_t>(c);
+            i += length;
+        }
     }
     return true;
 }
 
+} // namespace
+
+bool DecodeUtf8Strict(std::string_view bytes, std::wstring& out) {
+    return DecodeUtf8With(bytes, out, [](std::size_t, std::size_t, std::wstring&) { return std::size_t{0}; });
+}
+
 void DecodeUtf8Lenient(std::string_view bytes, std::wstring& out) {
-    out.reserve(out.size() + bytes.size());
-    for (std::size_t i = 0; i < bytes.size();) {
-        char32_t c;
-        std::size_t skip;
-        const std::size_t length = DecodeOne(bytes, i, c, skip);
-        if (length == 0) {
-            out += static_cast<wchar_t>(Replacement);
-            i += skip;
-        } else {
-            out += static_cast<wchar_t>(c);
-            i += length;
-        }
-    }
+    DecodeUtf8With(bytes, out, [](std::size_t, std::size_t skip, std::wstring& text) {
+        text += static_cast<wchar_t>(Replacement);
+        return skip;
+    });
 }
 
 void DecodeUtf8Escaping(std::string_view bytes, std::wstring& out) {
-    out.reserve(out.size() + bytes.size());
-    for (std::size_t i = 0; i < bytes.size();) {
-        char32_t c;
-        std::size_t skip;
-        const std::size_t length = DecodeOne(bytes, i, c, skip);
-        if (length == 0) {
-            // One byte at a time, so that every byte of a broken sequence comes back.
-            out += static_cast<wchar_t>(EscapedByteBase + static_cast<unsigned char>(bytes[i]));
-            ++i;
-        } else {
-            out += static_cast<wchar_t>(c);
-            i += length;
-        }
-    }
+    // One byte at a time, so that every byte of a broken sequence comes back.
+    DecodeUtf8With(bytes, out, [bytes](std::size_t at, std::size_t, std::wstring& text) {
+        text += static_cast<wchar_t>(EscapedByteBase + static_cast<unsigned char>(bytes[at]));
+        return std::size_t{1};
+    });
 }
 
 void DecodeUtf16(const std::u16string& units, std::wstring& out) {
