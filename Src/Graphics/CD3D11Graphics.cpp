@@ -124,6 +124,9 @@ bool CD3D11Graphics::createSwapChain(std::int32_t width, std::int32_t height, bo
 
 bool CD3D11Graphics::createTargets(std::int32_t width, std::int32_t height) {
     platform::GpuTexture* back = m_swapChain.swapChain ? m_swapChain.swapChain->backBuffer() : nullptr;
+    // New targets hold nothing yet: the next frame is cleared and drawn whatever it records.
+    m_unchanged.forget();
+    m_clearPending = true;
     return m_targets.create(m_device.device, m_device.context, back, width, height, m_sampleCount, m_sampleQuality);
 }
 
@@ -317,13 +320,12 @@ bool CD3D11Graphics::present() {
     if (!m_swapChain.swapChain) {
         return false;
     }
-    const platform::PresentResult result = m_swapChain.swapChain->present(1);
-    if (result == platform::PresentResult::Failed) {
-        GraphicsLog(LogError, L"D3D11SwapChain::present() : m_swapChain->Present() Failed");
+    if (m_skipFrame) {
+        // The screen shows this frame already; only the pace is kept.
+        m_skipFrame = false;
+        m_unchanged.waitForTurn();
+    } else if (!presentDrawnFrame()) {
         return false;
-    }
-    if (result == platform::PresentResult::Occluded) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(13));
     }
     // The "Main" colour buffer keeps the presented frame until the next clear.
     if (m_swapChain.screenshotRequest) {
@@ -337,7 +339,50 @@ bool CD3D11Graphics::present() {
     return true;
 }
 
-void CD3D11Graphics::clear() { m_targets.clear(); }
+bool CD3D11Graphics::presentDrawnFrame() {
+    const platform::PresentResult result = m_swapChain.swapChain->present(1);
+    if (result == platform::PresentResult::Failed) {
+        m_unchanged.forget();
+        GraphicsLog(LogError, L"D3D11SwapChain::present() : m_swapChain->Present() Failed");
+        return false;
+    }
+    if (result == platform::PresentResult::Occluded) {
+        m_unchanged.forget();
+        std::this_thread::sleep_for(std::chrono::milliseconds(13));
+    } else if (m_frameRepeatable) {
+        m_unchanged.presented(m_frameInputs, UnchangedFrames::Clock::now());
+    } else {
+        m_unchanged.forget();
+    }
+    return true;
+}
+
+// The clear waits for the next drawn frame, so that a frame left undrawn keeps the one on screen
+// in "Main" (screen captures read it).
+void CD3D11Graphics::clear() { m_clearPending = true; }
+
+void CD3D11Graphics::clearIfPending() {
+    if (m_clearPending) {
+        m_targets.clear();
+        m_clearPending = false;
+    }
+}
+
+FrameInputs CD3D11Graphics::currentFrameInputs() const {
+    FrameInputs inputs;
+    if (IOrbelTexture* textures = TextureSubsystem()) {
+        inputs.textureEpoch = textures->contentEpoch();
+    }
+    if (const auto& epoch = InstalledGraphicsLinks().windowContentEpoch) {
+        inputs.windowEpoch = epoch();
+    }
+    if (const ColorF* clear = m_targets.clearColor(L"Main")) {
+        inputs.mainClearColor = {clear->r, clear->g, clear->b, clear->a};
+    }
+    inputs.size = m_targets.size();
+    inputs.sampleCount = m_sampleCount;
+    return inputs;
+}
 
 void CD3D11Graphics::drawGUI() {
     IOrbelSprite* sprites = SpriteSubsystem();
@@ -357,6 +402,9 @@ bool CD3D11Graphics::renderSpritesToFinalized() {
     if (!sprites) {
         return true;
     }
+    // Drawn before the frame's own render: that frame is not compared with the next one.
+    clearIfPending();
+    m_drewBeforeRender = true;
     if (sprites->hasPendingDraws()) {
         m_targets.bind(ColorTarget::Finalized, DepthTarget::GBuffer);
         m_targets.bindTextures(ColorTarget::None, ColorTarget::None);
@@ -374,6 +422,19 @@ void CD3D11Graphics::runHook(std::uint32_t stage) {
 bool CD3D11Graphics::render() {
     // No 3D scene content exists in this build: only hooks ask for the 3D passes.
     const bool hooked = m_hooks[0] || m_hooks[1] || m_hooks[2] || m_hooks[3];
+    IOrbelSprite* batch = SpriteSubsystem();
+    // What hooks draw is not known here; a screenshot wants a frame of its own.
+    m_frameRepeatable = !hooked && !m_drewBeforeRender && batch != nullptr && !m_swapChain.screenshotRequest;
+    m_drewBeforeRender = false;
+    if (m_frameRepeatable) {
+        m_frameInputs = currentFrameInputs();
+        m_skipFrame = m_unchanged.canSkip(m_frameInputs) && batch->repeatsLastFrame();
+        if (m_skipFrame) {
+            batch->discardRecorded();
+            return true;
+        }
+    }
+    clearIfPending();
     const bool deferred = hooked;
     const bool forward = hooked;
     if (deferred) {

@@ -10,6 +10,7 @@
 #include "Graphics/IOrbelGraphics.hpp"
 #include "Graphics/PipelineStates.hpp"
 #include "Graphics/RenderTargets.hpp"
+#include "Graphics/UnchangedFrames.hpp"
 #include "Platform/GpuSwapChain.hpp"
 
 namespace orb {
@@ -78,6 +79,8 @@ public:
     const RenderTargetManager& renderTargets() const { return m_targets; }
     std::uint32_t sampleCount() const { return m_sampleCount; }
     std::uint32_t sampleQuality() const { return m_sampleQuality; }
+    // Frames presented, and frames left undrawn because they showed what was on screen.
+    const UnchangedFrames& unchangedFrames() const { return m_unchanged; }
     bool isHardware() const { return m_device.hardware; }
     bool isFullscreen() const;
     platform::GpuSwapChain* swapChain() { return m_swapChain.swapChain.get(); }
@@ -101,6 +104,9 @@ private:
     bool optimizeBuffer(std::int32_t width, std::int32_t height);
     bool captureScreen();
     void runHook(std::uint32_t stage);
+    FrameInputs currentFrameInputs() const;
+    void clearIfPending();
+    bool presentDrawnFrame();
 
     GraphicsDevice m_device;
     std::uint32_t m_sampleCount = 1;
@@ -114,6 +120,12 @@ private:
     InputLayoutCache m_inputLayouts;
     std::array<RenderHook, 4> m_hooks;
     std::array<std::uintptr_t, 4> m_hookArguments{};
+    UnchangedFrames m_unchanged;
+    FrameInputs m_frameInputs;       // of the frame being rendered
+    bool m_frameRepeatable = false;  // the frame being rendered may be compared with the next
+    bool m_skipFrame = false;        // the frame being rendered is the one on screen
+    bool m_clearPending = false;     // the targets are cleared when the next frame is drawn
+    bool m_drewBeforeRender = false; // the batch was drawn to "Finalized" before render()
 };
 
 } // namespace orb

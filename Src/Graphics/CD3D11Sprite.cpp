@@ -665,7 +665,25 @@ void CD3D11Sprite::resolvePipeline(IOrbelGraphics* graphics, IOrbelShader* shade
     }
 }
 
+SpriteRecording CD3D11Sprite::recording() const {
+    SpriteRecording frame{m_commands, m_transformQueue, m_blendQueue, m_samplerQueues, m_stencilQueue, m_textureQueues, {}};
+    frame.batches.reserve(m_closedBatches.size() + 1);
+    for (std::size_t k = 0; k < m_closedBatches.size(); ++k) {
+        frame.batches.push_back({m_vertexBatches[k].data(), m_closedBatches[k].vertexCount, m_indexBatches[k].data(),
+                                 m_closedBatches[k].indexCount});
+    }
+    frame.batches.push_back({m_vertices.data(), m_vertexCount, m_indices.data(), m_indexCount});
+    return frame;
+}
+
+bool CD3D11Sprite::repeatsLastFrame() const { return m_drawn.matches(recording()); }
+
 void CD3D11Sprite::draw() {
+    if (m_context && m_vertexBuffer && m_indexBuffer) {
+        m_drawn.keep(recording());
+    } else {
+        m_drawn.forget();
+    }
     closeBatch(false);
     IOrbelGraphics* graphics = GraphicsSubsystem();
     IOrbelShader* shaders = ShaderSubsystem();
@@ -690,6 +708,7 @@ void CD3D11Sprite::draw() {
         case SpriteCommandType::Upload:
             if (!upload(batch++, baseVertex, startIndex)) {
                 // The value queues are partly consumed: this frame cannot be replayed again.
+                m_drawn.forget();
                 discardFrame();
                 return;
             }

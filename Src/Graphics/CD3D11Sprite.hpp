@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Graphics/ConstantBuffer.hpp"
+#include "Graphics/DrawnFrameMemory.hpp"
 #include "Graphics/IOrbelSprite.hpp"
 #include "Platform/Gpu.hpp"
 
@@ -54,6 +55,8 @@ public:
     bool init(platform::GpuDevice* device, platform::GpuContext* context) override;
     bool hasPendingDraws() const override;
     void draw() override;
+    bool repeatsLastFrame() const override;
+    void discardRecorded() override { discardFrame(); }
     void setTransform(double scaleX, double scaleY, double translateX, double translateY) override;
     Transform2D getTransform() const override;
     void setBlendState(const BlendState& state) override;
@@ -197,6 +200,8 @@ private:
     DrawType m_runType = DrawType::None;
 
     std::optional<SavedState> m_saved;
+    SpriteRecording recording() const;
+    DrawnFrameMemory m_drawn;
     std::vector<Vec2> m_scratchPoints;
 };
 

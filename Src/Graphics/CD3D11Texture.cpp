@@ -120,6 +120,7 @@ std::uint32_t CD3D11Texture::addRecord(const std::shared_ptr<D3D11Texture>& reco
         GraphicsLog(LogFail, L"CD3D11Texture: Texture の作成に失敗しました。");
         return 0;
     }
+    ++m_contentEpoch;
     return m_table.add(record);
 }
 
@@ -153,6 +154,7 @@ void CD3D11Texture::release(std::uint32_t id) {
         return;
     }
     m_table.erase(id);
+    ++m_contentEpoch;
     NotifyAssetReleased();
 }
 
@@ -231,6 +233,7 @@ bool CD3D11Texture::fill(std::uint32_t id, const Image& image, bool) {
     }
     // The picture's own rows go to the GPU as they are; the staging copy only serves the
     // partial and colour fills, which upload from it.
+    ++m_contentEpoch;
     m_context->updateTexture(*record->texture, 0, 0, record->width, record->height, image.dataAsByte(),
                              static_cast<std::uint32_t>(image.stride()));
     return true;
@@ -245,6 +248,7 @@ bool CD3D11Texture::fill(std::uint32_t id, Color color, bool) {
         WriteColorRow(record->staging.data() + static_cast<std::size_t>(y) * record->stagingPitch, record->width,
                       color);
     }
+    ++m_contentEpoch;
     m_context->updateTexture(*record->texture, 0, 0, record->width, record->height, record->staging.data(),
                              record->stagingPitch);
     return true;
@@ -266,6 +270,7 @@ bool CD3D11Texture::fill(std::uint32_t id, const Image& image, bool, const Rect&
     }
     const std::uint8_t* start = record->staging.data() + static_cast<std::size_t>(r.y) * record->stagingPitch +
         static_cast<std::size_t>(r.x) * 4;
+    ++m_contentEpoch;
     m_context->updateTexture(*record->texture, r.x, r.y, r.w, r.h, start, record->stagingPitch);
     return true;
 }
@@ -286,6 +291,7 @@ bool CD3D11Texture::fill(std::uint32_t id, Color color, bool, const Rect& rect) 
     }
     const std::uint8_t* start = record->staging.data() + static_cast<std::size_t>(r.y) * record->stagingPitch +
         static_cast<std::size_t>(r.x) * 4;
+    ++m_contentEpoch;
     m_context->updateTexture(*record->texture, r.x, r.y, r.w, r.h, start, record->stagingPitch);
     return true;
 }
@@ -328,6 +334,7 @@ bool CD3D11Texture::MapFont(const Texture& texture, const Rect& rect, const std:
             target[x] = static_cast<std::uint8_t>((static_cast<std::uint32_t>(source[x - rect.x]) * 255) >> 4);
         }
     }
+    ++m_contentEpoch;
     m_context->updateTexture(*record->texture, x0, y0, x1 - x0, y1 - y0,
                              record->staging.data() + static_cast<std::size_t>(y0) * record->stagingPitch + x0,
                              record->stagingPitch);

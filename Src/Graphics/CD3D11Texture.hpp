@@ -46,6 +46,7 @@ public:
     bool MapFont(const Texture& texture, const Rect& rect, const std::uint8_t* glyph, std::uint32_t padding) override;
     void setPS(std::uint32_t slot, const Texture& texture) override;
     void setVS(std::uint32_t slot, const Texture& texture) override;
+    std::uint64_t contentEpoch() const override { return m_contentEpoch; }
 
     // The record of an id (null when there is none), for the sprite batch and tests.
     std::shared_ptr<D3D11Texture> find(std::uint32_t id) const { return m_table.find(id); }
@@ -65,6 +66,7 @@ private:
     platform::GpuDevice* m_device = nullptr;
     platform::GpuContext* m_context = nullptr;
     HandleTable<D3D11Texture> m_table;
+    std::uint64_t m_contentEpoch = 0;
 };
 
 } // namespace orb

@@ -23,6 +23,8 @@ struct GraphicsLinks {
     IOrbelMesh* meshes = nullptr;        // initialised with the device
     IOrbelRenderer* renderers = nullptr;
     IOrbelScene* scene = nullptr;
+    // Changes whenever the window system may have changed what the window shows.
+    std::function<std::uint64_t()> windowContentEpoch;
 };
 void InstallGraphicsLinks(GraphicsLinks links);
 const GraphicsLinks& InstalledGraphicsLinks();

@@ -31,6 +31,10 @@ public:
     virtual bool init(platform::GpuDevice* device, platform::GpuContext* context) = 0;
     virtual bool hasPendingDraws() const = 0;
     virtual void draw() = 0;
+    // Whether the frame recorded so far is, to the byte, the one the last draw() replayed.
+    virtual bool repeatsLastFrame() const = 0;
+    // Forgets the recorded frame without drawing it.
+    virtual void discardRecorded() = 0;
     virtual void setTransform(double scaleX, double scaleY, double translateX, double translateY) = 0;
     virtual Transform2D getTransform() const = 0;
     virtual void setBlendState(const BlendState& state) = 0;

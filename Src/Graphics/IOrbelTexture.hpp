@@ -36,6 +36,8 @@ public:
                          std::uint32_t padding) = 0;
     virtual void setPS(std::uint32_t slot, const Texture& texture) = 0;
     virtual void setVS(std::uint32_t slot, const Texture& texture) = 0;
+    // Changes whenever any texture is made, refilled or released.
+    virtual std::uint64_t contentEpoch() const = 0;
 };
 
 } // namespace orb

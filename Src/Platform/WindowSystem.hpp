@@ -203,6 +203,15 @@ PumpResult PumpOneEvent();
 // Posts the engine's own quit event (after the application window is destroyed).
 void PostQuitEvent();
 
+// Blocks the window thread until an event or a wake-up arrives, or a short time has passed
+// (what is polled rather than announced: the pointer outside the window, the dialogs' toolkit).
+void WaitForWindowWork();
+// Ends a WaitForWindowWork early: work was handed to the window thread. Any thread.
+void WakeWindowThread();
+// Changes whenever the window system may have changed what the application window shows
+// (exposed, shown, resized, moved, restored), so a frame drawn before may have to be drawn again.
+std::uint64_t WindowContentEpoch();
+
 // The pointer positions seen by the window thread, in screen pixels, in the order of the
 // events (motion and the points of button events).
 struct PointerState {

@@ -45,6 +45,7 @@ void CNotifier::request(std::int32_t code) {
     }
     g_code.store(code);
     g_pending.store(1);
+    platform::WakeWindowThread();
 }
 
 std::int32_t CNotifier::pendingRequest() { return g_pending.load() == 1 ? g_code.load() : 0; }

@@ -10,11 +10,9 @@
 #include "Core/IOrbelLogger.hpp"
 #include "Runtime/MainThread.hpp"
 
-#include <chrono>
 #include <clocale>
 #include <locale>
 #include <memory>
-#include <thread>
 
 namespace orb {
 
@@ -105,7 +103,7 @@ int RunEngine(void (*appMain)()) {
         if (mainFinished) {
             break;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        platform::WaitForWindowWork();
     }
 
     LogRaw(Separator);

@@ -2,6 +2,7 @@
 
 #include "Orbel/Log.hpp"
 #include "Platform/GpuPlatform.hpp"
+#include "Platform/WindowSystem.hpp"
 
 #include <system_error>
 
@@ -23,6 +24,7 @@ bool MainThread::start(void (*appMain)()) {
         m_thread = std::thread([this, appMain] {
             MainThreadRoutine(appMain);
             m_finished.store(true);
+            platform::WakeWindowThread();
         });
     } catch (const std::system_error&) {
         return false;

@@ -11,6 +11,7 @@
 #include "Image/CGDIPlus.hpp"
 #include "Input/IOrbelInput.hpp"
 #include "Orbel/Screenshot.hpp"
+#include "Platform/WindowSystem.hpp"
 #include "Runtime/IOrbelSplash.hpp"
 #include "Runtime/IOrbelSystem.hpp"
 #include "Profiler/IOrbelProfiler.hpp"
@@ -79,6 +80,7 @@ void ConnectSubsystems() {
     graphics.meshes = OrbelEngine::GetMesh();
     graphics.renderers = OrbelEngine::GetRenderer();
     graphics.scene = OrbelEngine::GetScene();
+    graphics.windowContentEpoch = [] { return platform::WindowContentEpoch(); };
     InstallGraphicsLinks(std::move(graphics));
     InstallGraphicsSubsystems(OrbelEngine::GetGraphics(), OrbelEngine::GetShader(), OrbelEngine::GetTexture(),
                               OrbelEngine::GetSprite());

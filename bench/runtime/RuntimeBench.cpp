@@ -1,12 +1,13 @@
 // Run on a display (xvfb-run). The start-up benchmark starts the test application in a
 // prepared folder and times process start until its first System::Update() has returned
 // (the application writes "frame 1" then). The idle benchmark runs the window thread's loop
-// turn (request check, one event, pointer sample, hooks, 1 ms sleep) and reports the CPU time
-// it uses per second of wall time. The flood benchmark sends pointer motion at 4000 events a
-// second through the X test extension while the window thread's loop drains the queue (at most
-// the given number of events per turn: 1 is how the loop once worked) and a reader takes input
-// snapshots every 16 ms; a key tapped every 100 ms measures how long an event waits for the
-// snapshot that takes it.
+// turn (request check, the events, pointer sample, hooks, then a 1 ms sleep as it once did or a
+// wait for work as it does now) and reports the CPU time it uses per second of wall time. The
+// flood benchmark sends pointer motion at 4000 events a second through the X test extension
+// while the window thread's loop drains the queue (at most the given number of events per turn:
+// 1 is how the loop once worked, with a 1 ms sleep; 4096 waits for work between turns as the
+// loop does now) and a reader takes input snapshots every 16 ms; a key tapped every 100 ms
+// measures how long an event waits for the snapshot that takes it.
 #include "Platform/Sdl/SdlState.hpp"
 #include "Platform/WindowSystem.hpp"
 #include "Runtime/CNotifier.hpp"
@@ -72,27 +73,47 @@ static void BM_StartupToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Arg 0: the loop as it once was, sleeping 1 ms between turns; arg 1: the loop as it is, waiting
+// for an event or a wake-up, with the pointer outside the window (read every 10 ms); arg 2: the
+// same with the pointer over the window.
 static void BM_WindowThreadIdleCpu(benchmark::State& state) {
+    const bool waits = state.range(0) >= 1;
     orb::platform::MarkWindowThread();
     const bool video = orb::platform::InitVideo();
     void* window = video ? orb::platform::CreateAppWindow("idle", 0, 0, 320, 240, 3) : nullptr;
+    if (window != nullptr) {
+        orb::platform::ShowAppWindow(window);
+    }
+    Display* display = XOpenDisplay(nullptr);
+    if (display != nullptr) {
+        const int x = state.range(0) == 2 ? 100 : 1000;
+        XTestFakeMotionEvent(display, -1, x, 100, CurrentTime);
+        XCloseDisplay(display);
+    }
     for (auto _ : state) {
         timespec cpu0{}, cpu1{};
         ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu0);
         const auto wall0 = std::chrono::steady_clock::now();
-        for (int turn = 0; turn < 1000; ++turn) { // about one second of idle loop
+        long turns = 0;
+        while (std::chrono::steady_clock::now() - wall0 < std::chrono::seconds(2)) {
             orb::DispatchPendingRequest();
-            orb::platform::PumpOneEvent();
+            while (orb::platform::PumpOneEvent() == orb::platform::PumpResult::Handled) {
+            }
             orb::platform::SamplePointer();
             orb::platform::RunWindowThreadTasks();
             orb::platform::WindowThreadHooks::runAll();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (waits) {
+                orb::platform::WaitForWindowWork();
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            ++turns;
         }
         ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu1);
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
         const double cpu = (cpu1.tv_sec - cpu0.tv_sec) + (cpu1.tv_nsec - cpu0.tv_nsec) / 1e9;
         state.counters["cpu_percent"] = 100.0 * cpu / wall;
-        state.counters["turns_per_s"] = 1000.0 / wall;
+        state.counters["turns_per_s"] = static_cast<double>(turns) / wall;
         state.SetIterationTime(wall);
     }
     if (window != nullptr) {
@@ -100,7 +121,7 @@ static void BM_WindowThreadIdleCpu(benchmark::State& state) {
     }
     orb::platform::UnmarkWindowThread();
 }
-BENCHMARK(BM_WindowThreadIdleCpu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WindowThreadIdleCpu)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 static void BM_WindowThreadUnderMotionFlood(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
@@ -173,7 +194,11 @@ static void BM_WindowThreadUnderMotionFlood(benchmark::State& state) {
             }
             orb::platform::SamplePointer();
             orb::platform::RunWindowThreadTasks();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (eventsPerTurn == 1) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            } else {
+                orb::platform::WaitForWindowWork();
+            }
         }
         ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu1);
         const double wall = std::chrono::duration<double>(Clock::now() - wall0).count();

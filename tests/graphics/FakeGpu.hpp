@@ -91,7 +91,7 @@ public:
         viewportW = w;
         viewportH = h;
     }
-    void clearRenderTarget(platform::GpuTexture&, const float[4]) override {}
+    void clearRenderTarget(platform::GpuTexture&, const float[4]) override { ++targetClears; }
     void clearDepthStencil(platform::GpuTexture&, float, std::uint8_t) override {}
     void setShaderResources(platform::GpuShaderStage, std::uint32_t, platform::GpuTexture*) override { ++textureBinds; }
     void setBlendState(platform::GpuBlendState*) override { ++blendBinds; }
@@ -159,6 +159,7 @@ public:
     int depthStencilBinds = 0;
     int shaderBinds = 0;
     int textureBinds = 0;
+    int targetClears = 0;
     float viewportW = 0;
     float viewportH = 0;
     bool failMaps = false;

@@ -6,6 +6,8 @@
 namespace orb::platform {
 
 void RegisterEngineEvents();
+// Whether a test script drives the program through the X-property handshake (ORB_TEST_SYNC=1).
+bool TestSyncEnabled();
 void SetAppWindowId(std::uint32_t id);
 std::uint32_t AppWindowId();
 

@@ -26,15 +26,17 @@
 
 namespace orb::platform {
 
-namespace {
-
-bool Enabled() {
+bool TestSyncEnabled() {
     static const bool enabled = [] {
         const char* value = std::getenv("ORB_TEST_SYNC");
         return value != nullptr && std::strcmp(value, "1") == 0;
     }();
     return enabled;
 }
+
+namespace {
+
+bool Enabled() { return TestSyncEnabled(); }
 
 // Window thread only.
 struct SyncWindow {

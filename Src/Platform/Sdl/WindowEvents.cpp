@@ -16,6 +16,14 @@ namespace {
 std::atomic<WindowProcedure> g_procedure{nullptr};
 std::atomic<std::uint32_t> g_appWindowId{0};
 std::atomic<std::uint32_t> g_quitEventType{0};
+std::atomic<std::uint32_t> g_wakeEventType{0};
+std::atomic<bool> g_wakePending{false};
+std::atomic<std::uint64_t> g_contentEpoch{0};
+// Longest waits of the window thread without an event: the pointer's position outside the window
+// comes from polling, so it is read often then; otherwise only the dialogs' toolkit is served.
+constexpr int PointerOutsideWaitMilliseconds = 10;
+constexpr int IdleWaitMilliseconds = 50;
+bool g_pointerOutside = true; // window thread only
 std::uint64_t g_dispatched = 0; // window thread only
 
 // Fingers currently down, by SDL finger id (window thread only).
@@ -194,6 +202,17 @@ void HandleWindowEvent(const SDL_WindowEvent& w) {
     if (!IsAppWindow(w.windowID)) {
         return;
     }
+    switch (w.event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_MOVED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED: g_contentEpoch.fetch_add(1); break;
+    default: break;
+    }
     WindowEvent e;
     switch (w.event) {
     case SDL_WINDOWEVENT_CLOSE: e.type = WindowEvent::Type::Close; break;
@@ -216,12 +235,40 @@ void HandleWindowEvent(const SDL_WindowEvent& w) {
 
 void RegisterEngineEvents() {
     if (g_quitEventType.load() == 0) {
-        const Uint32 type = SDL_RegisterEvents(1);
+        const Uint32 type = SDL_RegisterEvents(2);
         if (type != static_cast<Uint32>(-1)) {
+            g_wakeEventType.store(type + 1);
             g_quitEventType.store(type);
         }
     }
 }
+
+void WaitForWindowWork() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        SDL_Delay(1);
+        return;
+    }
+    // Scripts that drive the program over X properties (which make no SDL event) are answered
+    // at once.
+    const int wait = TestSyncEnabled()           ? 1
+        : g_pointerOutside ? PointerOutsideWaitMilliseconds
+                                                         : IdleWaitMilliseconds;
+    SDL_WaitEventTimeout(nullptr, wait);
+}
+
+void WakeWindowThread() {
+    const Uint32 type = g_wakeEventType.load();
+    if (type == 0 || SDL_WasInit(SDL_INIT_VIDEO) == 0 || g_wakePending.exchange(true)) {
+        return;
+    }
+    SDL_Event event{};
+    event.type = type;
+    if (SDL_PushEvent(&event) != 1) {
+        g_wakePending.store(false);
+    }
+}
+
+std::uint64_t WindowContentEpoch() { return g_contentEpoch.load(); }
 
 std::uint64_t DispatchedEventCount() { return g_dispatched; }
 
@@ -250,6 +297,11 @@ PumpResult PumpOneEvent() {
     ++g_dispatched;
     if (event.type != 0 && event.type == g_quitEventType.load()) {
         return PumpResult::Quit;
+    }
+    if (event.type != 0 && event.type == g_wakeEventType.load()) {
+        // Whatever was handed over is served after the events of this turn.
+        g_wakePending.store(false);
+        return PumpResult::Handled;
     }
     switch (event.type) {
     case SDL_QUIT: {
@@ -319,7 +371,9 @@ void SamplePointer() {
         return;
     }
     SDL_Window* w = SDL_GetWindowFromID(g_appWindowId.load());
-    if (w == nullptr || SDL_GetMouseFocus() != w) {
+    const bool outside = w == nullptr || SDL_GetMouseFocus() != w;
+    g_pointerOutside = outside;
+    if (outside) {
         // Outside the window no motion events come; SDL's global state is the position.
         int x = 0, y = 0;
         SDL_GetGlobalMouseState(&x, &y);

@@ -62,13 +62,18 @@ bool HasWindowThread() { return Queue().marked.load(); }
 
 void PostToWindowThread(std::function<void()> task) {
     TaskQueue& q = Queue();
+    bool queued = false;
     {
         std::lock_guard lock(q.mutex);
         if (q.marked.load()) {
             q.tasks.push_back(std::move(task));
             q.hasTasks.store(true, std::memory_order_release);
-            return;
+            queued = true;
         }
+    }
+    if (queued) {
+        WakeWindowThread();
+        return;
     }
     task();
 }
@@ -92,6 +97,9 @@ void RunOnWindowThread(const std::function<void()>& task) {
             q.done.notify_all();
         });
         q.hasTasks.store(true, std::memory_order_release);
+        lock.unlock();
+        WakeWindowThread();
+        lock.lock();
         q.done.wait(lock, [&] { return *finished; });
     }
 }

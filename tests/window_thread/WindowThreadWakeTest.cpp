@@ -1,0 +1,99 @@
+// The window thread sleeps until an event or handed-over work arrives. Work handed over from
+// another thread leaves one wake-up in SDL's queue however often it is handed over before the
+// window thread looks, and is served by the loop that waits.
+
+#include "Platform/WindowSystem.hpp"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace orb {
+namespace {
+
+int QueuedEngineEvents() {
+    SDL_PumpEvents();
+    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_USEREVENT, SDL_LASTEVENT);
+}
+
+void DrainEvents() {
+    while (platform::PumpOneEvent() == platform::PumpResult::Handled) {
+    }
+}
+
+// One turn of the window thread's loop, as the engine runs it.
+void Turn() {
+    DrainEvents();
+    platform::RunWindowThreadTasks();
+    platform::WaitForWindowWork();
+}
+
+class WindowThreadWake : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::MarkWindowThread();
+        ASSERT_TRUE(platform::InitVideo()) << SDL_GetError();
+        window = platform::CreateAppWindow("Orbel App", 100, 100, 320, 240, 3);
+        ASSERT_NE(window, nullptr);
+        platform::ShowAppWindow(window);
+        DrainEvents();
+    }
+    void TearDown() override {
+        if (window != nullptr) {
+            platform::DestroyAppWindow(window);
+        }
+        DrainEvents();
+        platform::UnmarkWindowThread();
+        platform::QuitVideo();
+    }
+    void* window = nullptr;
+};
+
+TEST_F(WindowThreadWake, HandedOverWorkLeavesOneWakeUpAndIsServedByTheWaitingLoop) {
+    std::atomic<int> ran{0};
+    std::thread other([&] {
+        for (int k = 0; k < 3; ++k) {
+            platform::PostToWindowThread([&] { ran.fetch_add(1); });
+        }
+    });
+    other.join();
+    EXPECT_EQ(QueuedEngineEvents(), 1) << "three hand-overs before the window thread looked";
+    EXPECT_EQ(ran.load(), 0) << "tasks run on the window thread only";
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (ran.load() < 3 && std::chrono::steady_clock::now() < deadline) {
+        Turn();
+    }
+    EXPECT_EQ(ran.load(), 3);
+    EXPECT_EQ(QueuedEngineEvents(), 0);
+
+    // Once the wake-up was taken, the next hand-over wakes the thread again.
+    std::thread again([&] { platform::PostToWindowThread([&] { ran.fetch_add(1); }); });
+    again.join();
+    EXPECT_EQ(QueuedEngineEvents(), 1);
+    while (ran.load() < 4 && std::chrono::steady_clock::now() < deadline) {
+        Turn();
+    }
+    EXPECT_EQ(ran.load(), 4);
+}
+
+TEST_F(WindowThreadWake, AThreadWaitingForItsTaskIsReleasedByTheWaitingLoop) {
+    std::atomic<bool> done{false};
+    bool ranOnWindowThread = false;
+    std::thread caller([&] {
+        platform::RunOnWindowThread([&] { ranOnWindowThread = platform::IsWindowThread(); });
+        done.store(true);
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done.load() && std::chrono::steady_clock::now() < deadline) {
+        Turn();
+    }
+    caller.join();
+    EXPECT_TRUE(ranOnWindowThread);
+}
+
+} // namespace
+} // namespace orb
