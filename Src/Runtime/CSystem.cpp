@@ -12,6 +12,7 @@
 #include "Platform/WindowSystem.hpp"
 #include "Core/OrbelEngine.hpp"
 #include "Runtime/ExitEvents.hpp"
+#include "Runtime/StartupClock.hpp"
 #include "Core/IOrbelNotifier.hpp"
 #include "Runtime/IOrbelSplash.hpp"
 #include "Profiler/IOrbelProfiler.hpp"
@@ -63,6 +64,7 @@ bool CSystem::update(bool waitKeyMode) {
     IOrbelProfiler* profiler = OrbelEngine::GetProfiler();
 
     if (m_state == 1) {
+        StartupClock::step(L"アプリケーションの準備");
         if (window != nullptr && !window->getState().fullScreen) {
             if (IOrbelNotifier* notifier = OrbelEngine::GetNotifier()) {
                 notifier->request(NotifierRequest::CloseSplash);
@@ -89,6 +91,9 @@ bool CSystem::update(bool waitKeyMode) {
             }
             if (!graphics->present()) {
                 return false;
+            }
+            if (m_frameCount == 1) { // the first update only showed the window
+                StartupClock::step(L"最初のフレームの表示");
             }
         }
     }

@@ -9,8 +9,10 @@
 #include "Runtime/IOrbelSystem.hpp"
 #include "Core/IOrbelLogger.hpp"
 #include "Runtime/MainThread.hpp"
+#include "Runtime/StartupClock.hpp"
 
 #include <clocale>
+#include <cstdlib>
 #include <locale>
 #include <memory>
 
@@ -60,7 +62,12 @@ int RunEngine(void (*appMain)()) {
     auto engine = std::make_unique<OrbelEngine>();
     if (IOrbelLogger* logger = OrbelEngine::GetLogger()) {
         logger->init();
+        // ORB_LOG_LEVEL=2 writes debug entries too (the start-up steps' times among them).
+        if (const char* level = std::getenv("ORB_LOG_LEVEL"); level != nullptr && *level != '\0') {
+            logger->setOutputLevel(std::atoi(level));
+        }
     }
+    StartupClock::step(L"ログ");
 
     IOrbelSystem* system = OrbelEngine::GetSystem();
     if (system == nullptr || !system->init()) {

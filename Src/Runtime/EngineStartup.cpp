@@ -1,5 +1,6 @@
 // The engine's start-up sequence (CSystem::init), run on the window thread.
 #include "Runtime/CSystem.hpp"
+#include "Runtime/StartupClock.hpp"
 
 #include "Stubs/Asset/IOrbelAsset.hpp"
 #include "Stubs/Sound/IOrbelFFT.hpp"
@@ -61,6 +62,7 @@ bool CSystem::init() {
     if (config == nullptr || !config->init()) {
         return false;
     }
+    StartupClock::step(L"設定");
 
     bool splashRequested = config->reader().get(L"Window.bDisplaySplash", true);
     bool splashShown = false;
@@ -69,6 +71,7 @@ bool CSystem::init() {
             splashShown = splash->show();
         }
     }
+    StartupClock::step(L"スプラッシュ");
 
     IOrbelWindow* window = OrbelEngine::GetWindow();
     // The software rasteriser must be chosen before the window (and with it GL) exists; window
@@ -78,6 +81,7 @@ bool CSystem::init() {
         Log(LogLevel::Error, L"ウィンドウの初期化でエラーが発生しました。");
         return false;
     }
+    StartupClock::step(L"ウィンドウ");
 
     SplashOpacity(40);
     if (splashRequested && !splashShown) {
@@ -89,6 +93,7 @@ bool CSystem::init() {
         Log(LogLevel::Error, L"GDI+ の初期化でエラーが発生しました。");
         return false;
     }
+    StartupClock::step(L"画像ライブラリ");
 
     SplashOpacity(100);
     if (IOrbelWave* wave = OrbelEngine::GetWave(); wave != nullptr && !wave->init()) {
@@ -106,6 +111,7 @@ bool CSystem::init() {
     if (IOrbelMF* mf = OrbelEngine::GetMF(); mf == nullptr || !mf->init()) {
         Log(LogLevel::Warning, L"Media Foundation に対応していないため AAC / WMA オーディオファイルを読み込めません。");
     }
+    StartupClock::step(L"音声ライブラリ");
 
     SplashOpacity(160);
     if (IOrbelFFT* fft = OrbelEngine::GetFFT()) {
@@ -126,6 +132,7 @@ bool CSystem::init() {
     if (IOrbelProfiler* profiler = OrbelEngine::GetProfiler()) {
         profiler->init();
     }
+    StartupClock::step(L"ダイアログとプロファイラ");
 
     SplashOpacity(220);
     if (IOrbelInput* input = OrbelEngine::GetInput()) {
@@ -134,6 +141,7 @@ bool CSystem::init() {
     if (IOrbelSound* sound = OrbelEngine::GetSound(); sound != nullptr && !sound->init()) {
         return false;
     }
+    StartupClock::step(L"入力とサウンド");
 
     SplashOpacity(255);
     if (IOrbelGraphics* graphics = OrbelEngine::GetGraphics()) {
@@ -142,9 +150,11 @@ bool CSystem::init() {
             return false;
         }
     }
+    StartupClock::step(L"グラフィックス");
     if (IOrbelFont* font = OrbelEngine::GetFont(); font != nullptr && !font->init()) {
         return false;
     }
+    StartupClock::step(L"フォント");
     if (IOrbelScreen* screen = OrbelEngine::GetScreen(); screen != nullptr && !screen->init()) {
         return false;
     }
@@ -156,6 +166,7 @@ bool CSystem::init() {
     }
 
     setState(1);
+    StartupClock::step(L"エンジンの初期化");
     Log(LogLevel::Info, L"エンジンの初期化が完了しました。");
     return true;
 }

@@ -7,7 +7,8 @@
 //   memory:   resident and proportional anonymous memory after start and after 1000 strokes.
 // Every figure is printed with the ratio Tessel / peer measured in the same run.
 // Run from the staged folder: cd build/bin && ../../scripts/with-display.sh ../bench/desktop_peers
-// Options: --starts N (default 7), --idle-seconds S (default 10), --no-strokes.
+// Options: --starts N (default 7), --idle-seconds S (default 10), --no-strokes, --tessel PATH
+// (another build of the editor, for a before-and-after comparison in one run).
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -305,6 +306,7 @@ int main(int argc, char** argv) {
     int starts = 7;
     double idleSeconds = 10;
     bool strokes = true;
+    std::string tesselPath = "./tessel";
     for (int k = 1; k < argc; ++k) {
         const std::string a = argv[k];
         if (a == "--starts" && k + 1 < argc) {
@@ -313,6 +315,8 @@ int main(int argc, char** argv) {
             idleSeconds = std::atof(argv[++k]);
         } else if (a == "--no-strokes") {
             strokes = false;
+        } else if (a == "--tessel" && k + 1 < argc) {
+            tesselPath = argv[++k];
         }
     }
     Display* d = XOpenDisplay(nullptr);
@@ -327,7 +331,7 @@ int main(int argc, char** argv) {
     XSelectInput(d, root, SubstructureNotifyMask);
     XSync(d, False);
 
-    const Program tessel{"Tessel", {"./tessel"}, "Tessel"};
+    const Program tessel{"Tessel", {tesselPath}, "Tessel"};
     const Program peer{"mtPaint", {"mtpaint"}, "mtPaint"};
     const Program engine{"engine", {BARE_ENGINE_APP}, ""};
 

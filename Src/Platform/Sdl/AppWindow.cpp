@@ -32,6 +32,10 @@ bool InitVideo() {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_PING, "0");
+    // Pictures shown without the GPU (the splash) go straight to the window system. Left to
+    // itself, SDL would make a throw-away GL window and context to choose, loading and starting
+    // the GL driver before the splash can show.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return false;
     }
