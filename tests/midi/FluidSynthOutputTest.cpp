@@ -212,32 +212,45 @@ orb::INIReader Config(const TempFolder& folder, const std::string& lines) {
     return reader;
 }
 
-TEST(FluidSynthOutput, TheConfiguredSoundFontIsTheOneTried) {
+// A SoundFont or driver named in the configuration is the only one tried; what went wrong is
+// logged with its name, then the result code's message.
+struct ConfiguredCase {
+    const char* name;
+    const char* lines; // the [MIDI] section
+    const char* reason; // the fail line with the real reason
+    const char* untried; // what the defaults would have tried
+    const char* result; // the result code's message, last
+};
+
+class ConfiguredOutput : public ::testing::TestWithParam<ConfiguredCase> {};
+
+TEST_P(ConfiguredOutput, IsTheOneTriedAndItsFailureExplained) {
+    const ConfiguredCase& c = GetParam();
     TempFolder folder;
-    const orb::INIReader config = Config(folder, "[MIDI]\nsSoundFont = /nonexistent/mine.sf2\n");
+    const orb::INIReader config = Config(folder, std::string("[MIDI]\n") + c.lines);
     orb::CMidi midi;
     midi.connect(&config);
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(midi.init());
     const std::string log = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("[fail]MIDI: SoundFont \"/nonexistent/mine.sf2\" not loaded: no such file\n"), std::string::npos)
-        << log;
-    EXPECT_EQ(log.find("default-GM"), std::string::npos) << log;
-    EXPECT_TRUE(log.ends_with("[fail]midiOutOpen Failed: 指定されたデバイス識別子は範囲外です。\n")) << log;
+    EXPECT_NE(log.find(c.reason), std::string::npos) << log;
+    EXPECT_EQ(log.find(c.untried), std::string::npos) << log;
+    EXPECT_TRUE(log.ends_with(c.result)) << log;
 }
 
-TEST(FluidSynthOutput, TheConfiguredDriverIsTheOneTried) {
-    TempFolder folder;
-    const orb::INIReader config = Config(folder, "[MIDI]\nsAudioDriver = no-such-driver\n");
-    orb::CMidi midi;
-    midi.connect(&config);
-    ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(midi.init());
-    const std::string log = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("[fail]MIDI: audio driver \"no-such-driver\" is not in this build"), std::string::npos) << log;
-    EXPECT_EQ(log.find("\"alsa\" could not"), std::string::npos) << log;
-    EXPECT_TRUE(log.ends_with("[fail]midiOutOpen Failed: Midi ポートが見つかりませんでした。\n")) << log;
-}
+INSTANTIATE_TEST_SUITE_P(
+    Settings, ConfiguredOutput,
+    ::testing::Values(
+        ConfiguredCase{"SoundFont", "sSoundFont = /nonexistent/mine.sf2\n",
+                       "[fail]MIDI: SoundFont \"/nonexistent/mine.sf2\" not loaded: no such file\n", "default-GM",
+                       "[fail]midiOutOpen Failed: 指定されたデバイス識別子は範囲外です。\n"},
+        ConfiguredCase{"AudioDriver", "sAudioDriver = no-such-driver\n",
+                       "[fail]MIDI: audio driver \"no-such-driver\" is not in this build", "\"alsa\" could not",
+                       "[fail]midiOutOpen Failed: Midi ポートが見つかりませんでした。\n"},
+        ConfiguredCase{"OutputFile", "sAudioDriver = file\nsOutputFile = /nonexistent/folder/out.wav\n",
+                       "[fail]MIDI: audio driver \"file\" could not start: ", "\"alsa\" could not",
+                       "[fail]midiOutOpen Failed: Midi ポートが見つかりませんでした。\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FluidSynthOutput, TheFileDriverRendersWhatTheSubsystemPlays) {
     TempFolder folder;
