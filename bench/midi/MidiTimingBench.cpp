@@ -240,19 +240,22 @@ BENCHMARK_CAPTURE(PlaybackTiming, coarse_timer_margins_yielding, orb::PreciseWai
 // The real synthesiser at normal priority, the playback thread too: FluidSynth's file driver,
 // which renders in real time on a thread of its own as a sound card's driver would (for a
 // machine without a sound card), and PulseAudio with the engine's low-latency settings, where
-// a server runs (a desktop, or `pulseaudio` started with a null sink).
+// a server runs: a desktop's, or on a machine without sound hardware one with a null sink,
+//   pulseaudio -n --daemonize=no --exit-idle-time=-1 -L module-null-sink
+//       -L "module-native-protocol-unix socket=/tmp/pa/native auth-anonymous=1"
+// and the benchmark run with PULSE_SERVER=unix:/tmp/pa/native (skipped when none answers).
 BENCHMARK_CAPTURE(PlaybackTiming, fluidsynth_file_normal_priority, orb::PreciseWaitTuning{0.5, 0.3, 64, false, false},
-                  Output{"file"})
+                  Output{"file", {}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(PlaybackTiming, fluidsynth_pulseaudio_normal_priority,
-                  orb::PreciseWaitTuning{0.5, 0.3, 64, false, false}, Output{"pulseaudio"})
+                  orb::PreciseWaitTuning{0.5, 0.3, 64, false, false}, Output{"pulseaudio", {}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 // The engine's tuning (a real-time playback thread where allowed) with the file driver.
-BENCHMARK_CAPTURE(PlaybackTiming, fluidsynth_file_engine_default, orb::PreciseWaitTuning{}, Output{"file"})
+BENCHMARK_CAPTURE(PlaybackTiming, fluidsynth_file_engine_default, orb::PreciseWaitTuning{}, Output{"file", {}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

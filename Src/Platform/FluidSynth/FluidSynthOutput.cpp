@@ -81,9 +81,13 @@ private:
 };
 
 // Low-latency buffers for the sound servers and ALSA: a period of 256 frames (5.8 ms at
-// 44.1 kHz; FluidSynth's default is 64 × 16 = 1024 frames), three of them for ALSA. The file
-// driver keeps FluidSynth's 64-frame period: it renders one period per tick of its timer, so
-// a shorter period places each message closer to its moment in the file.
+// 44.1 kHz). ALSA keeps three of them (17 ms; FluidSynth's default is 16 periods of 64 frames,
+// 23 ms). PipeWire and PulseAudio take the period as the stream's buffer; PulseAudio's latency
+// adjustment is off so that the server keeps to it rather than retuning the whole sink around
+// it (4.4 ms of buffer on a null sink), and 256 frames leave a thread at normal priority more
+// room than FluidSynth's 64 before the server runs dry. The file driver keeps FluidSynth's
+// 64-frame period: it renders one period per tick of its timer, so a shorter period places
+// each message closer to its moment in the file.
 constexpr int kLowLatencyPeriodSize = 256;
 constexpr int kAlsaPeriods = 3;
 
