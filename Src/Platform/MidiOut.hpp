@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
 
 namespace orb::platform {
 
@@ -39,8 +40,22 @@ struct MidiOutOpening {
 // Opens an output port; the MIDI subsystem calls it when it opens its device.
 using MidiOutputOpener = std::function<MidiOutOpening()>;
 
-// Opens this platform's General MIDI output with its default set-up (the built-in synthesiser
-// and the desktop's audio output).
-MidiOutOpening OpenSystemMidiOutput();
+// How the system output is set up; an empty field takes the platform's default. The MIDI
+// subsystem fills it from the optional configuration keys of the same names.
+struct MidiOutSettings {
+    // "MIDI.sSoundFont": the SoundFont file (default: Debian's General MIDI SoundFont).
+    std::string soundFont;
+    // "MIDI.sAudioDriver": FluidSynth's name of the audio driver ("pipewire", "pulseaudio",
+    // "alsa", "file", ...); default: the first of PipeWire, PulseAudio and ALSA that starts.
+    std::string audioDriver;
+    // "MIDI.sOutputFile": the WAV file the "file" driver renders into, in real time.
+    std::string outputFile;
+};
+
+// Opens this platform's General MIDI output: the built-in synthesiser sounding through the
+// desktop's audio output, or as the settings say. When it cannot, the real reason (the
+// SoundFont's path, the audio driver's name and what went wrong) is logged at fail level
+// before the result is returned.
+MidiOutOpening OpenSystemMidiOutput(const MidiOutSettings& settings = {});
 
 } // namespace orb::platform

@@ -1,5 +1,6 @@
 #include "Runtime/SubsystemLinks.hpp"
 
+#include "Audio/Midi/IOrbelMidi.hpp"
 #include "Audio/Wave/AudioCodecs.hpp"
 #include "Core/Config/IOrbelConfig.hpp"
 #include "Core/IOrbelNotifier.hpp"
@@ -47,6 +48,9 @@ void ConnectSubsystems() {
     }
     if (profiler != nullptr) {
         profiler->connect(ProfilerLinks{settings, OrbelEngine::GetMessageBox()});
+    }
+    if (IOrbelMidi* midi = OrbelEngine::GetMidi()) {
+        midi->connect(settings);
     }
 
     if (window != nullptr) {

@@ -1,19 +1,25 @@
 // How punctually the playback thread sends: a few seconds of notes played into the recording
 // output, each note's send time compared with its time in the file. Reports the median,
 // 99th percentile and largest delay, and the processor time the playback thread used, for
-// several ways of dividing a wait between sleeping and spinning.
+// several ways of dividing a wait between sleeping and spinning. The last cases send to the
+// real synthesiser (FluidSynth), each message's send time taken when FluidSynth returns; they
+// also count how often the machine held a processor back during the run.
 
 #include "Audio/Midi/CMidi.hpp"
+#include "Platform/FluidSynth/FluidSynthOutput.hpp"
 #include "midi/RecordingMidiOutput.hpp"
+#include "midi/StallWatch.hpp"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <ctime>
 #include <dirent.h>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <thread>
 #include <unistd.h>
@@ -98,14 +104,45 @@ double Percentile(std::vector<double> values, double p) {
     return values[index];
 }
 
-void PlaybackTiming(benchmark::State& state, orb::PreciseWaitTuning tuning) {
+// Where the messages go: the recording output alone, or FluidSynth's audio driver `driver`
+// with the recording in front of it.
+struct Output {
+    const char* driver = nullptr;
+    std::filesystem::path file; // the "file" driver's WAV file
+};
+
+orb::platform::MidiOutputOpener OpenerFor(const Output& output, std::shared_ptr<orb::platform::MidiRecording> recording) {
+    if (!output.driver) {
+        return orb::platform::RecordingMidiOutputOpener(std::move(recording));
+    }
+    orb::platform::FluidSynthOptions options = orb::platform::DefaultFluidSynthOptions();
+    options.audioDrivers = {output.driver};
+    options.audioFile = output.file.string();
+    options.realtimePriority = 0; // FluidSynth's audio thread at normal priority too
+    return orb::platform::RecordingInFrontOf(std::move(recording),
+                                             [options] { return orb::platform::OpenFluidSynthOutput(options); });
+}
+
+void PlaybackTiming(benchmark::State& state, orb::PreciseWaitTuning tuning, Output output = {}) {
     const Song song = MakeSong(5.0);
+    if (output.driver && std::string(output.driver) == "file") {
+        output.file = song.path;
+        output.file.replace_extension(".wav");
+    }
     for (auto _ : state) {
         auto recording = std::make_shared<orb::platform::MidiRecording>();
-        orb::CMidi midi(orb::platform::RecordingMidiOutputOpener(recording), tuning);
+        orb::CMidi midi(OpenerFor(output, recording), tuning);
+        if (!midi.init()) {
+            state.SkipWithError("the output does not open (see the log)");
+            return;
+        }
         if (!midi.open(song.path.wstring())) {
             state.SkipWithError("cannot open the song");
             return;
+        }
+        std::optional<midi_test::StallWatch> stalls;
+        if (output.driver) {
+            stalls.emplace();
         }
         const std::set<pid_t> before = Threads();
         midi.play(false);
@@ -148,8 +185,23 @@ void PlaybackTiming(benchmark::State& state, orb::PreciseWaitTuning tuning) {
         state.counters["max_us"] = Percentile(delays, 1.0);
         state.counters["min_us"] = Percentile(delays, 0.0);
         state.counters["thread_cpu_pct"] = cpu >= 0 ? 100.0 * cpu / wall : -1;
+        if (stalls) {
+            double longest = 0.0;
+            for (const midi_test::StallWatch::Stall& stall : stalls->stalls()) {
+                longest = std::max(longest, std::chrono::duration<double, std::milli>(stall.end - stall.begin).count());
+            }
+            state.counters["machine_stalls"] = static_cast<double>(stalls->stalls().size());
+            state.counters["longest_stall_ms"] = longest;
+        }
+        double load[1] = {0.0};
+        if (getloadavg(load, 1) == 1) {
+            state.counters["load_1min"] = load[0];
+        }
     }
     std::filesystem::remove(song.path);
+    if (!output.file.empty()) {
+        std::filesystem::remove(output.file);
+    }
 }
 
 // The engine's tuning: a real-time thread that sleeps, then spins the last 0.3 ms.
@@ -181,6 +233,29 @@ BENCHMARK_CAPTURE(PlaybackTiming, sleep_only, orb::PreciseWaitTuning{0.0, 0.0, 6
 // A coarse system timer's margins: sleep only waits of 20 ms or more, spin the last 16 ms
 // and offer the processor at every turn of the spin.
 BENCHMARK_CAPTURE(PlaybackTiming, coarse_timer_margins_yielding, orb::PreciseWaitTuning{20.0, 16.0, 5000, true, false})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The real synthesiser at normal priority, the playback thread too: FluidSynth's file driver,
+// which renders in real time on a thread of its own as a sound card's driver would (for a
+// machine without a sound card), and PulseAudio with the engine's low-latency settings, where
+// a server runs: a desktop's, or on a machine without sound hardware one with a null sink,
+//   pulseaudio -n --daemonize=no --exit-idle-time=-1 -L module-null-sink
+//       -L "module-native-protocol-unix socket=/tmp/pa/native auth-anonymous=1"
+// and the benchmark run with PULSE_SERVER=unix:/tmp/pa/native (skipped when none answers).
+BENCHMARK_CAPTURE(PlaybackTiming, fluidsynth_file_normal_priority, orb::PreciseWaitTuning{0.5, 0.3, 64, false, false},
+                  Output{"file", {}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(PlaybackTiming, fluidsynth_pulseaudio_normal_priority,
+                  orb::PreciseWaitTuning{0.5, 0.3, 64, false, false}, Output{"pulseaudio", {}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+// The engine's tuning (a real-time playback thread where allowed) with the file driver.
+BENCHMARK_CAPTURE(PlaybackTiming, fluidsynth_file_engine_default, orb::PreciseWaitTuning{}, Output{"file", {}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

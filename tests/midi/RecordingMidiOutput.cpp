@@ -22,10 +22,14 @@ void MidiRecording::clear() {
     m_messages.clear();
 }
 
-RecordingMidiOutput::RecordingMidiOutput(std::shared_ptr<MidiRecording> recording)
-    : m_recording(std::move(recording)) {}
+RecordingMidiOutput::RecordingMidiOutput(std::shared_ptr<MidiRecording> recording,
+                                         std::unique_ptr<IMidiOutput> forward)
+    : m_recording(std::move(recording)), m_forward(std::move(forward)) {}
 
 void RecordingMidiOutput::sendShort(std::uint32_t message) {
+    if (m_forward) {
+        m_forward->sendShort(message);
+    }
     RecordedMidiMessage entry;
     entry.time = std::chrono::steady_clock::now();
     entry.shortMessage = message;
@@ -33,6 +37,9 @@ void RecordingMidiOutput::sendShort(std::uint32_t message) {
 }
 
 void RecordingMidiOutput::sendLong(std::span<const std::uint8_t> bytes) {
+    if (m_forward) {
+        m_forward->sendLong(bytes);
+    }
     RecordedMidiMessage entry;
     entry.time = std::chrono::steady_clock::now();
     entry.isLong = true;
@@ -46,6 +53,16 @@ MidiOutputOpener RecordingMidiOutputOpener(std::shared_ptr<MidiRecording> record
         opening.result = result;
         if (result == MidiOutResult::Ok) {
             opening.output = std::make_unique<RecordingMidiOutput>(recording);
+        }
+        return opening;
+    };
+}
+
+MidiOutputOpener RecordingInFrontOf(std::shared_ptr<MidiRecording> recording, MidiOutputOpener real) {
+    return [recording = std::move(recording), real = std::move(real)]() {
+        MidiOutOpening opening = real();
+        if (opening.result == MidiOutResult::Ok) {
+            opening.output = std::make_unique<RecordingMidiOutput>(recording, std::move(opening.output));
         }
         return opening;
     };

@@ -36,20 +36,26 @@ private:
     std::vector<RecordedMidiMessage> m_messages;
 };
 
-// An output that keeps every message with its arrival time instead of sounding it.
+// An output that keeps every message with its arrival time instead of sounding it, or, given
+// another output, hands each message on and keeps the moment that output returned.
 class RecordingMidiOutput final : public IMidiOutput {
 public:
-    explicit RecordingMidiOutput(std::shared_ptr<MidiRecording> recording);
+    explicit RecordingMidiOutput(std::shared_ptr<MidiRecording> recording,
+                                 std::unique_ptr<IMidiOutput> forward = nullptr);
     void sendShort(std::uint32_t message) override;
     void sendLong(std::span<const std::uint8_t> bytes) override;
 
 private:
     std::shared_ptr<MidiRecording> m_recording;
+    std::unique_ptr<IMidiOutput> m_forward;
 };
 
 // An opener that hands out recording outputs writing into the given recording, or fails
 // with the given result when it is not Ok.
 MidiOutputOpener RecordingMidiOutputOpener(std::shared_ptr<MidiRecording> recording,
                                            MidiOutResult result = MidiOutResult::Ok);
+
+// An opener that opens `real` and records, in front of it, when each message was handed over.
+MidiOutputOpener RecordingInFrontOf(std::shared_ptr<MidiRecording> recording, MidiOutputOpener real);
 
 } // namespace orb::platform

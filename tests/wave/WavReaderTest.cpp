@@ -43,18 +43,26 @@ struct ConversionCase {
     std::vector<WaveSample> expected;
 };
 
-class WavConversion : public ::testing::TestWithParam<ConversionCase> {};
-
-TEST_P(WavConversion, GivesTheSamplesOfTheTable) {
-    const ConversionCase& c = GetParam();
-    const Bytes file = WavBuilder().fmt(c.tag, c.channels, 8000, c.bits).data(c.data).bytes();
-    const Wave wave = Decode(file);
+void ExpectSamples(const Wave& wave, const ConversionCase& c) {
     EXPECT_EQ(wave.samplingRate(), 8000u);
     ASSERT_EQ(wave.size(), c.expected.size());
     for (std::size_t i = 0; i < c.expected.size(); ++i) {
         EXPECT_EQ(wave[i].left, c.expected[i].left) << "sample " << i;
         EXPECT_EQ(wave[i].right, c.expected[i].right) << "sample " << i;
     }
+}
+
+class WavConversion : public ::testing::TestWithParam<ConversionCase> {};
+
+TEST_P(WavConversion, GivesTheSamplesOfTheTable) {
+    const ConversionCase& c = GetParam();
+    ExpectSamples(Decode(WavBuilder().fmt(c.tag, c.channels, 8000, c.bits).data(c.data).bytes()), c);
+}
+
+// The same table with the extensible format chunk, its subformat the plain tag.
+TEST_P(WavConversion, ExtensibleGivesTheSamplesOfTheTable) {
+    const ConversionCase& c = GetParam();
+    ExpectSamples(Decode(WavBuilder().fmtExtensible(c.tag, c.channels, 8000, c.bits).data(c.data).bytes()), c);
 }
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -107,6 +115,18 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"FormatChunkTooShort", WavBuilder().chunk("fmt ", Bytes(14, 1)).data(kTwoSamples).bytes()},
         RejectCase{"FormatChunkPastTheEnd", [] { Bytes b = WavBuilder().fmt(1, 2, 8000, 16).bytes(); b[16] = 200; return b; }()},
         RejectCase{"SkippedChunkPastTheEnd", WavBuilder().fmt(1, 2, 8000, 16).chunk("LIST", {1, 2}, 0xFFFFFFFF).data(kTwoSamples).bytes()},
+        RejectCase{"ExtensibleSixChannels", WavBuilder().fmtExtensible(1, 6, 8000, 16).data(Bytes(24, 1)).bytes()},
+        RejectCase{"ExtensibleThreeChannelsFloat", WavBuilder().fmtExtensible(3, 3, 8000, 32).data(Bytes(24, 1)).bytes()},
+        RejectCase{"ExtensibleTwentyFourBits", WavBuilder().fmtExtensible(1, 2, 8000, 24).data(Bytes(12, 1)).bytes()},
+        RejectCase{"ExtensibleIntegerThirtyTwoBits", WavBuilder().fmtExtensible(1, 2, 8000, 32).data(Bytes(16, 1)).bytes()},
+        RejectCase{"ExtensibleDoubleFloat", WavBuilder().fmtExtensible(3, 1, 8000, 64).data(Bytes(16, 1)).bytes()},
+        RejectCase{"ExtensibleAdpcm", WavBuilder().fmtExtensible(2, 2, 8000, 16).data(kTwoSamples).bytes()},
+        RejectCase{"ExtensibleExtensibleSubformat", WavBuilder().fmtExtensible(0xFFFE, 2, 8000, 16).data(kTwoSamples).bytes()},
+        // Ambisonic B-format: PCM's first bytes, another GUID.
+        RejectCase{"ExtensibleAmbisonic", WavBuilder().fmtExtensible(1, 2, 8000, 16, {0x00, 0x00, 0x21, 0x07, 0xD3, 0x11, 0x86, 0x44, 0xC8, 0xC1, 0xCA, 0x00, 0x00, 0x00}).data(kTwoSamples).bytes()},
+        RejectCase{"ExtensionTooShort", WavBuilder().fmtExtensible(1, 2, 8000, 16, {}, 10).data(kTwoSamples).bytes()},
+        RejectCase{"ExtensibleWithoutExtension", WavBuilder().fmt(0xFFFE, 2, 8000, 16, 18).data(kTwoSamples).bytes()},
+        RejectCase{"ExtensibleFormatChunkCutShort", [] { Bytes b = WavBuilder().fmtExtensible(1, 2, 8000, 16).bytes(); b.resize(b.size() - 4); return b; }()},
         RejectCase{"CutInsideChunkHeader", [] { Bytes b = WavBuilder().fmt(1, 2, 8000, 16).bytes(); b.insert(b.end(), {'d', 'a', 't'}); return b; }()}),
     [](const auto& info) { return std::string(info.param.name); });
 

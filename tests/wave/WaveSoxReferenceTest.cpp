@@ -55,3 +55,68 @@ INSTANTIATE_TEST_SUITE_P(Layouts, WavAgainstSox,
                                            SoxLayout{"F32Mono", "-c 1 -b 32 -e floating-point", 2},
                                            SoxLayout{"F32Stereo", "-c 2 -b 32 -e floating-point", 2}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Extensible files (WAVE_FORMAT_EXTENSIBLE) of every layout the plain tags take read exactly
+// like the plain file they were made from. sox writes the extensible form only for integer
+// samples above 16 bits or more than two channels, so sox makes the plain file and libsndfile's
+// sndfile-convert, a second writer, rewrites it in the extensible form.
+struct ExtensibleLayout {
+    const char* name;
+    const char* soxFormat;
+    const char* convertOption;
+};
+
+class ExtensibleWav : public ::testing::TestWithParam<ExtensibleLayout> {};
+
+TEST_P(ExtensibleWav, ReadsLikeThePlainFile) {
+    const ExtensibleLayout& layout = GetParam();
+    TempFolder folder;
+    const std::string plain = folder.file("plain.wav");
+    const std::string extensible = folder.file("extensible.wavex");
+    ASSERT_TRUE(Shell("sox -D -n -r 22050 " + std::string(layout.soxFormat) + " " + Quote(plain) +
+                      " synth 0.5 sine 200-6000 sine 3000-100 synth 0.5 whitenoise amod 50 vol 0.9"));
+    ASSERT_TRUE(Shell("sndfile-convert " + std::string(layout.convertOption) + " " + Quote(plain) + " " +
+                      Quote(extensible)));
+    const Bytes bytes = ReadBytes(extensible);
+    ASSERT_GE(bytes.size(), 22u);
+    ASSERT_EQ(bytes[20] | bytes[21] << 8, 0xFFFE) << "sndfile-convert wrote no extensible file";
+
+    const Wave expected = Wave::load(folder.wfile("plain.wav"));
+    const Wave wave = Wave::load(folder.wfile("extensible.wavex"));
+    ASSERT_EQ(expected.size(), 11025u);
+    EXPECT_EQ(wave.samplingRate(), expected.samplingRate());
+    ASSERT_EQ(wave.size(), expected.size());
+    for (std::size_t i = 0; i < wave.size(); ++i) {
+        ASSERT_EQ(wave[i], expected[i]) << "sample " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ExtensibleWav,
+                         ::testing::Values(ExtensibleLayout{"U8Mono", "-c 1 -b 8 -e unsigned-integer", "-pcmu8"},
+                                           ExtensibleLayout{"S16Mono", "-c 1 -b 16 -e signed-integer", "-pcm16"},
+                                           ExtensibleLayout{"S16Stereo", "-c 2 -b 16 -e signed-integer", "-pcm16"},
+                                           ExtensibleLayout{"F32Mono", "-c 1 -b 32 -e floating-point", "-float32"},
+                                           ExtensibleLayout{"F32Stereo", "-c 2 -b 32 -e floating-point", "-float32"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The extensible files sox itself writes hold what the plain tags refuse too: more than two
+// channels, or integer samples of 24 and 32 bits. They give an empty wave, and nothing breaks.
+class SoxExtensibleRefused : public ::testing::TestWithParam<SoxLayout> {};
+
+TEST_P(SoxExtensibleRefused, GivesAnEmptyWave) {
+    TempFolder folder;
+    const std::string wav = folder.file("made.wav");
+    ASSERT_TRUE(Shell("sox -D -n -r 22050 " + std::string(GetParam().format) + " " + Quote(wav) +
+                      " synth 0.5 sine 200-6000 vol 0.9"));
+    const Bytes bytes = ReadBytes(wav);
+    ASSERT_GE(bytes.size(), 22u);
+    ASSERT_EQ(bytes[20] | bytes[21] << 8, 0xFFFE) << "sox wrote no extensible file";
+    EXPECT_TRUE(Wave::load(folder.wfile("made.wav")).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, SoxExtensibleRefused,
+                         ::testing::Values(SoxLayout{"S16SixChannels", "-c 6 -b 16 -e signed-integer", 0},
+                                           SoxLayout{"S16FourChannels", "-c 4 -b 16 -e signed-integer", 0},
+                                           SoxLayout{"S24Stereo", "-c 2 -b 24 -e signed-integer", 0},
+                                           SoxLayout{"S32Mono", "-c 1 -b 32 -e signed-integer", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });

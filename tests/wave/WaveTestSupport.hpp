@@ -114,6 +114,23 @@ public:
             m_bytes.push_back(0);
         return *this;
     }
+    // A "fmt " chunk in the extensible layout (tag 0xFFFE, 40 bytes): `subformat` is the first
+    // two bytes of the subformat GUID, `guidTail` its other fourteen (the standard ones when
+    // empty), `extensionSize` the declared size of the extension.
+    WavBuilder& fmtExtensible(uint16_t subformat, uint16_t channels, uint32_t rate, uint16_t bits,
+                              const Bytes& guidTail = {}, uint16_t extensionSize = 22) {
+        static const Bytes kStandardTail{0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                         0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+        fmt(0xFFFE, channels, rate, bits, 16);
+        m_bytes[m_bytes.size() - 20] = 40; // the chunk's size
+        PutU16(m_bytes, extensionSize);
+        PutU16(m_bytes, bits); // valid bits
+        PutU32(m_bytes, channels == 1 ? 0x4 : 0x3); // front centre, or front left and right
+        PutU16(m_bytes, subformat);
+        const Bytes& tail = guidTail.empty() ? kStandardTail : guidTail;
+        m_bytes.insert(m_bytes.end(), tail.begin(), tail.end());
+        return *this;
+    }
     // Any chunk; `declaredSize` defaults to the body's size. `pad` adds the RIFF pad byte.
     WavBuilder& chunk(const char* id, const Bytes& body, int64_t declaredSize = -1, bool pad = false) {
         PutText(m_bytes, id);

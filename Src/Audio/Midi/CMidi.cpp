@@ -1,6 +1,7 @@
 #include "Audio/Midi/CMidi.hpp"
 
 #include "Audio/Midi/SmfReader.hpp"
+#include "Core/Config/INIReader.hpp"
 #include "Orbel/Log.hpp"
 #include "Orbel/Text.hpp"
 #include "Platform/LibraryVersions.hpp"
@@ -14,8 +15,19 @@ namespace orb {
 
 namespace {
 
-platform::MidiOutOpening OpenSynthesiser() {
-    platform::MidiOutOpening opening = platform::OpenSystemMidiOutput();
+// The output's settings from the optional keys of the configuration.
+platform::MidiOutSettings SettingsFrom(const INIReader* config) {
+    platform::MidiOutSettings settings;
+    if (config != nullptr) {
+        settings.soundFont = WideToNarrow(config->get(L"MIDI.sSoundFont", L""));
+        settings.audioDriver = WideToNarrow(config->get(L"MIDI.sAudioDriver", L""));
+        settings.outputFile = WideToNarrow(config->get(L"MIDI.sOutputFile", L""));
+    }
+    return settings;
+}
+
+platform::MidiOutOpening OpenSynthesiser(const INIReader* config) {
+    platform::MidiOutOpening opening = platform::OpenSystemMidiOutput(SettingsFrom(config));
     if (opening.result == platform::MidiOutResult::Ok) {
         AddLibraryCredit(L"FluidSynth", NarrowToWide(platform::FluidSynthVersion()));
     }
@@ -37,7 +49,7 @@ const wchar_t* OpenFailureMessage(platform::MidiOutResult result) {
 
 } // namespace
 
-CMidi::CMidi() : CMidi(&OpenSynthesiser) {}
+CMidi::CMidi() : CMidi([this] { return OpenSynthesiser(m_config); }) {}
 
 CMidi::CMidi(platform::MidiOutputOpener opener, PreciseWaitTuning tuning) : m_opener(std::move(opener)), m_wait(tuning) {}
 
@@ -46,6 +58,8 @@ CMidi::~CMidi() {
     m_output.reset();
     m_deviceOpen = false;
 }
+
+void CMidi::connect(const INIReader* config) { m_config = config; }
 
 bool CMidi::init() {
     platform::MidiOutOpening opening = m_opener ? m_opener() : platform::MidiOutOpening{};

@@ -14,7 +14,8 @@ namespace orb {
 
 class CMidi final : public IOrbelMidi {
 public:
-    // Sounds through the built-in General MIDI synthesiser.
+    // Sounds through the built-in General MIDI synthesiser, set up as the connected
+    // configuration says.
     CMidi();
     // Sounds through whatever `opener` opens (tests record the messages instead).
     explicit CMidi(platform::MidiOutputOpener opener, PreciseWaitTuning tuning = {});
@@ -22,6 +23,7 @@ public:
     CMidi(const CMidi&) = delete;
     CMidi& operator=(const CMidi&) = delete;
 
+    void connect(const INIReader* config) override;
     bool init() override;
     bool open(const std::wstring& path) override;
     bool play(bool loop) override;
@@ -69,6 +71,7 @@ private:
     void finishSeek(PlaybackState& state);
     void sendShort(std::uint8_t status, std::uint8_t data1, std::uint8_t data2);
 
+    const INIReader* m_config = nullptr;
     platform::MidiOutputOpener m_opener;
     std::thread m_thread;
     std::unique_ptr<platform::IMidiOutput> m_output;

@@ -6,11 +6,17 @@
 
 namespace orb {
 
+class INIReader;
+
 // Playback of Standard MIDI Files through the MIDI output, on a thread of its own.
 class IOrbelMidi {
 public:
     // Stops playback, releases the file and closes the output.
     virtual ~IOrbelMidi() = default;
+    // The settings read when the output opens: the optional keys "MIDI.sSoundFont" (a
+    // SoundFont file), "MIDI.sAudioDriver" (a FluidSynth audio driver name; "file" renders
+    // into "MIDI.sOutputFile", a WAV file, in real time). Null: the defaults.
+    virtual void connect(const INIReader* config) = 0;
     // Opens the MIDI output; logs the reason and returns false when it cannot.
     virtual bool init() = 0;
     // Loads a file (opening the output first when needed); any earlier file is released.

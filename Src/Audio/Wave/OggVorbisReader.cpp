@@ -1,6 +1,8 @@
 #include "Audio/Wave/OggVorbisReader.hpp"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include <vorbis/vorbisfile.h>
@@ -13,9 +15,12 @@ namespace {
 
 constexpr int kReadBytes = 4096;
 constexpr uint32_t kFallbackRate = 44100;
-// Reservation made from the stream's own sample count is held to this many samples; longer
+// Reservation made from the stream's own sample count (the granule position of its last page,
+// which anyone can write) is held to this many samples, and to what a file of its size can
+// hold: Vorbis at its lowest rates codes fewer than 32 frames per byte, except silence. Longer
 // streams still decode, the buffer just grows as it goes.
 constexpr ogg_int64_t kLargestReservation = ogg_int64_t{1} << 26;
+constexpr ogg_int64_t kMostFramesPerByte = 32;
 
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
@@ -70,8 +75,12 @@ Wave ReadOggVorbis(const std::wstring& path) {
 
     std::vector<WaveSample> samples;
     const ogg_int64_t total = ov_pcm_total(&vf.file, -1);
-    if (total > 0) {
-        samples.reserve(static_cast<std::size_t>(std::min(total, kLargestReservation)));
+    std::error_code sizeError;
+    const std::uintmax_t fileBytes = std::filesystem::file_size(narrow, sizeError);
+    if (total > 0 && !sizeError) {
+        const ogg_int64_t fileCanHold =
+            static_cast<ogg_int64_t>(std::min<std::uintmax_t>(fileBytes, kLargestReservation)) * kMostFramesPerByte;
+        samples.reserve(static_cast<std::size_t>(std::min({total, kLargestReservation, fileCanHold})));
     }
     int16_t pcm[kReadBytes / sizeof(int16_t)];
     int firstLink = -1;

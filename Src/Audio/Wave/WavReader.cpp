@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 namespace orb {
@@ -12,7 +13,15 @@ static_assert(std::endian::native == std::endian::little,
 
 namespace {
 
+constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatIeeeFloat = 3;
+constexpr uint16_t kFormatExtensible = 0xFFFE;
+// The extensible format's fields after the first 16 bytes: extension size (22), valid bits,
+// channel mask, and a 16-byte subformat GUID whose first two bytes are the plain format tag
+// and whose other fourteen are the same for every plain tag.
+constexpr uint32_t kExtensibleFormatSize = 40;
+constexpr uint8_t kSubformatGuidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                            0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 constexpr std::size_t kConvertBlockBytes = 64 * 1024;
 
 struct ChunkHeader {
@@ -112,6 +121,20 @@ std::optional<Layout> LayoutOf(const FormatChunk& format) {
     return std::nullopt;
 }
 
+// The plain tag an extensible format chunk stands for: PCM or IEEE float, nothing for any
+// other subformat or a chunk too short to hold one. `raw` holds the chunk's first 40 bytes.
+std::optional<uint16_t> ExtensibleSubformat(const uint8_t* raw) {
+    const uint16_t extensionSize = ReadU16(raw + 16);
+    if (extensionSize < 22 || std::memcmp(raw + 26, kSubformatGuidTail, sizeof kSubformatGuidTail) != 0) {
+        return std::nullopt;
+    }
+    const uint16_t tag = ReadU16(raw + 24);
+    if (tag != kFormatPcm && tag != kFormatIeeeFloat) {
+        return std::nullopt;
+    }
+    return tag;
+}
+
 int16_t FromU8(uint8_t byte) { return static_cast<int16_t>((byte - 128) * 256); }
 
 float FloatAt(const uint8_t* p) { return std::bit_cast<float>(ReadU32(p)); }
@@ -202,12 +225,24 @@ Wave ReadWav(ByteSource& source) {
         const uint64_t body = source.position();
         const uint64_t available = source.size() - body;
         if (IdIs(header->id, "fmt ")) {
-            uint8_t raw[16];
+            uint8_t raw[kExtensibleFormatSize];
             if (header->size < 16 || header->size > available || source.read(raw, 16) != 16) {
                 return {};
             }
             FormatChunk f;
             f.formatTag = ReadU16(raw);
+            if (f.formatTag == kFormatExtensible) {
+                // Read as the plain tag of its subformat; any other subformat is refused.
+                std::optional<uint16_t> subformat;
+                if (header->size >= kExtensibleFormatSize &&
+                    source.read(raw + 16, kExtensibleFormatSize - 16) == kExtensibleFormatSize - 16) {
+                    subformat = ExtensibleSubformat(raw);
+                }
+                if (!subformat) {
+                    return {};
+                }
+                f.formatTag = *subformat;
+            }
             f.channels = ReadU16(raw + 2);
             f.samplingRate = ReadU32(raw + 4);
             f.bitsPerSample = ReadU16(raw + 14);

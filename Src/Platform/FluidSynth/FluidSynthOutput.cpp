@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace orb::platform {
 
@@ -77,16 +80,58 @@ private:
     fluid_midi_event_t* m_event;
 };
 
-// FluidSynth's own messages (why a driver or SoundFont failed) go to the log as debug
-// entries instead of standard error.
-void ForwardFluidSynthMessage(int, const char* message, void*) {
-    Log(LogLevel::Debug, L"FluidSynth: ", NarrowToWide(message ? message : ""));
+// Low-latency buffers for the sound servers and ALSA: a period of 256 frames (5.8 ms at
+// 44.1 kHz). ALSA keeps three of them (17 ms; FluidSynth's default is 16 periods of 64 frames,
+// 23 ms). PipeWire and PulseAudio take the period as the stream's buffer; PulseAudio's latency
+// adjustment is off so that the server keeps to it rather than retuning the whole sink around
+// it (4.4 ms of buffer on a null sink), and 256 frames leave a thread at normal priority more
+// room than FluidSynth's 64 before the server runs dry. The file driver keeps FluidSynth's
+// 64-frame period: it renders one period per tick of its timer, so a shorter period places
+// each message closer to its moment in the file.
+constexpr int kLowLatencyPeriodSize = 256;
+constexpr int kAlsaPeriods = 3;
+
+// What FluidSynth says while this thread opens an output, kept to be logged with the reason.
+thread_local std::vector<std::string>* t_messages = nullptr;
+
+class MessageCapture {
+public:
+    MessageCapture() { t_messages = &m_messages; }
+    ~MessageCapture() { t_messages = nullptr; }
+    MessageCapture(const MessageCapture&) = delete;
+    MessageCapture& operator=(const MessageCapture&) = delete;
+
+    void clear() { m_messages.clear(); }
+    // The messages since the last clear, joined; `otherwise` when there were none.
+    std::wstring text(const wchar_t* otherwise) const {
+        std::wstring out;
+        for (const std::string& message : m_messages) {
+            if (!out.empty()) {
+                out += L"; ";
+            }
+            out += NarrowToWide(message);
+        }
+        return out.empty() ? std::wstring(otherwise) : out;
+    }
+
+private:
+    std::vector<std::string> m_messages;
+};
+
+// FluidSynth's own messages go to the log as debug entries instead of standard error and
+// standard output; errors said while an output opens are also kept for its fail entry.
+void ForwardFluidSynthMessage(int level, const char* message, void*) {
+    const std::string text = message ? message : "";
+    if (t_messages && level <= FLUID_ERR) {
+        t_messages->push_back(text);
+    }
+    Log(LogLevel::Debug, L"FluidSynth: ", NarrowToWide(text));
 }
 
 void ForwardFluidSynthLog() {
     static std::once_flag once;
     std::call_once(once, [] {
-        for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN}) {
+        for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO}) {
             fluid_set_log_function(level, &ForwardFluidSynthMessage, nullptr);
         }
     });
@@ -107,63 +152,177 @@ std::string SettingDefault(fluid_settings_t* settings, const char* name) {
     return result;
 }
 
-bool LoadFirstSoundFont(fluid_synth_t* synth, const std::vector<std::string>& soundFonts) {
-    for (const std::string& path : soundFonts) {
-        std::error_code error;
-        if (!std::filesystem::is_regular_file(path, error) || !fluid_is_soundfont(path.c_str())) {
-            continue;
-        }
-        if (fluid_synth_sfload(synth, path.c_str(), 1) != FLUID_FAILED) {
-            return true;
-        }
-    }
-    return false;
+std::vector<std::string> DriversOf(fluid_settings_t* settings) {
+    std::vector<std::string> names;
+    fluid_settings_foreach_option(settings, "audio.driver", &names, [](void* data, const char*, const char* option) {
+        static_cast<std::vector<std::string>*>(data)->push_back(option);
+    });
+    return names;
 }
 
-fluid_audio_driver_t* OpenFirstAudioDriver(fluid_settings_t* settings, fluid_synth_t* synth,
-                                           const FluidSynthOptions& options) {
-    if (!options.audioFile.empty()) {
-        fluid_settings_setstr(settings, "audio.file.name", options.audioFile.c_str());
+std::wstring Quoted(const std::string& text) { return L"\"" + NarrowToWide(text) + L"\""; }
+
+// Loads the first SoundFont that loads; logs why each one tried did not when none does.
+std::optional<std::string> LoadFirstSoundFont(fluid_synth_t* synth, const std::vector<std::string>& soundFonts,
+                                              MessageCapture& capture) {
+    std::vector<std::wstring> reasons;
+    for (const std::string& path : soundFonts) {
+        std::error_code error;
+        const std::filesystem::file_status status = std::filesystem::status(path, error);
+        std::wstring reason;
+        if (!std::filesystem::exists(status)) {
+            reason = L"no such file";
+        } else if (!std::filesystem::is_regular_file(status)) {
+            reason = L"not a file";
+        } else if (!fluid_is_soundfont(path.c_str())) {
+            reason = L"not a SoundFont file";
+        } else {
+            capture.clear();
+            if (fluid_synth_sfload(synth, path.c_str(), 1) != FLUID_FAILED) {
+                return path;
+            }
+            reason = capture.text(L"FluidSynth cannot load it");
+        }
+        reasons.push_back(L"SoundFont " + Quoted(path) + L" not loaded: " + reason);
     }
+    if (reasons.empty()) {
+        reasons.push_back(L"no SoundFont was named");
+    }
+    for (const std::wstring& reason : reasons) {
+        Log(LogLevel::Fail, L"MIDI: ", reason);
+    }
+    return std::nullopt;
+}
+
+// The buffers each driver is asked for.
+void SetUpDriver(fluid_settings_t* settings, const std::string& name, const FluidSynthOptions& options) {
+    fluid_settings_setstr(settings, "audio.driver", name.c_str());
+    if (options.realtimePriority >= 0) {
+        fluid_settings_setint(settings, "audio.realtime-prio", options.realtimePriority);
+    }
+    if (name == "file") {
+        if (!options.audioFile.empty()) {
+            fluid_settings_setstr(settings, "audio.file.name", options.audioFile.c_str());
+        }
+        return;
+    }
+    // Settings a build without the driver does not have are refused and skipped.
+    fluid_settings_setint(settings, "audio.period-size", kLowLatencyPeriodSize);
+    if (name == "alsa") {
+        fluid_settings_setint(settings, "audio.periods", kAlsaPeriods);
+    }
+    if (name == "pulseaudio") {
+        fluid_settings_setint(settings, "audio.pulseaudio.adjust-latency", 0);
+    }
+}
+
+struct OpenedDriver {
+    fluid_audio_driver_t* driver = nullptr;
+    std::string name;
+};
+
+// Starts the first driver that starts; logs why each one tried did not at fail level when
+// none does, at debug level otherwise.
+OpenedDriver OpenFirstAudioDriver(fluid_settings_t* settings, fluid_synth_t* synth, const FluidSynthOptions& options,
+                                  MessageCapture& capture) {
+    const std::vector<std::string> built = DriversOf(settings);
+    std::wstring builtList;
+    for (const std::string& name : built) {
+        builtList += (builtList.empty() ? L"" : L", ") + NarrowToWide(name);
+    }
+    std::vector<std::wstring> reasons;
     for (const std::string& name : options.audioDrivers) {
-        if (fluid_settings_setstr(settings, "audio.driver", name.c_str()) != FLUID_OK) {
-            continue; // a driver this build of FluidSynth does not have
+        if (std::find(built.begin(), built.end(), name) == built.end()) {
+            reasons.push_back(L"audio driver " + Quoted(name) + L" is not in this build of FluidSynth (it has " +
+                              builtList + L")");
+            continue;
         }
+        SetUpDriver(settings, name, options);
+        capture.clear();
         if (fluid_audio_driver_t* driver = new_fluid_audio_driver(settings, synth)) {
-            return driver;
+            for (const std::wstring& reason : reasons) {
+                Log(LogLevel::Debug, L"MIDI: ", reason);
+            }
+            return {driver, name};
         }
+        reasons.push_back(L"audio driver " + Quoted(name) + L" could not start: " +
+                          capture.text(L"FluidSynth gave no reason"));
     }
-    return nullptr;
+    if (reasons.empty()) {
+        reasons.push_back(L"no audio driver was named");
+    }
+    for (const std::wstring& reason : reasons) {
+        Log(LogLevel::Fail, L"MIDI: ", reason);
+    }
+    return {};
+}
+
+void LogSetUp(fluid_settings_t* settings, const std::string& driver, const std::string& soundFont,
+              const FluidSynthOptions& options) {
+    double rate = 0.0;
+    int periodSize = 0;
+    int periods = 0;
+    fluid_settings_getnum(settings, "synth.sample-rate", &rate);
+    fluid_settings_getint(settings, "audio.period-size", &periodSize);
+    fluid_settings_getint(settings, "audio.periods", &periods);
+    std::wstring where = driver == "file" ? L" into " + Quoted(options.audioFile.empty() ? "fluidsynth.wav"
+                                                                                       : options.audioFile)
+                                          : std::wstring();
+    Log(LogLevel::Info, L"MIDI: FluidSynth sounds through the ", Quoted(driver), L" audio driver", where, L" at ",
+        static_cast<int>(rate), L" Hz, period ", periodSize, L" frames",
+        driver == "alsa" ? L" × " + std::to_wstring(periods) : std::wstring(), L", SoundFont ", Quoted(soundFont));
 }
 
 } // namespace
 
 FluidSynthOptions DefaultFluidSynthOptions() {
     FluidSynthOptions options;
-    fluid_settings_t* settings = new_fluid_settings();
-    if (settings) {
+    AddUnique(options.soundFonts, "/usr/share/sounds/sf2/default-GM.sf2");
+    AddUnique(options.soundFonts, "/usr/share/sounds/sf3/default-GM.sf3");
+    if (fluid_settings_t* settings = new_fluid_settings()) {
         AddUnique(options.soundFonts, SettingDefault(settings, "synth.default-soundfont"));
-        AddUnique(options.audioDrivers, SettingDefault(settings, "audio.driver"));
         delete_fluid_settings(settings);
     }
-    for (const char* path : {"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf3/default-GM.sf3",
-                             "/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+    for (const char* path : {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2",
                              "/usr/share/sounds/sf3/MuseScore_General.sf3"}) {
         AddUnique(options.soundFonts, path);
     }
-    for (const char* name : {"pulseaudio", "pipewire", "alsa"}) {
-        AddUnique(options.audioDrivers, name);
-    }
+    options.audioDrivers = {"pipewire", "pulseaudio", "alsa"};
     return options;
+}
+
+FluidSynthOptions FluidSynthOptionsFor(const MidiOutSettings& settings) {
+    FluidSynthOptions options = DefaultFluidSynthOptions();
+    if (!settings.soundFont.empty()) {
+        options.soundFonts = {settings.soundFont};
+    }
+    if (!settings.audioDriver.empty()) {
+        options.audioDrivers = {settings.audioDriver};
+    }
+    options.audioFile = settings.outputFile;
+    return options;
+}
+
+std::vector<std::string> FluidSynthAudioDrivers() {
+    ForwardFluidSynthLog();
+    std::vector<std::string> names;
+    if (fluid_settings_t* settings = new_fluid_settings()) {
+        names = DriversOf(settings);
+        delete_fluid_settings(settings);
+    }
+    return names;
 }
 
 MidiOutOpening OpenFluidSynthOutput(const FluidSynthOptions& options) {
     ForwardFluidSynthLog();
+    MessageCapture capture;
     MidiOutOpening opening;
     fluid_settings_t* settings = new_fluid_settings();
     fluid_synth_t* synth = settings ? new_fluid_synth(settings) : nullptr;
     fluid_midi_event_t* event = synth ? new_fluid_midi_event() : nullptr;
     if (!event) {
+        Log(LogLevel::Fail, L"MIDI: FluidSynth cannot create its synthesiser: ",
+            capture.text(L"out of memory"));
         if (synth) {
             delete_fluid_synth(synth);
         }
@@ -173,11 +332,12 @@ MidiOutOpening OpenFluidSynthOutput(const FluidSynthOptions& options) {
         opening.result = MidiOutResult::NoMemory;
         return opening;
     }
-    if (!LoadFirstSoundFont(synth, options.soundFonts)) {
+    if (const std::optional<std::string> soundFont = LoadFirstSoundFont(synth, options.soundFonts, capture); !soundFont) {
         opening.result = MidiOutResult::BadDeviceId;
-    } else if (fluid_audio_driver_t* driver = OpenFirstAudioDriver(settings, synth, options)) {
+    } else if (const OpenedDriver opened = OpenFirstAudioDriver(settings, synth, options, capture); opened.driver) {
+        LogSetUp(settings, opened.name, *soundFont, options);
         opening.result = MidiOutResult::Ok;
-        opening.output = std::make_unique<FluidSynthOutput>(settings, synth, driver, event);
+        opening.output = std::make_unique<FluidSynthOutput>(settings, synth, opened.driver, event);
         return opening;
     } else {
         opening.result = MidiOutResult::NoDevice;
@@ -200,6 +360,8 @@ std::span<const std::uint8_t> SysExBody(std::span<const std::uint8_t> message) {
 
 std::string FluidSynthVersion() { return fluid_version_str(); }
 
-MidiOutOpening OpenSystemMidiOutput() { return OpenFluidSynthOutput(DefaultFluidSynthOptions()); }
+MidiOutOpening OpenSystemMidiOutput(const MidiOutSettings& settings) {
+    return OpenFluidSynthOutput(FluidSynthOptionsFor(settings));
+}
 
 } // namespace orb::platform
