@@ -113,6 +113,19 @@ TEST_F(FrameStepOrder, LaterStepsFinishTheFrameBeforeTheRest) {
     EXPECT_EQ(system.frameCount(), 4);
 }
 
+TEST_F(FrameStepOrder, TheStartUpTimesOfTheFirstStepAndTheFirstPresentAreLoggedOnceAtDebugLevel) {
+    for (int k = 0; k < 4; ++k) {
+        step(false);
+    }
+    std::vector<std::wstring> steps;
+    for (const std::wstring& text : log->at(LogLevel::Debug)) {
+        if (text.rfind(L"起動時間: ", 0) == 0) {
+            steps.push_back(text.substr(0, text.find(L' ', 6)));
+        }
+    }
+    EXPECT_EQ(steps, (std::vector<std::wstring>{L"起動時間: アプリケーションの準備", L"起動時間: 最初のフレームの表示"}));
+}
+
 TEST_F(FrameStepOrder, KeyWaitModeClearsOnceAtTheStartAndNotEachFrame) {
     bool ok = false;
     EXPECT_EQ(step(true, &ok),
