@@ -63,7 +63,9 @@ bool CSystem::update(bool waitKeyMode) {
     IOrbelProfiler* profiler = OrbelEngine::GetProfiler();
 
     if (m_state == 1) {
-        if (window != nullptr && !window->getState().fullScreen) {
+        // The always-on-top splash goes in every start; a full-screen window has to be shown
+        // too, or its frames never reach the screen.
+        if (window != nullptr) {
             if (IOrbelNotifier* notifier = OrbelEngine::GetNotifier()) {
                 notifier->request(NotifierRequest::CloseSplash);
             }

@@ -4,6 +4,7 @@
 #include <GL/glcorearb.h>
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
@@ -28,14 +29,84 @@ std::wstring Widen(const char* text) {
     return out;
 }
 
+// The refresh rate of the display the window is on, 60 where the display does not tell.
+int DisplayRefreshRate(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+    if (SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+        return mode.refresh_rate;
+    }
+    return 60;
+}
+
+// Presentation waits for the display through the swap interval where the driver honours it.
+// Whether it does is measured once, over the first swaps: a driver that honours it never lets
+// two swaps return much closer together than one refresh period. Where it does not (virtual
+// displays, drivers that ignore the request) a timer paces the frames at the display's rate.
+class SwapPacing {
+public:
+    bool swapIntervalSet = false;
+    int refreshHz = 60;
+
+    void noteSwap(std::chrono::steady_clock::time_point now) {
+        if (m_decided) {
+            return;
+        }
+        if (!swapIntervalSet) {
+            decide(false);
+            return;
+        }
+        if (m_swaps > 0) {
+            m_shortest = std::min(m_shortest, now - m_lastSwap);
+        }
+        m_lastSwap = now;
+        // The first swap may wait for the window to be mapped; the spacing of the next ones counts.
+        if (++m_swaps > MeasuredSwaps) {
+            decide(m_shortest >= period() / 2);
+        }
+    }
+
+    bool swapIntervalHonoured() const { return m_decided && m_honoured; }
+
+    void waitForNextTick(std::chrono::steady_clock::time_point now) {
+        using namespace std::chrono;
+        const auto tick = period();
+        if (m_epoch == steady_clock::time_point{}) {
+            m_epoch = now;
+        }
+        const auto next = m_epoch + ((now - m_epoch) / tick + 1) * tick;
+        std::this_thread::sleep_until(next);
+    }
+
+private:
+    static constexpr int MeasuredSwaps = 6;
+
+    std::chrono::steady_clock::duration period() const {
+        using namespace std::chrono;
+        return duration_cast<steady_clock::duration>(duration<double>(1.0 / std::max(1, refreshHz)));
+    }
+
+    void decide(bool honoured) {
+        m_decided = true;
+        m_honoured = honoured;
+    }
+
+    bool m_decided = false;
+    bool m_honoured = false;
+    int m_swaps = 0;
+    std::chrono::steady_clock::time_point m_lastSwap;
+    std::chrono::steady_clock::duration m_shortest = std::chrono::steady_clock::duration::max();
+    std::chrono::steady_clock::time_point m_epoch;
+};
+
 class GlSwapChain final : public GpuSwapChain {
 public:
     GlSwapChain(GlDevice& device, std::unique_ptr<GpuTexture> back, std::uint32_t samples, std::uint32_t quality,
                 bool fullscreen)
         : m_device(device), m_back(std::move(back)), m_samples(samples), m_quality(quality), m_fullscreen(fullscreen) {
         // A virtual display refuses a swap interval; presentation then paces itself.
-        m_paced = SDL_GL_SetSwapInterval(1) == 0;
-        m_epoch = std::chrono::steady_clock::now();
+        m_pacing.swapIntervalSet = SDL_GL_SetSwapInterval(1) == 0;
+        m_pacing.refreshHz = DisplayRefreshRate(static_cast<SDL_Window*>(m_device.window()));
     }
 
     GpuTexture* backBuffer() override { return m_back.get(); }
@@ -54,10 +125,11 @@ public:
         SDL_GL_GetDrawableSize(window, &w, &h);
         m_device.blitToWindow(static_cast<GlTexture&>(*m_back), w, h);
         SDL_GL_SwapWindow(window);
-        if (syncInterval > 0 && (!m_paced || swapReturnedEarly())) {
-            waitForNextTick();
+        const auto swapped = std::chrono::steady_clock::now();
+        m_pacing.noteSwap(swapped);
+        if (syncInterval > 0 && !m_pacing.swapIntervalHonoured()) {
+            m_pacing.waitForNextTick(swapped);
         }
-        m_lastSwap = std::chrono::steady_clock::now();
         return PresentResult::Ok;
     }
 
@@ -82,10 +154,19 @@ public:
     bool setFullscreenState(bool fullscreen) override {
         auto* window = static_cast<SDL_Window*>(m_device.window());
         bool ok = true;
-        RunOnWindowThread([&] { ok = SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN : 0) == 0; });
+        int refreshHz = 60;
+        RunOnWindowThread([&] {
+            ok = SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN : 0) == 0;
+            if (ok && fullscreen && (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0) {
+                CoverDisplayWhenFullScreen(window);
+            }
+            refreshHz = DisplayRefreshRate(window);
+        });
         if (ok) {
             m_fullscreen = fullscreen;
         }
+        // The mode the display actually took sets the pace; the frame is scaled to its size.
+        m_pacing.refreshHz = refreshHz;
         return ok;
     }
 
@@ -131,33 +212,19 @@ public:
     }
 
 private:
-    bool swapReturnedEarly() const {
-        return std::chrono::steady_clock::now() - m_lastSwap < std::chrono::milliseconds(8);
-    }
-
-    void waitForNextTick() {
-        using namespace std::chrono;
-        const auto tick = duration_cast<steady_clock::duration>(duration<double>(1.0 / 60.0));
-        const auto elapsed = steady_clock::now() - m_epoch;
-        const auto next = m_epoch + (elapsed / tick + 1) * tick;
-        std::this_thread::sleep_until(next);
-    }
-
     GlDevice& m_device;
     std::unique_ptr<GpuTexture> m_back;
     std::uint32_t m_samples;
     std::uint32_t m_quality;
     bool m_fullscreen;
-    bool m_paced = false;
-    std::chrono::steady_clock::time_point m_epoch;
-    std::chrono::steady_clock::time_point m_lastSwap;
+    SwapPacing m_pacing;
 };
 
 class SdlGlPlatform final : public GpuPlatform {
 public:
-    SdlGlPlatform(SDL_Window* window, SDL_GLContext context)
+    SdlGlPlatform(SDL_Window* window, SDL_GLContext context, bool softwareFallback)
         : m_window(window), m_context(context), m_devicePtr(std::make_unique<GlDevice>(window, context)),
-          m_device(*m_devicePtr) {}
+          m_device(*m_devicePtr), m_softwareFallback(softwareFallback) {}
 
     ~SdlGlPlatform() override {
         m_devicePtr.reset();
@@ -177,8 +244,13 @@ public:
         info.description = Widen(renderer) + L" / " + Widen(vendor);
         info.version = Widen(version);
         const std::string r = renderer ? renderer : "";
-        info.software = r.find("llvmpipe") != std::string::npos || r.find("softpipe") != std::string::npos ||
-            r.find("Software") != std::string::npos;
+        const bool softwareRenderer = r.find("llvmpipe") != std::string::npos ||
+            r.find("softpipe") != std::string::npos || r.find("Software") != std::string::npos;
+        // A context made only after the first attempt failed is the software driver, whatever
+        // the renderer is called. Otherwise a software renderer counts as the WARP device unless
+        // the environment asks to take it as the hardware one (so the multisampled path runs on
+        // machines without a GPU).
+        info.software = m_softwareFallback || (softwareRenderer && !SoftwareTakenAsHardware());
         using QueryInteger = int (*)(int, unsigned int*);
         if (auto query = reinterpret_cast<QueryInteger>(SDL_GL_GetProcAddress("glXQueryCurrentRendererIntegerMESA"))) {
             unsigned int megabytes = 0;
@@ -224,7 +296,20 @@ private:
     SDL_GLContext m_context;
     std::unique_ptr<GlDevice> m_devicePtr;
     GlDevice& m_device;
+    bool m_softwareFallback;
 };
+
+bool EnvironmentFlag(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && std::string(value) == "1";
+}
+
+SDL_GLContext CreateCoreContext(SDL_Window* window) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    return SDL_GL_CreateContext(window);
+}
 
 } // namespace
 
@@ -238,8 +323,11 @@ void ReleaseCurrentGpuContext() {
 void SelectSoftwareRasterizer(bool software) {
     if (software) {
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+        setenv("GALLIUM_DRIVER", "llvmpipe", 0);
     }
 }
+
+bool SoftwareTakenAsHardware() { return EnvironmentFlag("ORB_GL_SOFTWARE_AS_HARDWARE"); }
 
 std::unique_ptr<GpuPlatform> GpuPlatform::Create(void* sdlWindow, std::wstring& error) {
     auto* window = static_cast<SDL_Window*>(sdlWindow);
@@ -247,16 +335,22 @@ std::unique_ptr<GpuPlatform> GpuPlatform::Create(void* sdlWindow, std::wstring& 
         error = L"no window";
         return nullptr;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GLContext context = SDL_GL_CreateContext(window);
+    // ORB_GL_FAIL_FIRST_CONTEXT=1 makes the first attempt fail as a driver without GL 3.3 core
+    // would, so that the software fallback can be tried where every driver has it.
+    SDL_GLContext context = EnvironmentFlag("ORB_GL_FAIL_FIRST_CONTEXT") ? nullptr : CreateCoreContext(window);
+    bool softwareFallback = false;
+    if (!context) {
+        // The software driver is tried next, as WARP follows the hardware driver.
+        SelectSoftwareRasterizer(true);
+        context = CreateCoreContext(window);
+        softwareFallback = true;
+    }
     if (!context) {
         const char* reason = SDL_GetError();
         error = Widen(reason);
         return nullptr;
     }
-    return std::make_unique<SdlGlPlatform>(window, context);
+    return std::make_unique<SdlGlPlatform>(window, context, softwareFallback);
 }
 
 } // namespace orb::platform

@@ -3,61 +3,122 @@
 #include "Platform/WindowSystem.hpp"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace orb::platform {
 
 namespace {
 
+constexpr std::uint8_t ShapeCutoff = 128;
+
 struct Splash {
     SDL_Window* window = nullptr;
     SDL_Surface* picture = nullptr;
     std::vector<std::uint8_t> pixels;
-    bool positioned = false;
     std::int32_t x = 0;
     std::int32_t y = 0;
 };
 
 } // namespace
 
-void* CreateSplashWindow(const std::uint8_t* premultipliedBgra, std::int32_t width, std::int32_t height) {
+namespace {
+
+// Without a compositor a window is either there or not at each pixel: the pixels at least half
+// covered are kept, with their own colours rather than the premultiplied ones (which would show
+// the picture's soft edges as a dark rim).
+void ToBinaryShapeColours(std::vector<std::uint8_t>& bgra) {
+    for (std::size_t i = 0; i + 3 < bgra.size(); i += 4) {
+        const unsigned alpha = bgra[i + 3];
+        for (std::size_t c = 0; c < 3; ++c) {
+            bgra[i + c] = alpha == 0 ? 0 : static_cast<std::uint8_t>(std::min(255u, bgra[i + c] * 255u / alpha));
+        }
+        bgra[i + 3] = alpha >= ShapeCutoff ? 255 : 0;
+    }
+}
+
+// Where the X server has the window, and whether it could be asked (false off X11).
+bool PositionOnX11(SDL_Window* window, int& x, int& y) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) == SDL_FALSE || info.subsystem != SDL_SYSWM_X11) {
+        return false;
+    }
+    Display* display = info.info.x11.display;
+    Window child = 0;
+    XSync(display, False);
+    return XTranslateCoordinates(display, info.info.x11.window, DefaultRootWindow(display), 0, 0, &x, &y,
+                                 &child) != False;
+}
+
+void MoveOnX11(SDL_Window* window, std::int32_t x, std::int32_t y) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+        XMoveWindow(info.info.x11.display, info.info.x11.window, x, y);
+        XSync(info.info.x11.display, False);
+    }
+}
+
+// Puts the window where it belongs once it is mapped and drawn. SDL keeps a shaped window at
+// a hiding place until it has a shape, and its first drawn surface puts it back there, whatever
+// position was asked for before; so the place is checked on the server after every redraw.
+void PlaceSplash(Splash& splash) {
+    int x = 0;
+    int y = 0;
+    if (!PositionOnX11(splash.window, x, y)) {
+        SDL_SetWindowPosition(splash.window, splash.x, splash.y);
+        return;
+    }
+    if (x != splash.x || y != splash.y) {
+        SDL_SetWindowPosition(splash.window, splash.x, splash.y);
+        MoveOnX11(splash.window, splash.x, splash.y);
+    }
+}
+
+} // namespace
+
+void* CreateSplashWindow(const std::uint8_t* premultipliedBgra, std::int32_t width, std::int32_t height,
+                         std::int32_t x, std::int32_t y) {
     if (premultipliedBgra == nullptr || width <= 0 || height <= 0) {
         return nullptr;
     }
-    auto* splash = new Splash;
+    auto splash = std::make_unique<Splash>();
+    splash->x = x;
+    splash->y = y;
     splash->pixels.assign(premultipliedBgra, premultipliedBgra + static_cast<std::size_t>(width) * height * 4);
+    ToBinaryShapeColours(splash->pixels);
     // Bytes B, G, R, A in memory are ARGB8888 words on a little-endian machine.
     splash->picture =
         SDL_CreateRGBSurfaceWithFormatFrom(splash->pixels.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_BGRA32);
     if (splash->picture == nullptr) {
-        delete splash;
         return nullptr;
     }
     SDL_SetSurfaceBlendMode(splash->picture, SDL_BLENDMODE_NONE);
 
+    // Where windows cannot be shaped (native Wayland, for one) there is no splash rather than a
+    // dark box around the picture.
     const Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
-    splash->window =
-        SDL_CreateShapedWindow("", 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), flags);
-    bool shaped = splash->window != nullptr;
-    if (!shaped) {
-        splash->window = SDL_CreateWindow("", 0, 0, width, height, flags | SDL_WINDOW_HIDDEN);
-    }
+    splash->window = SDL_CreateShapedWindow("", static_cast<unsigned>(x), static_cast<unsigned>(y),
+                                            static_cast<unsigned>(width), static_cast<unsigned>(height), flags);
     if (splash->window == nullptr) {
         SDL_FreeSurface(splash->picture);
-        delete splash;
         return nullptr;
     }
-    if (shaped) {
-        SDL_WindowShapeMode mode{};
-        mode.mode = ShapeModeBinarizeAlpha;
-        mode.parameters.binarizationCutoff = 1;
-        if (SDL_SetWindowShape(splash->window, splash->picture, &mode) != 0) {
-            shaped = false;
-        }
+    SDL_WindowShapeMode mode{};
+    mode.mode = ShapeModeBinarizeAlpha;
+    mode.parameters.binarizationCutoff = ShapeCutoff;
+    if (SDL_SetWindowShape(splash->window, splash->picture, &mode) != 0) {
+        SDL_DestroyWindow(splash->window);
+        SDL_FreeSurface(splash->picture);
+        return nullptr;
     }
     SDL_ShowWindow(splash->window);
-    return splash;
+    PlaceSplash(*splash);
+    return splash.release();
 }
 
 void PresentSplashWindow(void* handle, std::int32_t x, std::int32_t y, std::uint8_t opacity) {
@@ -65,17 +126,14 @@ void PresentSplashWindow(void* handle, std::int32_t x, std::int32_t y, std::uint
     if (splash == nullptr) {
         return;
     }
-    if (!splash->positioned || splash->x != x || splash->y != y) {
-        SDL_SetWindowPosition(splash->window, x, y);
-        splash->positioned = true;
-        splash->x = x;
-        splash->y = y;
-    }
+    splash->x = x;
+    splash->y = y;
     SDL_SetWindowOpacity(splash->window, static_cast<float>(opacity) / 255.0f);
     if (SDL_Surface* target = SDL_GetWindowSurface(splash->window)) {
         SDL_BlitSurface(splash->picture, nullptr, target, nullptr);
         SDL_UpdateWindowSurface(splash->window);
     }
+    PlaceSplash(*splash);
 }
 
 void DestroySplashWindow(void* handle) {
