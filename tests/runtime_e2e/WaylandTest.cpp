@@ -94,18 +94,25 @@ std::string ReadFile(const fs::path& path) {
     return text.str();
 }
 
-TEST(Wayland, EditorStartsDrawsTakesAKeyAndEnds) {
+// Weston's output scale: 1, and 2 for a high-density display, where the editor works in window
+// units and draws at the drawable's pixels (its 128-pixel canvas covers 256 screen pixels).
+class Wayland : public ::testing::TestWithParam<int> {};
+
+TEST_P(Wayland, EditorStartsDrawsTakesAKeyAndEnds) {
+    const int scale = GetParam();
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     ASSERT_NE(runtime, nullptr) << "run on the virtual display (scripts/with-display.sh)";
-    const fs::path folder = fs::temp_directory_path() / ("wayland_e2e_" + std::to_string(getpid()));
+    const fs::path folder =
+        fs::temp_directory_path() / ("wayland_e2e_" + std::to_string(scale) + "_" + std::to_string(getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
     fs::copy(fs::path(TESSEL_PROGRAM).parent_path() / "engine", folder / "engine", fs::copy_options::recursive);
-    const std::string socket = "orb-wayland-" + std::to_string(getpid());
+    const std::string socket = "orb-wayland-" + std::to_string(scale) + "-" + std::to_string(getpid());
 
     Child weston(folder, folder / "weston.txt", [&] {
         execlp("weston", "weston", "--backend=x11-backend.so", "--use-pixman", ("--socket=" + socket).c_str(),
-               "--width=1024", "--height=768", "--idle-time=0", static_cast<char*>(nullptr));
+               "--width=1024", "--height=768", ("--scale=" + std::to_string(scale)).c_str(), "--idle-time=0",
+               static_cast<char*>(nullptr));
     });
     ASSERT_TRUE(WaitUntil([&] { return fs::exists(fs::path(runtime) / socket) || !weston.running(); },
                           std::chrono::seconds(60)))
@@ -122,7 +129,7 @@ TEST(Wayland, EditorStartsDrawsTakesAKeyAndEnds) {
     std::string canvas;
     WaitUntil(
         [&] {
-            canvas = Shell("/usr/bin/python3 " RUNTIME_E2E_DIR "/find_canvas.py 128");
+            canvas = Shell("/usr/bin/python3 " RUNTIME_E2E_DIR "/find_canvas.py " + std::to_string(128 * scale));
             return canvas.rfind("found", 0) == 0 || !tessel.running();
         },
         std::chrono::seconds(120));
@@ -141,5 +148,7 @@ TEST(Wayland, EditorStartsDrawsTakesAKeyAndEnds) {
     EXPECT_EQ(log.find("class=\"error\""), std::string::npos) << log;
     fs::remove_all(folder);
 }
+
+INSTANTIATE_TEST_SUITE_P(Scales, Wayland, ::testing::Values(1, 2));
 
 } // namespace

@@ -6,12 +6,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <tuple>
 #include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
 
 #include "Platform/Gl/GlDevice.hpp"
+#include "Platform/Gl/SwapPacing.hpp"
 #include "Platform/WindowSystem.hpp"
 
 namespace orb::platform {
@@ -39,65 +42,25 @@ int DisplayRefreshRate(SDL_Window* window) {
     return 60;
 }
 
-// Presentation waits for the display through the swap interval where the driver honours it.
-// Whether it does is measured once, over the first swaps: a driver that honours it never lets
-// two swaps return much closer together than one refresh period. Where it does not (virtual
-// displays, drivers that ignore the request) a timer paces the frames at the display's rate.
-class SwapPacing {
-public:
-    bool swapIntervalSet = false;
-    int refreshHz = 60;
-
-    void noteSwap(std::chrono::steady_clock::time_point now) {
-        if (m_decided) {
-            return;
-        }
-        if (!swapIntervalSet) {
-            decide(false);
-            return;
-        }
-        if (m_swaps > 0) {
-            m_shortest = std::min(m_shortest, now - m_lastSwap);
-        }
-        m_lastSwap = now;
-        // The first swap may wait for the window to be mapped; the spacing of the next ones counts.
-        if (++m_swaps > MeasuredSwaps) {
-            decide(m_shortest >= period() / 2);
-        }
+// The pixels a back buffer needs for a client area of width × height window units: more than
+// the units on a high-density display (the drawable's density, as SDL reports it).
+std::pair<std::int32_t, std::int32_t> PixelsFor(SDL_Window* window, std::int32_t width, std::int32_t height) {
+    int windowWidth = 0;
+    int windowHeight = 0;
+    int drawableWidth = 0;
+    int drawableHeight = 0;
+    SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+    SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
+    if (windowWidth <= 0 || windowHeight <= 0 || drawableWidth <= 0 || drawableHeight <= 0 ||
+        (drawableWidth == windowWidth && drawableHeight == windowHeight)) {
+        return {width, height};
     }
-
-    bool swapIntervalHonoured() const { return m_decided && m_honoured; }
-
-    void waitForNextTick(std::chrono::steady_clock::time_point now) {
-        using namespace std::chrono;
-        const auto tick = period();
-        if (m_epoch == steady_clock::time_point{}) {
-            m_epoch = now;
-        }
-        const auto next = m_epoch + ((now - m_epoch) / tick + 1) * tick;
-        std::this_thread::sleep_until(next);
-    }
-
-private:
-    static constexpr int MeasuredSwaps = 6;
-
-    std::chrono::steady_clock::duration period() const {
-        using namespace std::chrono;
-        return duration_cast<steady_clock::duration>(duration<double>(1.0 / std::max(1, refreshHz)));
-    }
-
-    void decide(bool honoured) {
-        m_decided = true;
-        m_honoured = honoured;
-    }
-
-    bool m_decided = false;
-    bool m_honoured = false;
-    int m_swaps = 0;
-    std::chrono::steady_clock::time_point m_lastSwap;
-    std::chrono::steady_clock::duration m_shortest = std::chrono::steady_clock::duration::max();
-    std::chrono::steady_clock::time_point m_epoch;
-};
+    const auto scaled = [](std::int32_t units, int drawable, int window) {
+        return std::max<std::int32_t>(1, static_cast<std::int32_t>(std::lround(
+                                             static_cast<double>(units) * drawable / static_cast<double>(window))));
+    };
+    return {scaled(width, drawableWidth, windowWidth), scaled(height, drawableHeight, windowHeight)};
+}
 
 class GlSwapChain final : public GpuSwapChain {
 public:
@@ -138,8 +101,7 @@ public:
             return false;
         }
         GpuTextureDesc desc;
-        desc.width = width;
-        desc.height = height;
+        std::tie(desc.width, desc.height) = PixelsFor(static_cast<SDL_Window*>(m_device.window()), width, height);
         desc.samples = m_samples;
         desc.quality = m_quality;
         desc.bind = GpuBind::RenderTarget;
@@ -182,6 +144,7 @@ public:
                 sdlMode.refresh_rate =
                     mode.refreshDenominator ? static_cast<int>(mode.refreshNumerator / mode.refreshDenominator) : 0;
                 ok = SDL_SetWindowDisplayMode(window, &sdlMode) == 0;
+                CoverDisplayWhenFullScreen(window);
             } else {
                 SDL_SetWindowSize(window, mode.width, mode.height);
             }
@@ -273,8 +236,7 @@ public:
     std::unique_ptr<GpuSwapChain> createSwapChain(std::int32_t width, std::int32_t height, std::uint32_t samples,
                                                   std::uint32_t quality, bool windowed) override {
         GpuTextureDesc desc;
-        desc.width = width;
-        desc.height = height;
+        std::tie(desc.width, desc.height) = PixelsFor(m_window, width, height);
         desc.samples = samples;
         desc.quality = quality;
         desc.bind = GpuBind::RenderTarget;
