@@ -9,8 +9,8 @@
 namespace orb::platform {
 
 // Presentation waits for the display through the swap interval where the driver honours it.
-// Whether it does is measured once, over the first swaps: a driver that honours it never lets
-// two swaps return much closer together than one refresh period. Where it does not (virtual
+// Whether it does is measured once, over the first swaps: where it is honoured, swaps return
+// about one refresh period apart (or more, when frames take longer). Where it does not (virtual
 // displays, drivers that ignore the request) a timer paces the frames at the display's rate.
 class SwapPacing {
 public:
@@ -26,13 +26,14 @@ public:
             decide(false);
             return;
         }
-        // The first swaps may wait for the window to be mapped; the spacing of the later ones counts.
-        if (m_swaps > 1) {
-            m_shortest = std::min(m_shortest, now - m_lastSwap);
+        // The first swaps may wait for the window to be mapped, or return at once while the
+        // driver's queue of frames fills; the spacing of the later ones counts, on average.
+        if (m_swaps >= SkippedSwaps) {
+            m_measured += now - m_lastSwap;
         }
         m_lastSwap = now;
-        if (++m_swaps > MeasuredSwaps + 1) {
-            decide(m_shortest >= period() / 2);
+        if (++m_swaps == SkippedSwaps + MeasuredSwaps) {
+            decide(m_measured / MeasuredSwaps >= period() / 2);
         }
     }
 
@@ -50,6 +51,7 @@ public:
     void waitForNextTick(std::chrono::steady_clock::time_point now) { std::this_thread::sleep_until(nextTick(now)); }
 
 private:
+    static constexpr int SkippedSwaps = 3;
     static constexpr int MeasuredSwaps = 6;
 
     std::chrono::steady_clock::duration period() const {
@@ -66,7 +68,7 @@ private:
     bool m_honoured = false;
     int m_swaps = 0;
     std::chrono::steady_clock::time_point m_lastSwap;
-    std::chrono::steady_clock::duration m_shortest = std::chrono::steady_clock::duration::max();
+    std::chrono::steady_clock::duration m_measured{};
     std::chrono::steady_clock::time_point m_epoch;
 };
 
