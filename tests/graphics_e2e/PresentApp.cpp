@@ -5,14 +5,15 @@
 // Environment:
 //   PRESENT_APP_SIZEABLE=1   a frame the user can resize
 //   PRESENT_APP_ICON=1       sets a green 16 × 16 window icon (scaled to 32 × 32)
-//   PRESENT_APP_HOLD=1       waits for the file "go" before the first frame step (the splash
-//                            stays up until then)
+//   PRESENT_APP_HOLD=1       writes the file "holding" when start-up has finished and waits for
+//                            the file "go" before the first frame step (the splash stays up)
 
 #include "Orbel.hpp"
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -27,6 +28,7 @@ bool Flag(const char* name) {
 
 void Main() {
     if (Flag("PRESENT_APP_HOLD")) {
+        std::ofstream("holding") << ""; // start-up has finished
         while (!std::filesystem::exists("go")) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }

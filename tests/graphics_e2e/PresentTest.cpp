@@ -158,16 +158,27 @@ struct SplashCase {
     const char* window;
 };
 
+// The desktop behind the splash: green, so that what shows through can be told from black.
+constexpr const char* Backdrop = "64,192,64";
+
+void PaintBackdrop(const fs::path& folder) {
+    const std::string file = (folder / "backdrop.png").string();
+    Shell("/usr/bin/python3 -c \"import sys; from PIL import Image; Image.new('RGB', (64, 64), (" +
+          std::string(Backdrop) + ")).save(sys.argv[1])\" " + file + " && display -window root " + file);
+}
+
 class SplashTest : public ::testing::TestWithParam<SplashCase> {};
 
 TEST_P(SplashTest, CentredDuringStartAndGoneAfterTheFirstFrame) {
     AppFolder folder(std::string("present_splash_") + GetParam().name);
+    PaintBackdrop(folder.path());
     folder.writeConfig(std::string(GetParam().window) + "\nbDisplaySplash = true", "Hardware");
     std::vector<Geometry> during;
     std::vector<Geometry> after = {Geometry{}};
     std::string shownPicture;
     const AppRun run = RunApp(folder, {{"PRESENT_APP_HOLD", "1"}}, [&](int) {
         // The application holds its first frame: start-up has shown the splash.
+        WaitUntil([&] { return fs::exists(folder.path() / "holding"); });
         WaitUntil([&] {
             during = SplashWindows();
             return during.size() == 1 && during[0].x == (ScreenWidth - SplashWidth) / 2 &&
@@ -176,7 +187,8 @@ TEST_P(SplashTest, CentredDuringStartAndGoneAfterTheFirstFrame) {
         if (during.size() == 1) {
             shownPicture = Shell("/usr/bin/python3 " GRAPHICS_E2E_DIR "/screen_check.py picture " +
                                  std::to_string(during[0].x) + " " + std::to_string(during[0].y) + " " +
-                                 (folder.path() / "engine" / "splash.png").string());
+                                 (folder.path() / "engine" / "splash.png").string() +
+                                 " " + Backdrop);
         }
         std::ofstream(folder.path() / "go") << "";
         const std::string id = WaitForWindow("^PresentApp$");
@@ -193,7 +205,8 @@ TEST_P(SplashTest, CentredDuringStartAndGoneAfterTheFirstFrame) {
     ASSERT_EQ(during.size(), 1u) << "no splash window while start-up ran";
     EXPECT_EQ(during[0].x, (ScreenWidth - SplashWidth) / 2);
     EXPECT_EQ(during[0].y, (ScreenHeight - SplashHeight) / 2);
-    // Every opaque pixel of the picture is on the screen as it is in the file.
+    // The picture over the desktop, cleanly cut: its pixels at least half opaque in their own
+    // colours, the desktop through the rest.
     EXPECT_EQ(shownPicture.substr(0, shownPicture.find(' ')), "0") << shownPicture;
     EXPECT_TRUE(after.empty()) << "the splash stayed after the first frame (" << Mode() << ")";
 }

@@ -3,14 +3,15 @@
 application draws: a background colour everywhere except a canvas rectangle of another colour.
 
     screen_check.py AREA_X AREA_Y AREA_W AREA_H CANVAS_X CANVAS_Y CANVAS_W CANVAS_H
-    screen_check.py picture X Y FILE
+    screen_check.py picture X Y FILE R,G,B
 
 The area is in screen pixels, the canvas in pixels of the area. Pixels within 3 of the canvas
 edge are not judged (a scaled frame blends its edges). Prints the numbers of pixels inside the
 canvas that are not the canvas colour and of pixels outside that are not the background.
 
-The second form compares the screen at (X, Y) with the opaque pixels of a picture file and
-prints the number of those that differ, and the number of opaque pixels."""
+The second form compares the screen at (X, Y) with a picture file shown cut at half opacity
+over a background of colour R,G,B, and prints the number of pixels that differ and the number
+of pixels compared."""
 import subprocess
 import sys
 import tempfile
@@ -35,18 +36,21 @@ def mismatches(pixels, colour, mask):
     return int(numpy.count_nonzero(differs & mask))
 
 
-def picture(x, y, path):
+def picture(x, y, path, background):
+    """Pixels of the picture's rectangle that differ from the picture cut at half opacity (a
+    shaped window) over the background."""
     shown = numpy.asarray(Image.open(path).convert("RGBA")).astype(int)
     h, w = shown.shape[:2]
     area = grab()[y:y + h, x:x + w]
-    opaque = shown[:, :, 3] == 255
-    differs = numpy.abs(area - shown[:, :, :3]).max(axis=2) > TOLERANCE
-    print(int(numpy.count_nonzero(differs & opaque)), int(numpy.count_nonzero(opaque)))
+    expected = numpy.where(shown[:, :, 3:4] >= 128, shown[:, :, :3], numpy.array(background))
+    differs = numpy.abs(area - expected).max(axis=2) > TOLERANCE
+    print(int(numpy.count_nonzero(differs)), w * h)
 
 
 def main():
     if sys.argv[1] == "picture":
-        picture(int(sys.argv[2]), int(sys.argv[3]), sys.argv[4])
+        background = tuple(int(v) for v in sys.argv[5].split(","))
+        picture(int(sys.argv[2]), int(sys.argv[3]), sys.argv[4], background)
         return
     ax, ay, aw, ah, cx, cy, cw, ch = (int(v) for v in sys.argv[1:9])
     area = grab()[ay:ay + ah, ax:ax + aw]

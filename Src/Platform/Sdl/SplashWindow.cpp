@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
 
 #include <algorithm>
 #include <memory>
@@ -63,6 +65,33 @@ void MoveOnX11(SDL_Window* window, std::int32_t x, std::int32_t y) {
     }
 }
 
+// Cuts the window to the picture's opaque pixels on the X server (SDL's own shape does not
+// survive the window's first drawn surface).
+void CutToShape(const Splash& splash) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(splash.window, &info) == SDL_FALSE || info.subsystem != SDL_SYSWM_X11) {
+        return;
+    }
+    const int width = splash.picture->w;
+    const int height = splash.picture->h;
+    const int rowBytes = (width + 7) / 8;
+    std::vector<char> bits(static_cast<std::size_t>(rowBytes) * height, 0);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (splash.pixels[(static_cast<std::size_t>(y) * width + x) * 4 + 3] != 0) {
+                bits[static_cast<std::size_t>(y) * rowBytes + x / 8] |= static_cast<char>(1 << (x % 8));
+            }
+        }
+    }
+    Display* display = info.info.x11.display;
+    const Pixmap mask = XCreateBitmapFromData(display, info.info.x11.window, bits.data(),
+                                              static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XShapeCombineMask(display, info.info.x11.window, ShapeBounding, 0, 0, mask, ShapeSet);
+    XFreePixmap(display, mask);
+    XSync(display, False);
+}
+
 // Puts the window where it belongs once it is mapped and drawn. SDL keeps a shaped window at
 // a hiding place until it has a shape, and its first drawn surface puts it back there, whatever
 // position was asked for before; so the place is checked on the server after every redraw.
@@ -77,6 +106,28 @@ void PlaceSplash(Splash& splash) {
         SDL_SetWindowPosition(splash.window, splash.x, splash.y);
         MoveOnX11(splash.window, splash.x, splash.y);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A window shaped to the pixels at least half opaque.
+SDL_Window* CreateShapedSplash(SDL_Surface* picture, std::int32_t x, std::int32_t y, Uint32 flags) {
+    SDL_Window* window = SDL_CreateShapedWindow("", static_cast<unsigned>(x), static_cast<unsigned>(y),
+                                                static_cast<unsigned>(picture->w), static_cast<unsigned>(picture->h),
+                                                flags);
+    if (window == nullptr) {
+        return nullptr;
+    }
+    SDL_WindowShapeMode mode{};
+    mode.mode = ShapeModeBinarizeAlpha;
+    mode.parameters.binarizationCutoff = ShapeCutoff;
+    if (SDL_SetWindowShape(window, picture, &mode) != 0) {
+        SDL_DestroyWindow(window);
+        return nullptr;
+    }
+    return window;
 }
 
 } // namespace
@@ -102,20 +153,12 @@ void* CreateSplashWindow(const std::uint8_t* premultipliedBgra, std::int32_t wid
     // Where windows cannot be shaped (native Wayland, for one) there is no splash rather than a
     // dark box around the picture.
     const Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
-    splash->window = SDL_CreateShapedWindow("", static_cast<unsigned>(x), static_cast<unsigned>(y),
-                                            static_cast<unsigned>(width), static_cast<unsigned>(height), flags);
+    splash->window = CreateShapedSplash(splash->picture, x, y, flags);
     if (splash->window == nullptr) {
         SDL_FreeSurface(splash->picture);
         return nullptr;
     }
-    SDL_WindowShapeMode mode{};
-    mode.mode = ShapeModeBinarizeAlpha;
-    mode.parameters.binarizationCutoff = ShapeCutoff;
-    if (SDL_SetWindowShape(splash->window, splash->picture, &mode) != 0) {
-        SDL_DestroyWindow(splash->window);
-        SDL_FreeSurface(splash->picture);
-        return nullptr;
-    }
+    CutToShape(*splash);
     SDL_ShowWindow(splash->window);
     PlaceSplash(*splash);
     return splash.release();
@@ -133,6 +176,7 @@ void PresentSplashWindow(void* handle, std::int32_t x, std::int32_t y, std::uint
         SDL_BlitSurface(splash->picture, nullptr, target, nullptr);
         SDL_UpdateWindowSurface(splash->window);
     }
+    CutToShape(*splash);
     PlaceSplash(*splash);
 }
 
