@@ -111,7 +111,7 @@ TEST_P(Wayland, EditorStartsDrawsTakesAKeyAndEnds) {
 
     Child weston(folder, folder / "weston.txt", [&] {
         execlp("weston", "weston", "--backend=x11-backend.so", "--use-pixman", ("--socket=" + socket).c_str(),
-               "--width=1024", "--height=768", ("--scale=" + std::to_string(scale)).c_str(), "--idle-time=0",
+               "--width=800", "--height=600", ("--scale=" + std::to_string(scale)).c_str(), "--idle-time=0",
                static_cast<char*>(nullptr));
     });
     ASSERT_TRUE(WaitUntil([&] { return fs::exists(fs::path(runtime) / socket) || !weston.running(); },
@@ -126,6 +126,8 @@ TEST_P(Wayland, EditorStartsDrawsTakesAKeyAndEnds) {
         setenv("WAYLAND_DISPLAY", socket.c_str(), 1);
         execl(TESSEL_PROGRAM, TESSEL_PROGRAM, static_cast<char*>(nullptr));
     });
+    // The compositor draws its pointer where the X pointer is: out of the way, over its panel.
+    Shell("xdotool mousemove 2 2");
     std::string canvas;
     WaitUntil(
         [&] {

@@ -25,13 +25,9 @@ struct Splash {
     std::int32_t y = 0;
 };
 
-} // namespace
-
-namespace {
-
-// Without a compositor a window is either there or not at each pixel: the pixels at least half
-// covered are kept, with their own colours rather than the premultiplied ones (which would show
-// the picture's soft edges as a dark rim).
+// A shaped window is either there or not at each pixel: the pixels at least half covered are
+// kept, with their own colours rather than the premultiplied ones (which would show the
+// picture's soft edges as a dark rim).
 void ToBinaryShapeColours(std::vector<std::uint8_t>& bgra) {
     for (std::size_t i = 0; i + 3 < bgra.size(); i += 4) {
         const unsigned alpha = bgra[i + 3];
@@ -42,35 +38,26 @@ void ToBinaryShapeColours(std::vector<std::uint8_t>& bgra) {
     }
 }
 
-// Where the X server has the window, and whether it could be asked (false off X11).
-bool PositionOnX11(SDL_Window* window, int& x, int& y) {
+// The window on the X server; a null display off X11.
+struct X11Window {
+    Display* display = nullptr;
+    Window window = 0;
+};
+
+X11Window X11Of(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window, &info) == SDL_FALSE || info.subsystem != SDL_SYSWM_X11) {
-        return false;
+        return {};
     }
-    Display* display = info.info.x11.display;
-    Window child = 0;
-    XSync(display, False);
-    return XTranslateCoordinates(display, info.info.x11.window, DefaultRootWindow(display), 0, 0, &x, &y,
-                                 &child) != False;
-}
-
-void MoveOnX11(SDL_Window* window, std::int32_t x, std::int32_t y) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
-        XMoveWindow(info.info.x11.display, info.info.x11.window, x, y);
-        XSync(info.info.x11.display, False);
-    }
+    return {info.info.x11.display, info.info.x11.window};
 }
 
 // Cuts the window to the picture's opaque pixels on the X server (SDL's own shape does not
 // survive the window's first drawn surface).
 void CutToShape(const Splash& splash) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(splash.window, &info) == SDL_FALSE || info.subsystem != SDL_SYSWM_X11) {
+    const X11Window x11 = X11Of(splash.window);
+    if (x11.display == nullptr) {
         return;
     }
     const int width = splash.picture->w;
@@ -84,33 +71,33 @@ void CutToShape(const Splash& splash) {
             }
         }
     }
-    Display* display = info.info.x11.display;
-    const Pixmap mask = XCreateBitmapFromData(display, info.info.x11.window, bits.data(),
-                                              static_cast<unsigned>(width), static_cast<unsigned>(height));
-    XShapeCombineMask(display, info.info.x11.window, ShapeBounding, 0, 0, mask, ShapeSet);
-    XFreePixmap(display, mask);
-    XSync(display, False);
+    const Pixmap mask = XCreateBitmapFromData(x11.display, x11.window, bits.data(), static_cast<unsigned>(width),
+                                              static_cast<unsigned>(height));
+    XShapeCombineMask(x11.display, x11.window, ShapeBounding, 0, 0, mask, ShapeSet);
+    XFreePixmap(x11.display, mask);
+    XSync(x11.display, False);
 }
 
 // Puts the window where it belongs once it is mapped and drawn. SDL keeps a shaped window at
 // a hiding place until it has a shape, and its first drawn surface puts it back there, whatever
 // position was asked for before; so the place is checked on the server after every redraw.
 void PlaceSplash(Splash& splash) {
-    int x = 0;
-    int y = 0;
-    if (!PositionOnX11(splash.window, x, y)) {
+    const X11Window x11 = X11Of(splash.window);
+    if (x11.display == nullptr) {
         SDL_SetWindowPosition(splash.window, splash.x, splash.y);
         return;
     }
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XSync(x11.display, False);
+    XTranslateCoordinates(x11.display, x11.window, DefaultRootWindow(x11.display), 0, 0, &x, &y, &child);
     if (x != splash.x || y != splash.y) {
         SDL_SetWindowPosition(splash.window, splash.x, splash.y);
-        MoveOnX11(splash.window, splash.x, splash.y);
+        XMoveWindow(x11.display, x11.window, splash.x, splash.y);
+        XSync(x11.display, False);
     }
 }
-
-} // namespace
-
-namespace {
 
 // A window shaped to the pixels at least half opaque.
 SDL_Window* CreateShapedSplash(SDL_Surface* picture, std::int32_t x, std::int32_t y, Uint32 flags) {
