@@ -138,8 +138,14 @@ TEST_P(Wayland, EditorStartsDrawsTakesAKeyAndEnds) {
     EXPECT_EQ(canvas.rfind("found", 0), 0u) << canvas << ReadFile(folder / "tessel.txt");
 
     // Escape ends the editor; the compositor hands the key to the focused surface.
-    // A key pressed before the surface has the keyboard is lost, so it is pressed again until
-    // the editor has ended (Escape does nothing else).
+    // A click on the editor's grey beside the canvas gives its surface the keyboard. A key
+    // pressed before the surface has it is lost, so Escape (which does nothing else) is pressed
+    // again until the editor has ended.
+    int x = 0;
+    int y = 0;
+    std::istringstream(canvas.substr(5)) >> x >> y;
+    Shell("xdotool windowfocus --sync " + output + " mousemove " + std::to_string(x - 8) + " " +
+          std::to_string(y - 8) + " click 1 mousemove 2 2 2>/dev/null");
     int code = -1000;
     for (int attempt = 0; code == -1000 && attempt < 6; ++attempt) {
         Shell("xdotool windowfocus --sync " + output + " key Escape 2>/dev/null");
