@@ -12,6 +12,14 @@ status=0
 scripts/build.sh build
 (cd build && ctest --output-on-failure -j "$jobs") || status=1
 
+# The display tests again with Mesa's software driver taken as the hardware device, so that the
+# multisampled path a graphics card runs is tested too: presentation, the engine's own frames,
+# the profiler's screenshots, text, and the editor's painting and view.
+(cd build && ORB_GL_SOFTWARE_AS_HARDWARE=1 ctest --output-on-failure -j "$jobs" \
+    -R '^(graphics_e2e|present_e2e|profiler_e2e|font_pixel_test|editor_e2e\.(Painting|View))$') || status=1
+(cd build && ORB_GL_SOFTWARE_AS_HARDWARE=1 GTEST_FILTER='Window.*:Input.*' ctest --output-on-failure \
+    -R '^runtime_e2e$') || status=1
+
 scripts/build.sh build-sanitize -DORB_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ --target orb_unit
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \

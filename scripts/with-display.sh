@@ -24,7 +24,9 @@ unset WAYLAND_DISPLAY
 
 mkfifo "$home/displayfd"
 # Local connections only (no TCP); the display lives only as long as this script.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -ac 3>"$home/displayfd" 2>"$home/xvfb.log" &
+# The screen is 1280 × 1024 unless ORB_DISPLAY_SIZE asks for another (a compositor drawing at
+# twice the density needs room).
+Xvfb -displayfd 3 -screen 0 "${ORB_DISPLAY_SIZE:-1280x1024}x24" -nolisten tcp -ac 3>"$home/displayfd" 2>"$home/xvfb.log" &
 server=$!
 read -r -t 60 number <"$home/displayfd" || { echo "the virtual display did not start" >&2; cat "$home/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$number"

@@ -117,8 +117,11 @@ bool RenderTargetManager::create(platform::GpuDevice* device, platform::GpuConte
     main->format = backBuffer->format;
     m_targets[static_cast<std::size_t>(ColorTarget::Main)] = std::move(main);
 
+    // On a high-density display the back buffer has the drawable's pixels, more than the window
+    // has units: its depth-stencil matches it, and drawing into it is scaled (see setViewport).
+    m_mainSize = Size{backBuffer->width, backBuffer->height};
     const Size light = lightAccumulationSize();
-    if (!createDepth(DepthTarget::Main, width, height, samples, quality) ||
+    if (!createDepth(DepthTarget::Main, m_mainSize.width, m_mainSize.height, samples, quality) ||
         !createColor(ColorTarget::Albedo, width, height, DXGI_FORMAT_R8G8B8A8_UNORM) ||
         !createColor(ColorTarget::Depth, width, height, DXGI_FORMAT_R32_FLOAT) ||
         !createColor(ColorTarget::Normal, width, height, DXGI_FORMAT_R10G10B10A2_UNORM) ||
@@ -193,6 +196,9 @@ void RenderTargetManager::bind(ColorTarget c0, ColorTarget c1, ColorTarget c2, D
     platform::GpuTexture* views[3] = {texture(c0), texture(c1), texture(c2)};
     const auto& d = m_depths[static_cast<std::size_t>(depth)];
     m_context->setRenderTargets(views, d ? d->texture.get() : nullptr);
+    if (m_mainSize != m_size) {
+        applyViewport(); // the scale goes with the back buffer
+    }
 }
 
 void RenderTargetManager::bindTextures(ColorTarget t0, ColorTarget t1) {
@@ -208,9 +214,26 @@ void RenderTargetManager::bindTextures(ColorTarget t0, ColorTarget t1) {
 }
 
 void RenderTargetManager::setViewport(std::int32_t width, std::int32_t height) {
-    if (m_context) {
-        m_context->setViewport(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f, 1.0f);
+    m_viewport = Size{width, height};
+    applyViewport();
+}
+
+void RenderTargetManager::applyViewport() {
+    if (!m_context) {
+        return;
     }
+    // Sizes are in window units; the back buffer may have more pixels per unit (HiDPI), and
+    // what is drawn into it is scaled so that it fills the same part of the window, sharply.
+    const bool intoBackBuffer = m_boundTargets[0] == ColorTarget::Main ||
+        (m_boundTargets[0] == ColorTarget::None && m_boundDepth == DepthTarget::Main);
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    if (intoBackBuffer && m_size.width > 0 && m_size.height > 0) {
+        scaleX = static_cast<float>(m_mainSize.width) / static_cast<float>(m_size.width);
+        scaleY = static_cast<float>(m_mainSize.height) / static_cast<float>(m_size.height);
+    }
+    m_context->setViewport(0.0f, 0.0f, static_cast<float>(m_viewport.width) * scaleX,
+                           static_cast<float>(m_viewport.height) * scaleY, 0.0f, 1.0f);
 }
 
 void RenderTargetManager::clear() {

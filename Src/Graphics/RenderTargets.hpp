@@ -52,6 +52,7 @@ public:
     void bind(ColorTarget c0, ColorTarget c1, ColorTarget c2, DepthTarget depth);
     void bind(ColorTarget c0, DepthTarget depth) { bind(c0, ColorTarget::None, ColorTarget::None, depth); }
     void bindTextures(ColorTarget t0, ColorTarget t1);
+    // The viewport in window units (scaled to the back buffer's pixels while it is bound).
     void setViewport(std::int32_t width, std::int32_t height);
     void setFullViewport() { setViewport(m_size.width, m_size.height); }
     void clear();
@@ -82,10 +83,13 @@ private:
                      std::uint32_t quality);
     void setDefaultClearColors();
     platform::GpuTexture* texture(ColorTarget id) const;
+    void applyViewport();
 
     platform::GpuDevice* m_device = nullptr;
     platform::GpuContext* m_context = nullptr;
-    Size m_size;
+    Size m_size;      // the window's client size, in window units
+    Size m_mainSize;  // the back buffer's pixels
+    Size m_viewport;  // the last viewport asked for, in window units
     // Every clear colour by name (the API accepts any name); the frame's own targets also by id.
     std::unordered_map<std::wstring, ColorF> m_clearColors;
     std::array<const ColorF*, kColors> m_clearById{};

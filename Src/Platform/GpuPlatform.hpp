@@ -20,12 +20,18 @@ void ReleaseCurrentGpuContext();
 // Chooses Mesa's software rasteriser. Must run before the window (and so GL) is created.
 void SelectSoftwareRasterizer(bool software);
 
+// True when ORB_GL_SOFTWARE_AS_HARDWARE=1 asks to take a software GL driver as the hardware
+// device (its multisampling, no software notice).
+bool SoftwareTakenAsHardware();
+
 // A GPU device, its context and the swap chain on the application window.
 class GpuPlatform {
 public:
     virtual ~GpuPlatform() = default;
 
-    // Creates a GL 3.3 core context on the window (an SDL_Window*). Null with a reason on failure.
+    // Creates a GL 3.3 core context on the window (an SDL_Window*); when the driver cannot make
+    // one, tries the software rasteriser next (its adapter then reports itself as software).
+    // Null with a reason when neither works.
     static std::unique_ptr<GpuPlatform> Create(void* sdlWindow, std::wstring& error);
 
     virtual GpuDevice& device() = 0;

@@ -5,13 +5,15 @@
 namespace orb::platform {
 
 // The splash window: borderless, always on top, out of the task list, showing a picture whose
-// pixels are stored as blue, green, red, alpha with premultiplied colours. Fully transparent
-// pixels are cut out of the window where the display supports window shapes; the rest shows
-// the premultiplied colours (the picture composed over black). Window thread only.
+// pixels are stored as blue, green, red, alpha with premultiplied colours. The window is shaped
+// to the pixels at least half opaque, which show their own colours. Window thread only.
 
-// Creates and shows the window at the screen's top-left corner; null on failure.
-void* CreateSplashWindow(const std::uint8_t* premultipliedBgra, std::int32_t width, std::int32_t height);
-// Places the window with its top-left corner at (x, y), applies the constant opacity
+// Creates and shows the window with its top-left corner at (x, y); null on failure, and where
+// the display cannot shape windows.
+void* CreateSplashWindow(const std::uint8_t* premultipliedBgra, std::int32_t width, std::int32_t height,
+                         std::int32_t x, std::int32_t y);
+// Places the window with its top-left corner at (x, y) (again while the desktop has not put it
+// there, as happens to a window placed before it was mapped), applies the constant opacity
 // (0..255, where the desktop supports window opacity) and redraws the picture.
 void PresentSplashWindow(void* splash, std::int32_t x, std::int32_t y, std::uint8_t opacity);
 void DestroySplashWindow(void* splash);

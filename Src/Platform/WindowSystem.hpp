@@ -65,8 +65,12 @@ bool InitVideo();
 void QuitVideo();
 std::string LastError();
 
-// The primary display: its size and the part the desktop's panels leave free.
+// The display the application window is on (the primary display before there is one): its
+// place on the desktop, its size, and the part the desktop's panels leave free, relative to
+// the display's top-left corner.
 struct DisplayInfo {
+    std::int32_t originX = 0;
+    std::int32_t originY = 0;
     std::int32_t width = 0;
     std::int32_t height = 0;
     std::int32_t usableX = 0;
@@ -134,6 +138,9 @@ void MinimizeWindow(void* window);
 void RestoreWindow(void* window);
 // Full screen at the given display size, or back to a window of that client size.
 bool SetWindowFullScreen(void* window, bool fullScreen, std::int32_t width, std::int32_t height);
+// Makes a full-screen window cover its display in the mode the display actually has (where no
+// window manager does it, the window would keep its windowed size); nothing for other windows.
+void CoverDisplayWhenFullScreen(void* window);
 
 void ShowCursor(bool shown);
 // Moves the pointer to a client point of the window.

@@ -43,7 +43,8 @@ bool CSplash::show() {
         return false;
     }
     const std::vector<std::uint8_t> bitmap = PremultipliedBitmap(picture);
-    m_window = platform::CreateSplashWindow(bitmap.data(), m_width, m_height);
+    const SplashPosition pos = centredPosition();
+    m_window = platform::CreateSplashWindow(bitmap.data(), m_width, m_height, pos.x, pos.y);
     if (m_window == nullptr) {
         m_className.clear();
         return false;
@@ -57,14 +58,19 @@ void CSplash::setOpacity(std::int32_t delayMilliseconds, std::int32_t opacity) {
     if (!m_shown) {
         return;
     }
-    const platform::DisplayInfo display = platform::QueryDisplay();
-    const SplashPosition pos = CentredSplashPosition(display.width, display.height, m_width, m_height);
+    const SplashPosition pos = centredPosition();
     platform::PresentSplashWindow(m_window, pos.x, pos.y,
                                   static_cast<std::uint8_t>(opacity < 0 ? 0 : (opacity > 255 ? 255 : opacity)));
     platform::PumpOneSplashEvent();
     if (delayMilliseconds > 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMilliseconds));
     }
+}
+
+SplashPosition CSplash::centredPosition() const {
+    const platform::DisplayInfo display = platform::QueryDisplay();
+    const SplashPosition onDisplay = CentredSplashPosition(display.width, display.height, m_width, m_height);
+    return {display.originX + onDisplay.x, display.originY + onDisplay.y};
 }
 
 void CSplash::close() {

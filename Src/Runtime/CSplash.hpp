@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Runtime/IOrbelSplash.hpp"
+#include "Runtime/SplashBitmap.hpp"
 
 namespace orb {
 
@@ -17,6 +18,8 @@ public:
     bool isShown() const { return m_shown; }
 
 private:
+    SplashPosition centredPosition() const;
+
     std::wstring m_className;
     std::int32_t m_width = 0;
     std::int32_t m_height = 0;

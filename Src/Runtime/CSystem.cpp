@@ -65,7 +65,9 @@ bool CSystem::update(bool waitKeyMode) {
 
     if (m_state == 1) {
         StartupClock::step(L"アプリケーションの準備");
-        if (window != nullptr && !window->getState().fullScreen) {
+        // The always-on-top splash goes in every start; a full-screen window has to be shown
+        // too, or its frames never reach the screen.
+        if (window != nullptr) {
             if (IOrbelNotifier* notifier = OrbelEngine::GetNotifier()) {
                 notifier->request(NotifierRequest::CloseSplash);
             }

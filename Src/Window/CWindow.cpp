@@ -8,6 +8,7 @@
 #include "Stubs/Desktop/IOrbelDragdrop.hpp"
 #include "Graphics/IOrbelGraphics.hpp"
 #include "Input/IOrbelInput.hpp"
+#include "Orbel/FileSystem.hpp"
 #include "Orbel/Image.hpp"
 #include "Orbel/Log.hpp"
 #include "Orbel/System.hpp"
@@ -97,8 +98,8 @@ bool CWindow::init() {
     // The frame is unknown until the window manager has framed the window.
     m_state.windowWidth = width;
     m_state.windowHeight = height;
-    m_state.windowX = (display.width - width) / 2;
-    m_state.windowY = (display.height - height) / 2;
+    m_state.windowX = display.originX + (display.width - width) / 2;
+    m_state.windowY = display.originY + (display.height - height) / 2;
 
     m_window = platform::CreateAppWindow(ToUtf8(m_state.title), m_state.windowX, m_state.windowY, width, height,
                                          m_state.windowType);
@@ -110,10 +111,21 @@ bool CWindow::init() {
     g_procedureWindow.store(this);
     platform::SetWindowProcedure(&CWindow::WindowProcedure);
     readBorders();
+    setDefaultIcon();
 
     updateTaskbar();
     centering();
     return true;
+}
+
+void CWindow::setDefaultIcon() {
+    // The engine's own icon, unless the folder has none; the application may set another.
+    const wchar_t* const path = L"engine/icon.png";
+    if (FileSystem::Exists(path)) {
+        if (const Image icon = Image::load(path); !icon.isEmpty()) {
+            setIcon(icon);
+        }
+    }
 }
 
 void CWindow::readBorders() {
@@ -235,6 +247,7 @@ std::int32_t CWindow::updateTaskbar() {
     m_state.taskbarWidth = bar.width;
     m_state.taskbarHeight = bar.height;
     m_state.taskbarSide = bar.side;
+    m_displayOrigin = {d.originX, d.originY};
     return bar.side;
 }
 
@@ -242,7 +255,9 @@ void CWindow::centering() {
     if (m_state.fullScreen) {
         return;
     }
-    setPos(CenteredWindowPosition(m_state));
+    // The state's screen is the display the window is on; the desktop places it at its origin.
+    const Point onDisplay = CenteredWindowPosition(m_state);
+    setPos({onDisplay.x + m_displayOrigin.x, onDisplay.y + m_displayOrigin.y});
 }
 
 void CWindow::destroyWindow() {

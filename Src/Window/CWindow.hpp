@@ -44,6 +44,7 @@ public:
 
 private:
     void readBorders();
+    void setDefaultIcon();
     bool readMaximized();
     void raise(std::int32_t flags) const;
     void handleEvent(const platform::WindowEvent& event);
@@ -55,6 +56,7 @@ private:
     std::wstring m_className;
     std::uint32_t m_style = 0;
     std::atomic<bool> m_resizePending{false};
+    Point m_displayOrigin; // top-left corner of the window's display on the desktop
 };
 
 // Outer window position that centres a window of the given outer size in the area the

@@ -140,12 +140,12 @@ TEST_F(FrameStepOrder, KeyWaitModeClearsOnceAtTheStartAndNotEachFrame) {
     EXPECT_TRUE(ok);
 }
 
-TEST_F(FrameStepOrder, FullScreenStartNeitherClosesTheSplashNorShowsTheWindow) {
+TEST_F(FrameStepOrder, FullScreenStartAlsoClosesTheSplashAndShowsTheWindow) {
     windowDouble->state.fullScreen = true;
     windowDouble->state.clientWidth = 640;
     windowDouble->state.clientHeight = 480;
     bool ok = false;
-    EXPECT_EQ(step(false, &ok), Join({{"profiler.countFrame"}, kAfterExitCheck}));
+    EXPECT_EQ(step(false, &ok), Join({{"notifier.request(1)", "window.show", "profiler.countFrame"}, kAfterExitCheck}));
     EXPECT_TRUE(ok);
     EXPECT_EQ(system.state(), 2);
 }

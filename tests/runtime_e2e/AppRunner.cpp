@@ -148,7 +148,11 @@ AppRun RunApp(const AppFolder& folder, const std::map<std::string, std::string>&
         ::chdir(folder.path().c_str());
         ::setenv("ORB_TEST_SYNC", "1", 1); // lets the driver wait for each input step (SyncApp)
         for (const auto& [k, v] : env) {
-            ::setenv(k.c_str(), v.c_str(), 1);
+            if (v.empty()) {
+                ::unsetenv(k.c_str());
+            } else {
+                ::setenv(k.c_str(), v.c_str(), 1);
+            }
         }
         std::freopen(errPath.c_str(), "w", stderr);
         ::execl(RUNTIME_TEST_APP, RUNTIME_TEST_APP, static_cast<char*>(nullptr));

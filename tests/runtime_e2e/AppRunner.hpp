@@ -33,7 +33,8 @@ private:
     std::filesystem::path m_path;
 };
 
-// Runs the application; `driver` runs meanwhile with the child's pid (for xdotool input).
+// Runs the application with the variables of `env` set (an empty value removes the variable);
+// `driver` runs meanwhile with the child's pid (for xdotool input).
 AppRun RunApp(const AppFolder& folder, const std::map<std::string, std::string>& env,
               const std::function<void(int pid)>& driver = {}, int timeoutSeconds = 90);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -161,6 +162,26 @@ bool WindowVisibleBeforeFirstFrame(AppFolder& folder, bool expectVisible) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.log.find("スプラッシュ"), std::string::npos) << "nothing is logged about the splash";
     return visible;
+}
+
+TEST(Startup, WithoutAnyDisplayTheWindowStartFailsAtOnce) {
+    AppFolder folder("nodisplay");
+    folder.writeConfig("bDisplaySplash = true");
+    // No X display, no Wayland display, no driver named: nothing to show a window on.
+    const auto started = std::chrono::steady_clock::now();
+    const AppRun run =
+        RunApp(folder, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}}, {}, 60);
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count();
+    ASSERT_FALSE(run.timedOut) << "the program ran on without a display";
+    EXPECT_EQ(run.exitCode, 255);
+    EXPECT_NE(run.standardError.find("[Orbel 初期化エラー] エンジンの初期化に失敗しました。"), std::string::npos)
+        << run.standardError;
+    EXPECT_GE(FindEntry(run, "ウィンドウの初期化でエラーが発生しました。"), 0);
+    EXPECT_EQ(run.log.find("ウィンドウクラスを登録しました。"), std::string::npos);
+    // Not a limit on speed: a start that waited for a display that never comes would be cut by
+    // the run's time limit instead.
+    RecordProperty("seconds", static_cast<int>(seconds));
 }
 
 TEST(Startup, WithoutSplashPictureTheWindowShowsDuringStartUp) {

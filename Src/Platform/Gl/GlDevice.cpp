@@ -215,6 +215,7 @@ GlDevice::~GlDevice() {
     for (auto& [key, program] : m_programs) {
         glDeleteProgram(program);
     }
+    releaseResolveFramebuffer();
 }
 
 void GlDevice::makeCurrent() {
@@ -848,15 +849,32 @@ bool GlDevice::readPixels(GpuTexture& target, std::vector<std::uint8_t>& rgba) {
 
 void GlDevice::blitToWindow(GlTexture& source, std::int32_t windowWidth, std::int32_t windowHeight) {
     makeCurrent();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebufferFor(FramebufferKey{&source, nullptr, nullptr, nullptr}));
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
+    const GLuint sourceFbo = framebufferFor(FramebufferKey{&source, nullptr, nullptr, nullptr});
     const bool sameSize = source.width == windowWidth && source.height == windowHeight;
-    if (sameSize || source.samples <= 1) {
-        // The frame goes to the top-left corner of the window, as the buffer has the window's size.
-        const GLint top = windowHeight - source.height;
-        glBlitFramebuffer(0, 0, source.width, source.height, 0, top, source.width, top + source.height,
-                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (sameSize) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sourceFbo);
+        glBlitFramebuffer(0, 0, source.width, source.height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    } else if (windowWidth > 0 && windowHeight > 0) {
+        // The window has another size than the frame (a resize not yet followed, a full-screen
+        // mode the display could not set, a high-density drawable): the frame is scaled over the
+        // whole drawable. A multisampled frame cannot be scaled in one step; it is resolved first.
+        GLuint readFbo = sourceFbo;
+        if (source.samples > 1) {
+            readFbo = resolveFramebuffer(source.width, source.height);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, sourceFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, readFbo);
+            glBlitFramebuffer(0, 0, source.width, source.height, 0, 0, source.width, source.height,
+                              GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo);
+        // Whole multiples keep pixel art sharp; other ratios are filtered.
+        const bool wholeMultiple = windowWidth % source.width == 0 && windowHeight % source.height == 0;
+        glBlitFramebuffer(0, 0, source.width, source.height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
+                          wholeMultiple ? GL_NEAREST : GL_LINEAR);
     }
     // The window's alpha stays opaque so that compositors never show it translucent.
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
@@ -864,6 +882,31 @@ void GlDevice::blitToWindow(GlTexture& source, std::int32_t windowWidth, std::in
     glClearBufferfv(GL_COLOR, 0, opaque);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     bindCurrentFramebuffer();
+}
+
+unsigned GlDevice::resolveFramebuffer(std::int32_t width, std::int32_t height) {
+    if (m_resolve.framebuffer == 0 || m_resolve.width != width || m_resolve.height != height) {
+        releaseResolveFramebuffer();
+        glGenRenderbuffers(1, &m_resolve.renderbuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_resolve.renderbuffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glGenFramebuffers(1, &m_resolve.framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_resolve.framebuffer);
+        glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_resolve.renderbuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        m_resolve.width = width;
+        m_resolve.height = height;
+    }
+    return m_resolve.framebuffer;
+}
+
+void GlDevice::releaseResolveFramebuffer() {
+    if (m_resolve.framebuffer != 0) {
+        glDeleteFramebuffers(1, &m_resolve.framebuffer);
+        glDeleteRenderbuffers(1, &m_resolve.renderbuffer);
+    }
+    m_resolve = {};
 }
 
 } // namespace orb::platform

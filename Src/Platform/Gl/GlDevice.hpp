@@ -71,7 +71,8 @@ public:
     bool readPixels(GpuTexture& target, std::vector<std::uint8_t>& rgba) override;
     void setShaderPairFailureHandler(ShaderPairFailure handler) override { m_pairFailure = std::move(handler); }
 
-    // Copies a colour target into the window's default framebuffer (for presentation).
+    // Copies a colour target over the whole of the window's default framebuffer (for
+    // presentation), scaled when the sizes differ.
     void blitToWindow(GlTexture& source, std::int32_t windowWidth, std::int32_t windowHeight);
     void forgetTexture(const GlTexture* texture);
     void finish();
@@ -79,6 +80,9 @@ public:
 private:
     using FramebufferKey = std::tuple<const GlTexture*, const GlTexture*, const GlTexture*, const GlTexture*>;
     unsigned framebufferFor(const FramebufferKey& key);
+    // A single-sampled colour buffer of that size to resolve a multisampled frame into.
+    unsigned resolveFramebuffer(std::int32_t width, std::int32_t height);
+    void releaseResolveFramebuffer();
     void bindCurrentFramebuffer();
     void applyViewport();
     bool prepareDraw();
@@ -88,6 +92,12 @@ private:
     std::uint32_t m_windowId = 0;
     void* m_glContext = nullptr;
     std::map<FramebufferKey, unsigned> m_framebuffers;
+    struct {
+        unsigned framebuffer = 0;
+        unsigned renderbuffer = 0;
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+    } m_resolve;
     FramebufferKey m_currentTargets{};
     std::int32_t m_targetHeight = 0;
     float m_viewport[6] = {0, 0, 0, 0, 0, 1};

@@ -4,13 +4,17 @@
 #include <GL/glcorearb.h>
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <tuple>
 #include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
 
 #include "Platform/Gl/GlDevice.hpp"
+#include "Platform/Gl/SwapPacing.hpp"
 #include "Platform/WindowSystem.hpp"
 
 namespace orb::platform {
@@ -28,14 +32,44 @@ std::wstring Widen(const char* text) {
     return out;
 }
 
+// The refresh rate of the display the window is on, 60 where the display does not tell.
+int DisplayRefreshRate(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+    if (SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+        return mode.refresh_rate;
+    }
+    return 60;
+}
+
+// The pixels a back buffer needs for a client area of width × height window units: more than
+// the units on a high-density display (the drawable's density, as SDL reports it).
+std::pair<std::int32_t, std::int32_t> PixelsFor(SDL_Window* window, std::int32_t width, std::int32_t height) {
+    int windowWidth = 0;
+    int windowHeight = 0;
+    int drawableWidth = 0;
+    int drawableHeight = 0;
+    SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+    SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
+    if (windowWidth <= 0 || windowHeight <= 0 || drawableWidth <= 0 || drawableHeight <= 0 ||
+        (drawableWidth == windowWidth && drawableHeight == windowHeight)) {
+        return {width, height};
+    }
+    const auto scaled = [](std::int32_t units, int drawable, int window) {
+        return std::max<std::int32_t>(1, static_cast<std::int32_t>(std::lround(
+                                             static_cast<double>(units) * drawable / static_cast<double>(window))));
+    };
+    return {scaled(width, drawableWidth, windowWidth), scaled(height, drawableHeight, windowHeight)};
+}
+
 class GlSwapChain final : public GpuSwapChain {
 public:
     GlSwapChain(GlDevice& device, std::unique_ptr<GpuTexture> back, std::uint32_t samples, std::uint32_t quality,
                 bool fullscreen)
         : m_device(device), m_back(std::move(back)), m_samples(samples), m_quality(quality), m_fullscreen(fullscreen) {
         // A virtual display refuses a swap interval; presentation then paces itself.
-        m_paced = SDL_GL_SetSwapInterval(1) == 0;
-        m_epoch = std::chrono::steady_clock::now();
+        m_pacing.swapIntervalSet = SDL_GL_SetSwapInterval(1) == 0;
+        m_pacing.refreshHz = DisplayRefreshRate(static_cast<SDL_Window*>(m_device.window()));
     }
 
     GpuTexture* backBuffer() override { return m_back.get(); }
@@ -54,10 +88,11 @@ public:
         SDL_GL_GetDrawableSize(window, &w, &h);
         m_device.blitToWindow(static_cast<GlTexture&>(*m_back), w, h);
         SDL_GL_SwapWindow(window);
-        if (syncInterval > 0 && (!m_paced || swapReturnedEarly())) {
-            waitForNextTick();
+        const auto swapped = std::chrono::steady_clock::now();
+        m_pacing.noteSwap(swapped);
+        if (syncInterval > 0 && !m_pacing.swapIntervalHonoured()) {
+            m_pacing.waitForNextTick(swapped);
         }
-        m_lastSwap = std::chrono::steady_clock::now();
         return PresentResult::Ok;
     }
 
@@ -66,8 +101,7 @@ public:
             return false;
         }
         GpuTextureDesc desc;
-        desc.width = width;
-        desc.height = height;
+        std::tie(desc.width, desc.height) = PixelsFor(static_cast<SDL_Window*>(m_device.window()), width, height);
         desc.samples = m_samples;
         desc.quality = m_quality;
         desc.bind = GpuBind::RenderTarget;
@@ -82,10 +116,19 @@ public:
     bool setFullscreenState(bool fullscreen) override {
         auto* window = static_cast<SDL_Window*>(m_device.window());
         bool ok = true;
-        RunOnWindowThread([&] { ok = SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN : 0) == 0; });
+        int refreshHz = 60;
+        RunOnWindowThread([&] {
+            ok = SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN : 0) == 0;
+            if (ok && fullscreen && (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0) {
+                CoverDisplayWhenFullScreen(window);
+            }
+            refreshHz = DisplayRefreshRate(window);
+        });
         if (ok) {
             m_fullscreen = fullscreen;
         }
+        // The mode the display actually took sets the pace; the frame is scaled to its size.
+        m_pacing.refreshHz = refreshHz;
         return ok;
     }
 
@@ -101,6 +144,7 @@ public:
                 sdlMode.refresh_rate =
                     mode.refreshDenominator ? static_cast<int>(mode.refreshNumerator / mode.refreshDenominator) : 0;
                 ok = SDL_SetWindowDisplayMode(window, &sdlMode) == 0;
+                CoverDisplayWhenFullScreen(window);
             } else {
                 SDL_SetWindowSize(window, mode.width, mode.height);
             }
@@ -131,33 +175,19 @@ public:
     }
 
 private:
-    bool swapReturnedEarly() const {
-        return std::chrono::steady_clock::now() - m_lastSwap < std::chrono::milliseconds(8);
-    }
-
-    void waitForNextTick() {
-        using namespace std::chrono;
-        const auto tick = duration_cast<steady_clock::duration>(duration<double>(1.0 / 60.0));
-        const auto elapsed = steady_clock::now() - m_epoch;
-        const auto next = m_epoch + (elapsed / tick + 1) * tick;
-        std::this_thread::sleep_until(next);
-    }
-
     GlDevice& m_device;
     std::unique_ptr<GpuTexture> m_back;
     std::uint32_t m_samples;
     std::uint32_t m_quality;
     bool m_fullscreen;
-    bool m_paced = false;
-    std::chrono::steady_clock::time_point m_epoch;
-    std::chrono::steady_clock::time_point m_lastSwap;
+    SwapPacing m_pacing;
 };
 
 class SdlGlPlatform final : public GpuPlatform {
 public:
-    SdlGlPlatform(SDL_Window* window, SDL_GLContext context)
+    SdlGlPlatform(SDL_Window* window, SDL_GLContext context, bool softwareFallback)
         : m_window(window), m_context(context), m_devicePtr(std::make_unique<GlDevice>(window, context)),
-          m_device(*m_devicePtr) {}
+          m_device(*m_devicePtr), m_softwareFallback(softwareFallback) {}
 
     ~SdlGlPlatform() override {
         m_devicePtr.reset();
@@ -177,8 +207,13 @@ public:
         info.description = Widen(renderer) + L" / " + Widen(vendor);
         info.version = Widen(version);
         const std::string r = renderer ? renderer : "";
-        info.software = r.find("llvmpipe") != std::string::npos || r.find("softpipe") != std::string::npos ||
-            r.find("Software") != std::string::npos;
+        const bool softwareRenderer = r.find("llvmpipe") != std::string::npos ||
+            r.find("softpipe") != std::string::npos || r.find("Software") != std::string::npos;
+        // A context made only after the first attempt failed is the software driver, whatever
+        // the renderer is called. Otherwise a software renderer counts as the WARP device unless
+        // the environment asks to take it as the hardware one (so the multisampled path runs on
+        // machines without a GPU).
+        info.software = m_softwareFallback || (softwareRenderer && !SoftwareTakenAsHardware());
         using QueryInteger = int (*)(int, unsigned int*);
         if (auto query = reinterpret_cast<QueryInteger>(SDL_GL_GetProcAddress("glXQueryCurrentRendererIntegerMESA"))) {
             unsigned int megabytes = 0;
@@ -201,8 +236,7 @@ public:
     std::unique_ptr<GpuSwapChain> createSwapChain(std::int32_t width, std::int32_t height, std::uint32_t samples,
                                                   std::uint32_t quality, bool windowed) override {
         GpuTextureDesc desc;
-        desc.width = width;
-        desc.height = height;
+        std::tie(desc.width, desc.height) = PixelsFor(m_window, width, height);
         desc.samples = samples;
         desc.quality = quality;
         desc.bind = GpuBind::RenderTarget;
@@ -224,7 +258,20 @@ private:
     SDL_GLContext m_context;
     std::unique_ptr<GlDevice> m_devicePtr;
     GlDevice& m_device;
+    bool m_softwareFallback;
 };
+
+bool EnvironmentFlag(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && std::string(value) == "1";
+}
+
+SDL_GLContext CreateCoreContext(SDL_Window* window) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    return SDL_GL_CreateContext(window);
+}
 
 } // namespace
 
@@ -238,8 +285,11 @@ void ReleaseCurrentGpuContext() {
 void SelectSoftwareRasterizer(bool software) {
     if (software) {
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+        setenv("GALLIUM_DRIVER", "llvmpipe", 0);
     }
 }
+
+bool SoftwareTakenAsHardware() { return EnvironmentFlag("ORB_GL_SOFTWARE_AS_HARDWARE"); }
 
 std::unique_ptr<GpuPlatform> GpuPlatform::Create(void* sdlWindow, std::wstring& error) {
     auto* window = static_cast<SDL_Window*>(sdlWindow);
@@ -247,16 +297,22 @@ std::unique_ptr<GpuPlatform> GpuPlatform::Create(void* sdlWindow, std::wstring& 
         error = L"no window";
         return nullptr;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GLContext context = SDL_GL_CreateContext(window);
+    // ORB_GL_FAIL_FIRST_CONTEXT=1 makes the first attempt fail as a driver without GL 3.3 core
+    // would, so that the software fallback can be tried where every driver has it.
+    SDL_GLContext context = EnvironmentFlag("ORB_GL_FAIL_FIRST_CONTEXT") ? nullptr : CreateCoreContext(window);
+    bool softwareFallback = false;
+    if (!context) {
+        // The software driver is tried next, as WARP follows the hardware driver.
+        SelectSoftwareRasterizer(true);
+        context = CreateCoreContext(window);
+        softwareFallback = true;
+    }
     if (!context) {
         const char* reason = SDL_GetError();
         error = Widen(reason);
         return nullptr;
     }
-    return std::make_unique<SdlGlPlatform>(window, context);
+    return std::make_unique<SdlGlPlatform>(window, context, softwareFallback);
 }
 
 } // namespace orb::platform

@@ -3,6 +3,7 @@
 #include "Platform/Sdl/SdlState.hpp"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <atomic>
 
@@ -23,6 +24,17 @@ void ApplyType(SDL_Window* w, std::int32_t windowType) {
     SDL_SetWindowResizable(w, resizable ? SDL_TRUE : SDL_FALSE);
 }
 
+// SDL falls back to drivers that show nothing (offscreen, dummy) when no display answers; they
+// serve only when asked for by name.
+bool InvisibleDriverNotAskedFor() {
+    const char* current = SDL_GetCurrentVideoDriver();
+    if (current == nullptr || (SDL_strcmp(current, "offscreen") != 0 && SDL_strcmp(current, "dummy") != 0)) {
+        return false;
+    }
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return asked == nullptr || SDL_strcasestr(asked, current) == nullptr;
+}
+
 } // namespace
 
 bool InitVideo() {
@@ -36,7 +48,17 @@ bool InitVideo() {
     // itself, SDL would make a throw-away GL window and context to choose, loading and starting
     // the GL driver before the splash can show.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The screen saver may run while another window has the focus (it is held off only while
+    // ours has it, see the window events).
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return false;
+    }
+    if (InvisibleDriverNotAskedFor()) {
+        // No display to show anything on: the start-up fails instead of running unseen.
+        SDL_SetError("no display (the %s video driver is used only when SDL_VIDEODRIVER names it)",
+                     SDL_GetCurrentVideoDriver());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -65,15 +87,21 @@ std::string LastError() { return SDL_GetError(); }
 
 DisplayInfo QueryDisplay() {
     DisplayInfo info;
-    SDL_DisplayMode mode{};
-    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
-        info.width = mode.w;
-        info.height = mode.h;
+    int display = 0;
+    if (SDL_Window* window = SDL_GetWindowFromID(AppWindowId())) {
+        display = std::max(0, SDL_GetWindowDisplayIndex(window));
+    }
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(display, &bounds) == 0) {
+        info.originX = bounds.x;
+        info.originY = bounds.y;
+        info.width = bounds.w;
+        info.height = bounds.h;
     }
     SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-        info.usableX = usable.x;
-        info.usableY = usable.y;
+    if (SDL_GetDisplayUsableBounds(display, &usable) == 0) {
+        info.usableX = usable.x - bounds.x;
+        info.usableY = usable.y - bounds.y;
         info.usableWidth = usable.w;
         info.usableHeight = usable.h;
     } else {
@@ -216,8 +244,39 @@ void ShowAppWindow(void* window) {
         return;
     }
     SDL_ShowWindow(Sdl(window));
+    CoverDisplayWhenFullScreen(window);
     SDL_RaiseWindow(Sdl(window));
     SDL_SetWindowInputFocus(Sdl(window));
+}
+
+void CoverDisplayWhenFullScreen(void* window) {
+    if (window == nullptr || (SDL_GetWindowFlags(Sdl(window)) & SDL_WINDOW_FULLSCREEN) == 0) {
+        return;
+    }
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(Sdl(window), &info) == SDL_FALSE || info.subsystem != SDL_SYSWM_X11) {
+        return; // a Wayland compositor sizes full-screen surfaces itself
+    }
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(Sdl(window))), &bounds) != 0) {
+        return;
+    }
+    Display* display = info.info.x11.display;
+    const Window xwindow = info.info.x11.window;
+    XWindowAttributes attributes{};
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    if (XGetWindowAttributes(display, xwindow, &attributes) == 0 ||
+        XTranslateCoordinates(display, xwindow, DefaultRootWindow(display), 0, 0, &x, &y, &child) == False) {
+        return;
+    }
+    if (x != bounds.x || y != bounds.y || attributes.width != bounds.w || attributes.height != bounds.h) {
+        XMoveResizeWindow(display, xwindow, bounds.x, bounds.y, static_cast<unsigned>(bounds.w),
+                          static_cast<unsigned>(bounds.h));
+        XSync(display, False);
+    }
 }
 
 void SetWindowTitle(void* window, const std::string& titleUtf8) {

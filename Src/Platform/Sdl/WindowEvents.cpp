@@ -220,9 +220,17 @@ void HandleWindowEvent(const SDL_WindowEvent& w) {
     case SDL_WINDOWEVENT_RESIZED:
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_RESTORED: e.type = WindowEvent::Type::Resized; break;
-    case SDL_WINDOWEVENT_MINIMIZED: e.type = WindowEvent::Type::Minimized; break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: e.type = WindowEvent::Type::FocusGained; break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        SDL_EnableScreenSaver();
+        e.type = WindowEvent::Type::Minimized;
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        // The screen saver waits only while the user works in this window.
+        SDL_DisableScreenSaver();
+        e.type = WindowEvent::Type::FocusGained;
+        break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
+        SDL_EnableScreenSaver();
         ClearKeyboardState();
         e.type = WindowEvent::Type::FocusLost;
         break;
