@@ -216,9 +216,13 @@ TesselSession::TesselSession(SessionOptions options)
     fs::create_directories(m_folder);
     // The user's folders are the session's own, so that no run sees another's recovery copy.
     m_stateHome = options.stateHome.empty() ? m_folder / "state" : options.stateHome;
-    const fs::path bin = fs::path(TESSEL_PROGRAM).parent_path();
-    fs::copy_file(TESSEL_PROGRAM, m_folder / "tessel");
-    fs::copy(bin / "engine", m_folder / "engine", fs::copy_options::recursive);
+    const fs::path configHome = options.configHome.empty() ? m_folder / "config" : options.configHome;
+    const fs::path program = options.program.empty() ? fs::path("./tessel") : options.program;
+    if (options.program.empty()) {
+        const fs::path bin = fs::path(TESSEL_PROGRAM).parent_path();
+        fs::copy_file(TESSEL_PROGRAM, m_folder / "tessel");
+        fs::copy(bin / "engine", m_folder / "engine", fs::copy_options::recursive);
+    }
 
     m_pid = fork();
     if (m_pid == 0) {
@@ -230,13 +234,13 @@ TesselSession::TesselSession(SessionOptions options)
         dup2(out, 2);
         setenv("ORB_TEST_SYNC", "1", 1); // acknowledges each input step (see sync())
         setenv("XDG_STATE_HOME", m_stateHome.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (m_folder / "config").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
         std::vector<char*> argv{const_cast<char*>("tessel")};
         for (std::string& argument : options.arguments) {
             argv.push_back(argument.data());
         }
         argv.push_back(nullptr);
-        execv("./tessel", argv.data());
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
 

@@ -64,6 +64,8 @@ struct SessionOptions {
     int canvasHeight = 128;
     fs::path stateHome; // $XDG_STATE_HOME (default: a folder of the session's own)
     bool questionAtStart = false; // start-up asks a question first: ready once the window shows
+    fs::path program; // run this program as it is (default: a copy of the build's, with its engine folder)
+    fs::path configHome; // $XDG_CONFIG_HOME (default: a folder of the session's own)
 };
 
 class TesselSession {
