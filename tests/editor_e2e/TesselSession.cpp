@@ -488,8 +488,11 @@ bool TesselSession::saveAs(const fs::path& file) {
 
 bool TesselSession::typePathInto(const std::string& dialog, const std::string& title, const fs::path& file,
                                  bool thenSync) {
-    // Ctrl+A first: the save dialog may open with the current file's name filled in.
-    Shell(std::string(kDialogScriptFunctions) + "xdotool key ctrl+a; sync_window " + dialog + "; xdotool type --delay 15 " +
+    // The save dialog may open with the current file's name filled in: Ctrl+A selects it, so
+    // that the path typed replaces it. The open dialog takes a typed path in its location field
+    // (Ctrl+L).
+    const std::string first = title == kSaveTitle ? "ctrl+a" : "ctrl+l";
+    Shell(std::string(kDialogScriptFunctions) + "xdotool key " + first + "; sync_window " + dialog + "; xdotool type --delay 15 " +
           Quote(file.string()) + "; typed_path " + dialog + "; xdotool key Return");
     // The file is written by the frame that opened the dialog, once it has returned; the
     // frame is complete when the next input step is acknowledged (waitForDialogGone syncs).

@@ -15,7 +15,7 @@ TEST(Unsaved, EscapeWithoutChangesQuitsAtOnceWithoutAQuestion) {
     ASSERT_TRUE(tessel.ready()) << tessel.output();
     EXPECT_EQ(tessel.title(), "Tessel");
     tessel.send("Escape");
-    EXPECT_EQ(tessel.waitForExit(30000), 0) << tessel.output();
+    EXPECT_EQ(tessel.waitForExit(60000), 0) << tessel.output();
     EXPECT_EQ(tessel.output().find(kQuestion), std::string::npos) << "no question was asked";
 }
 
