@@ -39,6 +39,7 @@ TEST(Recovery, AStrokeSurvivesSigkillAndIsOfferedAtTheNextStart) {
         ASSERT_TRUE(tessel.ready()) << tessel.output();
         ASSERT_TRUE(tessel.answerBox("Tessel", "alt+y", false));
         ASSERT_TRUE(tessel.waitForCanvas(std::chrono::steady_clock::now() + std::chrono::seconds(60)));
+        tessel.focus(); // the keyboard went to the question, and with no window manager it stays there
         EXPECT_EQ(tessel.grabCanvas(), ExpectedCanvas({stroke}));
         EXPECT_EQ(tessel.title(), "*Tessel") << "restored work is unsaved work";
         tessel.send("Escape");
