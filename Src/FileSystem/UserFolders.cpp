@@ -1,6 +1,5 @@
 #include "FileSystem/UserFolders.hpp"
 
-#include "FileSystem/EngineFolder.hpp"
 #include "FileSystem/NativePath.hpp"
 
 #include <cerrno>
@@ -119,14 +118,11 @@ UserFileLocations ChooseUserFileLocations(const std::wstring& program) {
     return locations;
 }
 
-const UserFileLocations& UserFiles() {
-    static const UserFileLocations locations = [] {
-        std::string buffer(4096, '\0');
-        const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
-        buffer.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
-        return ChooseUserFileLocations(FileBaseName(NarrowToWide(buffer)));
-    }();
-    return locations;
+UserFileLocations UserFiles() {
+    std::string buffer(4096, '\0');
+    const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+    buffer.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+    return ChooseUserFileLocations(FileBaseName(NarrowToWide(buffer)));
 }
 
 } // namespace orb

@@ -18,8 +18,8 @@ struct UserFileLocations {
 // Decided from the current folder and the environment; `program` is the executable's name.
 UserFileLocations ChooseUserFileLocations(const std::wstring& program);
 
-// The same, decided once per process for the running executable.
-const UserFileLocations& UserFiles();
+// The same for the running executable and the current folder now.
+UserFileLocations UserFiles();
 
 // True when a new file can be made in the folder.
 bool FolderTakesNewFiles(const std::wstring& folder);

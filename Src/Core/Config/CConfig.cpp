@@ -47,7 +47,7 @@ bool CConfig::init() {
     // Boost is header-only here: the version compiled in is the one that runs.
     AddLibraryCredit(L"Boost",
                      Format(BOOST_VERSION / 100000, L'.', BOOST_VERSION / 100 % 1000, L'.', BOOST_VERSION % 100));
-    const UserFileLocations& places = UserFiles();
+    const UserFileLocations places = UserFiles();
     if (!places.inProgramFolder) {
         // The user's own copy starts as the installed configuration.
         const std::wstring folder = FileSystem::ParentPath(places.configFile);

@@ -65,7 +65,7 @@ void CLogger::init() { initFor(ExecutablePath()); }
 
 void CLogger::initFor(const std::wstring& executablePath) {
     const std::wstring baseName = FileSystem::BaseName(executablePath);
-    const UserFileLocations& places = UserFiles();
+    const UserFileLocations places = UserFiles();
     if (!places.inProgramFolder)
         MakeFolders(places.logFolder);
     const std::wstring path = (places.inProgramFolder ? std::wstring() : places.logFolder + L"/") + baseName + L"_log.html";
