@@ -20,9 +20,9 @@ std::wstring RecoveryFolder() {
 RecoveryCopy::RecoveryCopy(std::wstring folder, std::chrono::steady_clock::duration interval)
     : m_folder(std::move(folder)), m_path(m_folder + L"/recovery.png"), m_interval(interval) {}
 
-RecoveryCopy::~RecoveryCopy() { finishWrite(); }
+RecoveryCopy::~RecoveryCopy() { waitForWrite(); }
 
-void RecoveryCopy::finishWrite() {
+void RecoveryCopy::waitForWrite() {
     if (m_writer.joinable()) {
         m_writer.join();
     }
@@ -36,7 +36,7 @@ void RecoveryCopy::update(const orb::Image& canvas, std::uint64_t version, bool 
     if (m_wroteOnce && now - m_lastWrite < m_interval) {
         return;
     }
-    finishWrite();
+    waitForWrite();
     m_wroteOnce = true;
     m_lastWrite = now;
     m_writtenVersion = version;
@@ -53,7 +53,7 @@ void RecoveryCopy::update(const orb::Image& canvas, std::uint64_t version, bool 
 }
 
 void RecoveryCopy::remove() {
-    finishWrite();
+    waitForWrite();
     m_haveVersion = false;
     m_wroteOnce = false;
     if (orb::FileSystem::Exists(m_path)) {

@@ -43,8 +43,10 @@ public:
     // does not decode).
     orb::Image leftOver() const;
 
+    // Waits for a write in progress.
+    void waitForWrite();
+
 private:
-    void finishWrite();
 
     std::wstring m_folder;
     std::wstring m_path;

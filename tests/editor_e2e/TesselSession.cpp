@@ -214,9 +214,12 @@ TesselSession::TesselSession(SessionOptions options)
     : m_canvasWidth(options.canvasWidth), m_canvasHeight(options.canvasHeight) {
     m_folder = TempPath("");
     fs::create_directories(m_folder);
-    // The user's folders are the session's own, so that no run sees another's recovery copy.
-    m_stateHome = options.stateHome.empty() ? m_folder / "state" : options.stateHome;
-    const fs::path configHome = options.configHome.empty() ? m_folder / "config" : options.configHome;
+    // The user's folders are the session's own (beside its folder, so that what the program
+    // writes there, GTK's settings for one, is not counted as written beside the picture), and
+    // no run sees another's recovery copy.
+    m_userFolder = TempPath("-user");
+    m_stateHome = options.stateHome.empty() ? m_userFolder / "state" : options.stateHome;
+    const fs::path configHome = options.configHome.empty() ? m_userFolder / "config" : options.configHome;
     const fs::path program = options.program.empty() ? fs::path("./tessel") : options.program;
     if (options.program.empty()) {
         const fs::path bin = fs::path(TESSEL_PROGRAM).parent_path();
@@ -356,6 +359,7 @@ TesselSession::~TesselSession() {
     if (std::getenv("TESSEL_E2E_KEEP") == nullptr) {
         std::error_code ignored;
         fs::remove_all(m_folder, ignored);
+        fs::remove_all(m_userFolder, ignored);
     }
 }
 

@@ -180,6 +180,7 @@ private:
     int m_x = 0, m_y = 0, m_width = 0, m_height = 0;
     int m_canvasWidth = 128, m_canvasHeight = 128;
     fs::path m_stateHome;
+    fs::path m_userFolder;
     bool m_ready = false;
     int m_captures = 0;
     long m_mark = 0;
