@@ -186,6 +186,7 @@ struct Editor {
             }
         }
 
+        recovery.setSource(file.path());
         recovery.update(canvas, version, file.changed());
         texture.scale(view.zoom).drawAt(view.centre.x, view.centre.y, kCanvasWhite);
         return System::Update();
@@ -210,16 +211,18 @@ struct Editor {
         }
     }
 
-    // A copy left by a run that did not end normally is offered back; declined, it goes.
+    // A copy left by a run that did not end normally is offered back, as unsaved changes of the
+    // file it belonged to; declined, it goes.
     void offerRecovery() {
-        Image left = recovery.leftOver();
-        if (left.isEmpty()) {
+        tessel::RecoveryCopy::LeftOver left = recovery.leftOver();
+        if (left.picture.isEmpty()) {
             return;
         }
         if (Dialog::AskYesNo(L"前回保存されなかった作業が残っています。復元しますか？", L"Tessel") &&
-            left.width() <= tessel::MaxPictureSide && left.height() <= tessel::MaxPictureSide) {
-            takePicture(std::move(left));
+            left.picture.width() <= tessel::MaxPictureSide && left.picture.height() <= tessel::MaxPictureSide) {
+            takePicture(std::move(left.picture));
             history.restart(canvas);
+            file.belongsTo(left.source);
             changed();
         } else {
             recovery.remove();

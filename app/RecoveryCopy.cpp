@@ -18,7 +18,8 @@ std::wstring RecoveryFolder() {
 }
 
 RecoveryCopy::RecoveryCopy(std::wstring folder, std::chrono::steady_clock::duration interval)
-    : m_folder(std::move(folder)), m_path(m_folder + L"/recovery.png"), m_interval(interval) {}
+    : m_folder(std::move(folder)), m_path(m_folder + L"/recovery.png"), m_sourceFile(m_folder + L"/recovery-source"),
+      m_interval(interval) {}
 
 RecoveryCopy::~RecoveryCopy() { waitForWrite(); }
 
@@ -42,9 +43,15 @@ void RecoveryCopy::update(const orb::Image& canvas, std::uint64_t version, bool 
     m_writtenVersion = version;
     m_haveVersion = true;
     m_writing = true;
-    m_writer = std::thread([this, copy = orb::Image(canvas)] {
+    m_writer = std::thread([this, copy = orb::Image(canvas), source = m_source] {
         if (orb::FileSystem::CreateDirectories(m_folder) || orb::FileSystem::Exists(m_folder)) {
-            if (!copy.save(m_path, orb::ImageFormat::PNG)) {
+            // The source first: a copy is never read with the name of another picture.
+            const std::string bytes = orb::WideToNarrow(source);
+            orb::BinaryWriter writer(m_sourceFile);
+            const bool kept = writer.write(bytes.data(), static_cast<std::int64_t>(bytes.size())) ==
+                    static_cast<std::int64_t>(bytes.size()) &&
+                writer.close();
+            if (!kept || !copy.save(m_path, orb::ImageFormat::PNG)) {
                 orb::LogOnce(orb::LogLevel::Warning, 0x7E55E1, L"復元用のコピー \"" + m_path + L"\" を書けませんでした。");
             }
         }
@@ -56,16 +63,25 @@ void RecoveryCopy::remove() {
     waitForWrite();
     m_haveVersion = false;
     m_wroteOnce = false;
-    if (orb::FileSystem::Exists(m_path)) {
-        orb::FileSystem::Remove(m_path);
+    for (const std::wstring& file : {m_path, m_sourceFile}) {
+        if (orb::FileSystem::Exists(file)) {
+            orb::FileSystem::Remove(file);
+        }
     }
 }
 
-orb::Image RecoveryCopy::leftOver() const {
+RecoveryCopy::LeftOver RecoveryCopy::leftOver() const {
+    LeftOver left;
     if (!orb::FileSystem::Exists(m_path)) {
-        return orb::Image();
+        return left;
     }
-    return orb::Image::load(m_path);
+    left.picture = orb::Image::load(m_path);
+    orb::BinaryReader reader(m_sourceFile);
+    if (reader.isOpened()) {
+        const orb::ByteArray bytes = reader.readAll();
+        left.source = orb::NarrowToWide(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    }
+    return left;
 }
 
 } // namespace tessel

@@ -31,6 +31,10 @@ public:
     // "recovery.png" in the folder.
     const std::wstring& path() const { return m_path; }
 
+    // The file the picture belongs to (empty for a new picture), kept with the copy
+    // ("recovery-source" beside it) from the next write on.
+    void setSource(const std::wstring& sourcePath) { m_source = sourcePath; }
+
     // Called every frame. `version` changes whenever the canvas does; `unsaved` is whether it
     // holds changes that are in no file.
     void update(const orb::Image& canvas, std::uint64_t version, bool unsaved,
@@ -39,9 +43,13 @@ public:
     // removes the copy.
     void remove();
 
-    // A copy left by an earlier run that did not end normally (empty when there is none or it
-    // does not decode).
-    orb::Image leftOver() const;
+    // A copy left by an earlier run that did not end normally (an empty picture when there is
+    // none or it does not decode) and the file it belonged to.
+    struct LeftOver {
+        orb::Image picture;
+        std::wstring source;
+    };
+    LeftOver leftOver() const;
 
     // Waits for a write in progress.
     void waitForWrite();
@@ -50,6 +58,8 @@ private:
 
     std::wstring m_folder;
     std::wstring m_path;
+    std::wstring m_sourceFile; // where the source path is kept
+    std::wstring m_source;
     std::chrono::steady_clock::duration m_interval;
     std::chrono::steady_clock::time_point m_lastWrite{};
     bool m_wroteOnce = false;

@@ -32,27 +32,36 @@ TEST(RecoveryCopy, WrittenAtMostOncePerIntervalWhileThereIsUnsavedWork) {
 
     copy.update(Picture(1), 1, false, start);
     copy.waitForWrite();
-    EXPECT_TRUE(copy.leftOver().isEmpty()) << "nothing unsaved, nothing written";
+    EXPECT_TRUE(copy.leftOver().picture.isEmpty()) << "nothing unsaved, nothing written";
 
     copy.update(Picture(2), 2, true, start);
     copy.waitForWrite();
-    EXPECT_EQ(copy.leftOver(), Picture(2)) << "the first change is copied at once (its folder made)";
+    EXPECT_EQ(copy.leftOver().picture, Picture(2)) << "the first change is copied at once (its folder made)";
 
     copy.update(Picture(3), 3, true, start + std::chrono::seconds(29));
     copy.waitForWrite();
-    EXPECT_EQ(copy.leftOver(), Picture(2)) << "within the interval the copy waits";
+    EXPECT_EQ(copy.leftOver().picture, Picture(2)) << "within the interval the copy waits";
 
     copy.update(Picture(3), 3, true, start + std::chrono::seconds(30));
     copy.waitForWrite();
-    EXPECT_EQ(copy.leftOver(), Picture(3));
+    EXPECT_EQ(copy.leftOver().picture, Picture(3));
+
+    EXPECT_EQ(copy.leftOver().source, L"") << "a new picture";
+    const std::wstring source = L"/home/user/絵/" + orb::NarrowToWide("\xff") + L"picture.png";
+    copy.setSource(source);
+    copy.update(Picture(5), 5, true, start + std::chrono::seconds(60));
+    copy.waitForWrite();
+    EXPECT_EQ(copy.leftOver().picture, Picture(5));
+    EXPECT_EQ(copy.leftOver().source, source) << "the file it belongs to, bytes that are not UTF-8 kept";
 
     copy.remove();
     EXPECT_FALSE(fs::exists(folder.path() / "state" / "tessel" / "recovery.png"));
-    EXPECT_TRUE(copy.leftOver().isEmpty());
+    EXPECT_FALSE(fs::exists(folder.path() / "state" / "tessel" / "recovery-source"));
+    EXPECT_TRUE(copy.leftOver().picture.isEmpty());
 
     copy.update(Picture(4), 4, true, start + std::chrono::seconds(31));
     copy.waitForWrite();
-    EXPECT_EQ(copy.leftOver(), Picture(4)) << "after the work was safe, the next change is copied at once";
+    EXPECT_EQ(copy.leftOver().picture, Picture(4)) << "after the work was safe, the next change is copied at once";
 }
 
 TEST(RecoveryCopy, TheFolderFollowsXdgStateHome) {

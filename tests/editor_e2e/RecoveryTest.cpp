@@ -1,5 +1,5 @@
 // Crash recovery: unsaved work is copied to the state folder while Tessel runs; after the
-// program was killed, the next start offers the copy back.
+// program was killed, the next start offers the copy back, as changes of the file it came from.
 
 #include <gtest/gtest.h>
 
@@ -16,9 +16,13 @@ TEST(Recovery, AStrokeSurvivesSigkillAndIsOfferedAtTheNextStart) {
     const fs::path state = fs::temp_directory_path() / ("tessel-state-" + std::to_string(getpid()));
     const fs::path copy = state / "tessel" / "recovery.png";
     const std::string stroke = LineOp(20, 100, 100, 30, 3);
+    fs::create_directories(state);
+    const fs::path picture = state / "kept.png";
+    MakePicture(picture, {}); // white, 128 × 128
     {
         SessionOptions options;
         options.stateHome = state;
+        options.arguments = {picture.string()};
         TesselSession tessel(options);
         ASSERT_TRUE(tessel.ready()) << tessel.output();
         tessel.tap("Right", 2);
@@ -41,7 +45,7 @@ TEST(Recovery, AStrokeSurvivesSigkillAndIsOfferedAtTheNextStart) {
         ASSERT_TRUE(tessel.waitForCanvas(std::chrono::steady_clock::now() + std::chrono::seconds(60)));
         tessel.focus(); // the keyboard went to the question, and with no window manager it stays there
         EXPECT_EQ(tessel.grabCanvas(), ExpectedCanvas({stroke}));
-        EXPECT_EQ(tessel.title(), "*Tessel") << "restored work is unsaved work";
+        EXPECT_EQ(tessel.title(), "*kept.png - Tessel") << "restored work is unsaved work of the file it came from";
         tessel.send("Escape");
         ASSERT_TRUE(tessel.answerBox("Tessel", "alt+n", false));
         EXPECT_EQ(tessel.waitForExit(30000), 0) << tessel.output();
