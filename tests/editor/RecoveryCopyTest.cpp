@@ -17,11 +17,8 @@ using orb::Image;
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
-Image Picture(std::uint8_t mark) {
-    Image image(3, 2, Color(255, 255, 255, 255));
-    image[1][2] = Color(mark, 0, 0, 255);
-    return image;
-}
+// A small picture of one colour, told apart by its red value.
+Image Picture(std::uint8_t mark) { return Image(3, 2, Color(mark, 90, 200, 255)); }
 
 TEST(RecoveryCopy, WrittenAtMostOncePerIntervalWhileThereIsUnsavedWork) {
     orbtest::TempFolder folder;
