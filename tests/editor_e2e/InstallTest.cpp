@@ -5,11 +5,24 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "TesselSession.hpp"
 
 namespace tessel_e2e {
 namespace {
+
+// Removes the folders at the end of the test, however it ends (the installed copy is read-only).
+struct RemovedAtEnd {
+    std::vector<fs::path> folders;
+    ~RemovedAtEnd() {
+        for (const fs::path& folder : folders) {
+            Shell("chmod -R u+w " + folder.string() + " 2>/dev/null");
+            std::error_code ignored;
+            fs::remove_all(folder, ignored);
+        }
+    }
+};
 
 std::set<std::string> Tree(const fs::path& folder) {
     std::set<std::string> entries;
@@ -21,6 +34,8 @@ std::set<std::string> Tree(const fs::path& folder) {
 
 TEST(Install, AnInstalledReadOnlyCopyRunsFromAnotherFolderAndWritesOnlyToTheUsersFolders) {
     const fs::path prefix = fs::temp_directory_path() / ("tessel-install-" + std::to_string(getpid()));
+    const fs::path user = fs::temp_directory_path() / ("tessel-user-" + std::to_string(getpid()));
+    const RemovedAtEnd cleanup{{prefix, user}};
     fs::remove_all(prefix);
     int status = -1;
     const std::string out = Shell("cmake --install '" TESSEL_BUILD_DIR "' --prefix " + prefix.string() + " 2>&1", &status);
@@ -34,7 +49,6 @@ TEST(Install, AnInstalledReadOnlyCopyRunsFromAnotherFolderAndWritesOnlyToTheUser
     Shell("chmod -R a-w " + prefix.string());
     const std::set<std::string> installed = Tree(prefix);
 
-    const fs::path user = fs::temp_directory_path() / ("tessel-user-" + std::to_string(getpid()));
     {
         SessionOptions options;
         options.program = prefix / "bin" / "tessel";
@@ -55,9 +69,6 @@ TEST(Install, AnInstalledReadOnlyCopyRunsFromAnotherFolderAndWritesOnlyToTheUser
     EXPECT_NE(Shell("cat " + log.string()).find((user / "state" / "tessel" / "tessel_log.html").string()),
               std::string::npos)
         << "the log says where it is";
-    Shell("chmod -R u+w " + prefix.string());
-    fs::remove_all(prefix);
-    fs::remove_all(user);
 }
 
 } // namespace
