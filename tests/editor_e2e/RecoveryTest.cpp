@@ -5,6 +5,7 @@
 
 #include <signal.h>
 
+#include <memory>
 #include <thread>
 
 #include "TesselSession.hpp"
@@ -14,6 +15,11 @@ namespace {
 
 TEST(Recovery, AStrokeSurvivesSigkillAndIsOfferedAtTheNextStart) {
     const fs::path state = fs::temp_directory_path() / ("tessel-state-" + std::to_string(getpid()));
+    // Removed however the test ends.
+    const std::unique_ptr<const fs::path, void (*)(const fs::path*)> cleanup(&state, [](const fs::path* folder) {
+        std::error_code ignored;
+        fs::remove_all(*folder, ignored);
+    });
     const fs::path copy = state / "tessel" / "recovery.png";
     const std::string stroke = LineOp(20, 100, 100, 30, 3);
     fs::create_directories(state);
@@ -51,7 +57,6 @@ TEST(Recovery, AStrokeSurvivesSigkillAndIsOfferedAtTheNextStart) {
         EXPECT_EQ(tessel.waitForExit(30000), 0) << tessel.output();
         EXPECT_FALSE(fs::exists(copy)) << "a normal end removes the copy";
     }
-    fs::remove_all(state);
 }
 
 } // namespace
