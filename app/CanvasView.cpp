@@ -8,8 +8,14 @@ void CanvasView::changeZoom(int stepsIn, int stepsOut) {
     zoom += ZoomStep * stepsIn;
     zoom -= ZoomStep * stepsOut;
     zoom = std::clamp(zoom, MinZoom, MaxZoom);
-    displayedWidth = static_cast<std::int32_t>(CanvasSize * zoom);
-    displayedHeight = static_cast<std::int32_t>(CanvasSize * zoom);
+    displayedWidth = static_cast<std::int32_t>(canvasWidth * zoom);
+    displayedHeight = static_cast<std::int32_t>(canvasHeight * zoom);
+}
+
+void CanvasView::setCanvasSize(std::int32_t width, std::int32_t height) {
+    canvasWidth = width;
+    canvasHeight = height;
+    changeZoom(0, 0);
 }
 
 void CanvasView::changePen(int smaller, int larger) {

@@ -8,6 +8,7 @@ namespace tessel {
 
 // Zoom, pen size and where the canvas sits in the window.
 struct CanvasView {
+    // A new picture's size.
     static constexpr std::int32_t CanvasSize = 128;
     static constexpr double MinZoom = 0.5;
     static constexpr double MaxZoom = 20.0;
@@ -16,6 +17,8 @@ struct CanvasView {
     static constexpr std::int32_t MaxPen = 100;
 
     double zoom = 1.0;
+    std::int32_t canvasWidth = CanvasSize;
+    std::int32_t canvasHeight = CanvasSize;
     std::int32_t displayedWidth = CanvasSize;
     std::int32_t displayedHeight = CanvasSize;
     orb::Point centre;
@@ -24,6 +27,8 @@ struct CanvasView {
     // Zoom in/out by whole steps (both in one frame cancel out), clamped, then the displayed
     // size follows (truncated toward zero).
     void changeZoom(int stepsIn, int stepsOut);
+    // A canvas of another size (an opened picture): the displayed size follows at the same zoom.
+    void setCanvasSize(std::int32_t width, std::int32_t height);
     // Pen size by whole steps, clamped to 1..100.
     void changePen(int smaller, int larger);
 

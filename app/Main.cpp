@@ -1,8 +1,11 @@
-// Tessel: a pixel editor for one 128 × 128 picture.
+// Tessel: a pixel editor for one picture, a new one 128 × 128 opaque white.
 
 #include "CanvasView.hpp"
 #include "EditHistory.hpp"
+#include "OpenFlow.hpp"
+#include "PictureFile.hpp"
 #include "PlacementFollower.hpp"
+#include "RecoveryCopy.hpp"
 #include "SaveFlow.hpp"
 
 #include "Orbel.hpp"
@@ -14,6 +17,10 @@ namespace {
 const Color kCanvasWhite(255, 255, 255, 255);
 const Color kBackgroundGrey(128, 128, 128, 255);
 const Color kInitialPen(0, 0, 0, 255);
+
+// The events that end Tessel only once unsaved work has been asked about.
+constexpr std::int32_t kQuitEvents = ExitEvent::CloseButton | ExitEvent::EscapeKey;
+constexpr std::int32_t kHistoryDroppedLogKey = 0x7E55E0;
 
 int Clicked(const Key& key) { return key.clicked() ? 1 : 0; }
 
@@ -27,11 +34,100 @@ struct Editor {
     Color penColor = kInitialPen;
     bool strokeActive = false;
     tessel::PlacementFollower placement;
+    tessel::PictureFile file;
+    std::wstring shownTitle;
+    std::uint64_t version = 0; // changes with every change of the canvas
+    tessel::RecoveryCopy recovery{tessel::RecoveryFolder()};
 
-    void refresh() { texture.fill(canvas); }
+    void refresh() {
+        texture.fill(canvas);
+        ++version;
+    }
+
+    void changed() {
+        file.markChanged();
+        showTitle();
+    }
+
+    void showTitle() {
+        const std::wstring title = file.windowTitle();
+        if (title != shownTitle) {
+            Window::SetTitle(title);
+            shownTitle = title;
+        }
+    }
+
+    // A picture of another size gets a texture of its own and is centred in the window.
+    void takePicture(Image picture) {
+        const bool sameSize = picture.width() == canvas.width() && picture.height() == canvas.height();
+        canvas = std::move(picture);
+        view.setCanvasSize(static_cast<std::int32_t>(canvas.width()), static_cast<std::int32_t>(canvas.height()));
+        if (sameSize) {
+            refresh();
+        } else {
+            texture = DynamicTexture(canvas);
+            ++version;
+        }
+        const WindowState& window = Window::GetState();
+        view.centre = tessel::WindowCentre(window.clientWidth, window.clientHeight);
+    }
+
+    // Saves through the save dialog; true when the picture was written.
+    bool save() {
+        const auto saved = tessel::SaveCanvas(canvas, file.path());
+        if (saved) {
+            file.belongsTo(*saved);
+            showTitle();
+            recovery.remove();
+        }
+        return saved.has_value();
+    }
+
+    // True when the picture may be replaced or the program may end: nothing unsaved, or the
+    // user said No, or Yes and the save succeeded.
+    bool unsavedWorkSettled() {
+        if (!file.changed()) {
+            return true;
+        }
+        switch (Dialog::AskYesNoCancel(L"変更を保存しますか？", L"Tessel")) {
+        case Dialog::Answer::Yes: return save();
+        case Dialog::Answer::No: return true;
+        default: return false;
+        }
+    }
+
+    // Opens the picture at `path` in place of the current one, after asking about unsaved work.
+    void open(const std::wstring& path) {
+        if (!unsavedWorkSettled()) {
+            return;
+        }
+        tessel::OpenedPicture opened = tessel::ReadPicture(path);
+        if (opened.image.isEmpty()) {
+            Dialog::ShowError(opened.refusal, tessel::OpenErrorCaption);
+            return;
+        }
+        takePicture(std::move(opened.image));
+        history.restart(canvas);
+        file.belongsTo(path);
+        showTitle();
+        recovery.remove();
+    }
+
+    void recordSnapshot() {
+        const std::size_t droppedBefore = history.droppedSteps();
+        history.record(canvas);
+        if (history.droppedSteps() != droppedBefore) {
+            LogOnce(LogLevel::Info, kHistoryDroppedLogKey,
+                    L"Tessel: 編集履歴のスナップショットが 256 MiB を超えたため、古い手順を捨てました。");
+        }
+    }
 
     // One frame of input, painting and drawing; false when the frame loop should end.
     bool frame() {
+        if ((System::TakenExitEvents() & kQuitEvents) != 0 && unsavedWorkSettled()) {
+            recovery.remove();
+            return false;
+        }
         const WindowState window = Window::GetState();
 
         view.changeZoom(Clicked(Input::KeyUp), Clicked(Input::KeyDown));
@@ -40,10 +136,12 @@ struct Editor {
         if (Key('R').clicked()) {
             canvas.mirror();
             refresh();
+            changed();
         }
         if (Key('F').clicked()) {
             canvas.flip();
             refresh();
+            changed();
         }
         if (Key('D').clicked()) {
             view.centre = tessel::WindowCentre(window.clientWidth, window.clientHeight);
@@ -53,13 +151,24 @@ struct Editor {
             penColor = Dialog::GetColor(penColor);
         }
         if ((Input::KeyControl + Key('S')).clicked()) {
-            tessel::SaveCanvas(canvas);
+            save();
+        }
+        if ((Input::KeyControl + Key('O')).clicked()) {
+            if (const auto path = tessel::AskPictureToOpen()) {
+                open(*path);
+            }
+        }
+        for (const std::wstring& dropped : Dragdrop::TakeDroppedFiles()) {
+            open(dropped);
+            break; // one picture at a time: the first file dropped
         }
         if ((Input::KeyControl + Key('Z')).clicked() && history.stepBack(canvas)) {
             refresh();
+            changed();
         }
         if ((Input::KeyControl + Key('Y')).clicked() && history.stepForward(canvas)) {
             refresh();
+            changed();
         }
 
         paint();
@@ -77,6 +186,8 @@ struct Editor {
             }
         }
 
+        recovery.setSource(file.path());
+        recovery.update(canvas, version, file.changed());
         texture.scale(view.zoom).drawAt(view.centre.x, view.centre.y, kCanvasWhite);
         return System::Update();
     }
@@ -95,7 +206,36 @@ struct Editor {
         }
         if ((paintedThisFrame || strokeActive) && Input::MouseL.released()) {
             strokeActive = false;
-            history.record(canvas);
+            recordSnapshot();
+            changed();
+        }
+    }
+
+    // A copy left by a run that did not end normally is offered back, as unsaved changes of the
+    // file it belonged to; declined, it goes.
+    void offerRecovery() {
+        tessel::RecoveryCopy::LeftOver left = recovery.leftOver();
+        if (left.picture.isEmpty()) {
+            return;
+        }
+        if (Dialog::AskYesNo(L"前回保存されなかった作業が残っています。復元しますか？", L"Tessel") &&
+            left.picture.width() <= tessel::MaxPictureSide && left.picture.height() <= tessel::MaxPictureSide) {
+            takePicture(std::move(left.picture));
+            history.restart(canvas);
+            file.belongsTo(left.source);
+            changed();
+        } else {
+            recovery.remove();
+        }
+    }
+
+    // A picture named on the command line (the first argument that is not an option).
+    void openArgument() {
+        for (const std::wstring& argument : System::Arguments()) {
+            if (!argument.empty() && argument.front() != L'-') {
+                open(argument);
+                return;
+            }
         }
     }
 };
@@ -107,8 +247,10 @@ void Main() {
     Window::SetStyle(WindowType::Sizeable);
     Graphics::SetBackground(kBackgroundGrey);
     const Font font(15, Typeface(0));
+    System::TakeOverExitEvents(kQuitEvents);
 
     Editor editor;
+    editor.shownTitle = L"Tessel";
     const WindowState& window = Window::GetState();
     editor.view.centre = tessel::WindowCentre(window.clientWidth, window.clientHeight);
 
@@ -120,6 +262,8 @@ void Main() {
     if (!System::Update()) {
         return;
     }
+    editor.offerRecovery();
+    editor.openArgument();
     while (editor.frame()) {
     }
 }

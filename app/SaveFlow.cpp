@@ -28,11 +28,12 @@ bool SaveCanvasTo(const orb::Image& canvas, const std::wstring& path, const Save
     return false;
 }
 
-void SaveCanvas(const orb::Image& canvas) {
-    const auto path = orb::Dialog::GetSavePath(SaveFilters(), L"名前をつけて保存");
-    if (path) {
-        SaveCanvasTo(canvas, *path, orb::Dialog::ShowError);
+std::optional<std::wstring> SaveCanvas(const orb::Image& canvas, const std::wstring& currentPath) {
+    const auto path = orb::Dialog::GetSavePath(SaveFilters(), L"名前をつけて保存", currentPath);
+    if (path && SaveCanvasTo(canvas, *path, orb::Dialog::ShowError)) {
+        return path;
     }
+    return std::nullopt;
 }
 
 } // namespace tessel

@@ -3,6 +3,7 @@
 #include "Orbel/Image.hpp"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,9 @@ using SaveFailureReport = std::function<void(const std::wstring& text, const std
 // gets a text naming the file and the reason; the canvas is never changed.
 bool SaveCanvasTo(const orb::Image& canvas, const std::wstring& path, const SaveFailureReport& report);
 
-// Asks for a path and saves the canvas there. A cancelled dialog does nothing; a failed save is
-// told in an error message box.
-void SaveCanvas(const orb::Image& canvas);
+// Asks for a path and saves the canvas there; the dialog opens in the folder of `currentPath`
+// with its name (a new picture: no path). A cancelled dialog does nothing; a failed save is told
+// in an error message box. The path written to, or nothing.
+std::optional<std::wstring> SaveCanvas(const orb::Image& canvas, const std::wstring& currentPath);
 
 } // namespace tessel

@@ -16,6 +16,7 @@
 #include "Orbel/Texture.hpp"
 #include "Orbel/Font.hpp"
 #include "Orbel/Screenshot.hpp"
+#include "Orbel/Dragdrop.hpp"
 
 // The application's entry function, run on the main thread once the engine has started.
 void Main();

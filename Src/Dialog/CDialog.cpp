@@ -105,14 +105,21 @@ void CDialog::showSaveFile() {
     request.title = m_saveFileTitle;
     request.flags = kSaveFlags;
     request.defaultExtension = std::wstring(); // present but empty: follow the selected filter
+    request.startPath = m_saveFileStart;
     if (m_platform->getSaveFileName(request)) {
         m_saveFileResult = request.file;
     }
 }
 
 std::optional<std::wstring> CDialog::saveFile(const std::wstring& title, const std::wstring& filterText) {
+    return saveFileAt(title, filterText, std::wstring());
+}
+
+std::optional<std::wstring> CDialog::saveFileAt(const std::wstring& title, const std::wstring& filterText,
+                                                const std::wstring& startPath) {
     m_saveFileTitle = title;
     m_saveFileFilter = filterText;
+    m_saveFileStart = startPath;
     ask(NotifierRequest::SaveFileDialog, &CDialog::showSaveFile);
     return m_saveFileResult;
 }

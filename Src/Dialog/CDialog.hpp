@@ -30,6 +30,8 @@ public:
     std::optional<std::wstring> openFile(const std::wstring& title, const std::wstring& filterText) override;
     void showSaveFile() override;
     std::optional<std::wstring> saveFile(const std::wstring& title, const std::wstring& filterText) override;
+    std::optional<std::wstring> saveFileAt(const std::wstring& title, const std::wstring& filterText,
+                                           const std::wstring& startPath) override;
     void showColor() override;
     std::optional<Color> chooseColor() override;
     void showFolder() override;
@@ -48,6 +50,7 @@ private:
     std::wstring m_openFileFilter;
     std::wstring m_saveFileTitle;
     std::wstring m_saveFileFilter;
+    std::wstring m_saveFileStart; // the path the save dialog opens at (empty: none)
     std::wstring m_folderStartPath;
     std::optional<Color> m_colorResult;
     std::optional<std::wstring> m_folderResult;

@@ -16,6 +16,22 @@ std::optional<std::wstring> GetSavePathFrom(IOrbelDialog* dialog, const std::vec
     return dialog->saveFile(title, MakeFilterText(filters));
 }
 
+std::optional<std::wstring> GetSavePathFrom(IOrbelDialog* dialog, const std::vector<FileFilter>& filters,
+                                            const std::wstring& title, const std::wstring& startPath) {
+    if (filters.empty() || dialog == nullptr) {
+        return std::nullopt;
+    }
+    return dialog->saveFileAt(title, MakeFilterText(filters), startPath);
+}
+
+std::optional<std::wstring> GetOpenPathFrom(IOrbelDialog* dialog, const std::vector<FileFilter>& filters,
+                                            const std::wstring& title) {
+    if (filters.empty() || dialog == nullptr) {
+        return std::nullopt;
+    }
+    return dialog->openFile(title, MakeFilterText(filters));
+}
+
 Color GetColorFrom(IOrbelDialog* dialog, const Color& defaultColor) {
     if (dialog == nullptr) {
         return defaultColor;
@@ -29,12 +45,38 @@ std::optional<std::wstring> GetSavePath(const std::vector<FileFilter>& filters, 
     return GetSavePathFrom(OrbelEngine::GetDialog(), filters, title);
 }
 
+std::optional<std::wstring> GetSavePath(const std::vector<FileFilter>& filters, const std::wstring& title,
+                                        const std::wstring& startPath) {
+    return GetSavePathFrom(OrbelEngine::GetDialog(), filters, title, startPath);
+}
+
+std::optional<std::wstring> GetOpenPath(const std::vector<FileFilter>& filters, const std::wstring& title) {
+    return GetOpenPathFrom(OrbelEngine::GetDialog(), filters, title);
+}
+
 Color GetColor(const Color& defaultColor) { return GetColorFrom(OrbelEngine::GetDialog(), defaultColor); }
 
 void ShowError(const std::wstring& text, const std::wstring& caption) {
     if (IOrbelMessageBox* box = OrbelEngine::GetMessageBox()) {
         box->messageBox(caption, text, platform::MB_OK | platform::MB_ICONERROR);
     }
+}
+
+Answer AskYesNoCancel(const std::wstring& text, const std::wstring& caption) {
+    IOrbelMessageBox* box = OrbelEngine::GetMessageBox();
+    if (box == nullptr) {
+        return Answer::Cancel;
+    }
+    switch (box->messageBox(caption, text, platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION)) {
+    case platform::IDYES: return Answer::Yes;
+    case platform::IDNO: return Answer::No;
+    default: return Answer::Cancel;
+    }
+}
+
+bool AskYesNo(const std::wstring& text, const std::wstring& caption) {
+    IOrbelMessageBox* box = OrbelEngine::GetMessageBox();
+    return box != nullptr && box->messageBox(caption, text, platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES;
 }
 
 } // namespace Dialog

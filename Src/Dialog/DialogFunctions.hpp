@@ -14,6 +14,10 @@ class IOrbelDialog;
 
 std::optional<std::wstring> GetSavePathFrom(IOrbelDialog* dialog, const std::vector<FileFilter>& filters,
                                             const std::wstring& title);
+std::optional<std::wstring> GetSavePathFrom(IOrbelDialog* dialog, const std::vector<FileFilter>& filters,
+                                            const std::wstring& title, const std::wstring& startPath);
+std::optional<std::wstring> GetOpenPathFrom(IOrbelDialog* dialog, const std::vector<FileFilter>& filters,
+                                            const std::wstring& title);
 Color GetColorFrom(IOrbelDialog* dialog, const Color& defaultColor);
 
 } // namespace orb

@@ -25,6 +25,11 @@ public:
     virtual std::optional<std::wstring> openFile(const std::wstring& title, const std::wstring& filterText) = 0;
     virtual void showSaveFile() = 0;
     virtual std::optional<std::wstring> saveFile(const std::wstring& title, const std::wstring& filterText) = 0;
+    // The save dialog opening in the folder of `startPath` with its name filled in.
+    virtual std::optional<std::wstring> saveFileAt(const std::wstring& title, const std::wstring& filterText,
+                                                   const std::wstring& /*startPath*/) {
+        return saveFile(title, filterText);
+    }
     virtual void showColor() = 0;
     virtual std::optional<Color> chooseColor() = 0;
     virtual void showFolder() = 0;

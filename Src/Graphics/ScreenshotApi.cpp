@@ -1,6 +1,7 @@
 #include "Orbel/Screenshot.hpp"
 
 #include "Graphics/IOrbelGraphics.hpp"
+#include "FileSystem/UserFolders.hpp"
 #include "Orbel/FileSystem.hpp"
 #include "Orbel/Text.hpp"
 #include "Core/OrbelEngine.hpp"
@@ -8,7 +9,7 @@
 namespace orb::Graphics {
 
 std::wstring AutomaticScreenshotPath() {
-    return FileSystem::CurrentPath() + L"/Screenshot/" + DateTime::Now().format(L"yyyyMMdd-HHmmss-SSS") + L".png";
+    return UserFiles().screenshotFolder + L"/" + DateTime::Now().format(L"yyyyMMdd-HHmmss-SSS") + L".png";
 }
 
 void SaveScreenshot(const std::wstring& path) {

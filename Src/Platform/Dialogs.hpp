@@ -38,6 +38,7 @@ struct PlatformFileRequest {
     std::wstring title;
     std::uint32_t flags = 0;
     std::optional<std::wstring> defaultExtension; // present and empty: the selected filter's extension
+    std::wstring startPath; // save: the dialog opens in this path's folder with its name filled in
     std::wstring file; // out: the chosen full path
 };
 

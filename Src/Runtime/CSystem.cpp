@@ -42,8 +42,10 @@ void CSystem::endWindow() {
 }
 
 bool CSystem::checkExit() {
-    const ExitEventWord::Check check = PendingExitEvents().check(m_exitEventMask);
+    TakenExitEvents& taken = TakenOverExitEvents();
+    const ExitEventWord::Check check = PendingExitEvents().check(taken.exitMask(m_exitEventMask));
     m_previousEvent = check.seen;
+    taken.noteSeen(check.seen);
     if (check.exit == 0) {
         return false;
     }

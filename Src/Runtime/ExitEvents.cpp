@@ -32,6 +32,11 @@ ExitEventWord& PendingExitEvents() {
     return word;
 }
 
+TakenExitEvents& TakenOverExitEvents() {
+    static TakenExitEvents taken;
+    return taken;
+}
+
 const wchar_t* ExitEventLogText(std::int32_t exitBits) {
     if (exitBits & ExitEvent::CloseButton)
         return L"System::Update() : ExitEvent CloseButton";

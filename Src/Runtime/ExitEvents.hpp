@@ -35,6 +35,27 @@ private:
 // The process-wide word.
 ExitEventWord& PendingExitEvents();
 
+// Exit events the application has taken over: they no longer end the frame loop; each exit
+// check records which of them it saw, for the application to act on after the frame step.
+class TakenExitEvents {
+public:
+    void setMask(std::int32_t flags) { m_mask.store(flags & ~ExitRequestBit); }
+    std::int32_t mask() const { return m_mask.load(); }
+    // The exit-event mask with the taken events removed.
+    std::int32_t exitMask(std::int32_t exitEventMask) const { return exitEventMask & ~mask(); }
+    // Called by every exit check with the word it read.
+    void noteSeen(std::int32_t seen) { m_seen.store(seen & mask()); }
+    // The taken events the last exit check saw.
+    std::int32_t seen() const { return m_seen.load(); }
+
+private:
+    std::atomic<std::int32_t> m_mask{0};
+    std::atomic<std::int32_t> m_seen{0};
+};
+
+// The process-wide record.
+TakenExitEvents& TakenOverExitEvents();
+
 // The log text for the first set bit of an exit in the order CloseButton, EscapeKey,
 // LeftClick, RightClick, Unfocus, AnyKey, exit request; null for other bits.
 const wchar_t* ExitEventLogText(std::int32_t exitBits);

@@ -1,7 +1,9 @@
 #include "Orbel/System.hpp"
 
 #include "Core/OrbelEngine.hpp"
+#include "Runtime/ExitEvents.hpp"
 #include "Runtime/IOrbelSystem.hpp"
+#include "Runtime/ProgramArguments.hpp"
 
 namespace orb::System {
 
@@ -31,5 +33,11 @@ std::int32_t FrameCount() {
     IOrbelSystem* system = OrbelEngine::GetSystem();
     return system != nullptr ? system->frameCount() : 0;
 }
+
+void TakeOverExitEvents(std::int32_t flags) { TakenOverExitEvents().setMask(flags); }
+
+std::int32_t TakenExitEvents() { return TakenOverExitEvents().seen(); }
+
+const std::vector<std::wstring>& Arguments() { return ProgramArguments(); }
 
 } // namespace orb::System

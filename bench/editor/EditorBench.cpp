@@ -1,6 +1,8 @@
 // Per-frame CPU time of the editor's painting path on the running engine (line paint, refill of
 // the 64 KiB canvas texture, the scaled draw and the frame step), and the resident memory of the
-// process after 1 000 strokes, each of which keeps a 64 KiB snapshot.
+// process after 1 000 strokes, each of which keeps a 64 KiB snapshot; for the largest picture
+// Tessel opens (1024 × 1024, 4 MiB a snapshot), the memory of 200 strokes within the history's
+// 256 MiB budget, and what a frame pays for the crash-recovery copy.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +12,7 @@
 
 #include "CanvasView.hpp"
 #include "EditHistory.hpp"
+#include "RecoveryCopy.hpp"
 #include "Orbel.hpp"
 
 namespace {
@@ -104,6 +107,48 @@ void BM_ResidentMemoryAfterStrokes(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ResidentMemoryAfterStrokes)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// 200 strokes on a 1024 × 1024 picture: 800 MiB of snapshots without a limit, held to the budget.
+void BM_LargePictureHistoryWithinBudget(benchmark::State& state) {
+    Image canvas(1024, 1024, Color(255, 255, 255, 255));
+    for (auto _ : state) {
+        tessel::EditHistory history;
+        const double before = ResidentMiB();
+        for (int stroke = 0; stroke < 200; ++stroke) {
+            Line(Vec2{0.0, stroke * 5.0}, Vec2{1023.0, 1023.0 - stroke * 5.0}).paint(canvas, 3, Color(0, 0, 0, 255));
+            history.record(canvas);
+        }
+        const double after = ResidentMiB();
+        state.counters["growth_MiB"] = after - before;
+        state.counters["snapshots_MiB"] = static_cast<double>(history.bytes()) / (1024.0 * 1024.0);
+        state.counters["steps_kept"] = static_cast<double>(history.undoCount());
+        state.counters["steps_dropped"] = static_cast<double>(history.droppedSteps());
+    }
+}
+BENCHMARK(BM_LargePictureHistoryWithinBudget)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The frame's share of a recovery copy of a 1024 × 1024 picture: the private copy handed to the
+// writing thread (the PNG encoding and the file run there). Every call finds a new version and
+// an interval of zero, so each one starts a write (after waiting for the one before).
+void BM_RecoveryCopyFrameShare(benchmark::State& state) {
+    const Image canvas(1024, 1024, Color(250, 240, 230, 255));
+    char folder[] = "/tmp/tessel-bench-XXXXXX";
+    if (::mkdtemp(folder) == nullptr) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    tessel::RecoveryCopy copy(NarrowToWide(folder), std::chrono::seconds(0));
+    std::uint64_t version = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        copy.waitForWrite(); // the previous write, outside the measured share
+        state.ResumeTiming();
+        copy.update(canvas, ++version, true);
+    }
+    copy.remove();
+    ::rmdir(folder);
+}
+BENCHMARK(BM_RecoveryCopyFrameShare)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace orb {
 
@@ -28,6 +30,19 @@ void SetExitEvent(std::int32_t flags);
 std::int32_t PreviousEvent();
 // Number of frame steps that reached the exit check.
 std::int32_t FrameCount();
+
+// The application takes over these exit events (ExitEvent bits): they no longer end the frame
+// loop, whatever the exit-event mask, and TakenExitEvents() tells which of them each frame step
+// saw, so that the application can decide (ask about unsaved work, then call Exit()). 0 gives
+// them back to the mask.
+void TakeOverExitEvents(std::int32_t flags);
+// The taken-over exit events raised before the last frame step (0 when none).
+std::int32_t TakenExitEvents();
+
+// The program's arguments after its name. Those that do not start with "-" are paths, made
+// absolute against the folder the program was started in (the engine may change folders
+// before Main runs).
+const std::vector<std::wstring>& Arguments();
 
 } // namespace System
 

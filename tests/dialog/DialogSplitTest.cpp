@@ -61,6 +61,29 @@ TEST_F(DialogSplit, SaveRunsOnTheWindowThreadWithTheFixedRequest) {
     EXPECT_TRUE(request.defaultExtension->empty()); // ... but empty
 }
 
+TEST_F(DialogSplit, SaveAtAPathOpensThereAndOnlyThatOnce) {
+    script->fileAnswer = L"/home/user/絵/picture.png";
+    const std::vector<FileFilter> filters = {{L"PNG (*.png)", L"*.png"}};
+    EXPECT_TRUE(GetSavePathFrom(dialog.get(), filters, L"名前をつけて保存", L"/home/user/絵/picture.png").has_value());
+    EXPECT_TRUE(GetSavePathFrom(dialog.get(), filters, L"名前をつけて保存").has_value());
+    EXPECT_FALSE(GetSavePathFrom(dialog.get(), {}, L"名前をつけて保存", L"/x.png").has_value()) << "no filters, no dialog";
+    ASSERT_EQ(calls.save.size(), 2u);
+    EXPECT_EQ(calls.save[0].startPath, L"/home/user/絵/picture.png");
+    EXPECT_EQ(calls.save[0].flags, 0x000A100Au);
+    EXPECT_EQ(calls.save[1].startPath, L"") << "a later plain save dialog does not inherit it";
+}
+
+TEST_F(DialogSplit, GetOpenPathBuildsTheFilterTextAndAsksOnTheWindowThread) {
+    script->fileAnswer = L"/data/in.bmp";
+    const std::vector<FileFilter> filters = {{L"すべての画像", L"*.bmp;*.png"}, {L"BMP (*.bmp)", L"*.bmp"}};
+    EXPECT_EQ(GetOpenPathFrom(dialog.get(), filters, L"開く"), std::optional<std::wstring>(L"/data/in.bmp"));
+    EXPECT_FALSE(GetOpenPathFrom(dialog.get(), {}, L"開く").has_value()) << "no filters, no dialog";
+    ASSERT_EQ(calls.open.size(), 1u);
+    EXPECT_EQ(calls.open[0].filter, std::wstring(L"すべての画像\0*.bmp;*.png\0BMP (*.bmp)\0*.bmp\0\0", 38));
+    EXPECT_EQ(calls.open[0].title, L"開く");
+    EXPECT_EQ(calls.threads[0], window->id());
+}
+
 TEST_F(DialogSplit, OpenAsksForExistingFilesWithoutDefaultExtension) {
     script->fileAnswer = L"/data/in.bmp";
     EXPECT_EQ(dialog->openFile(L"開く", L"BMP (*.bmp)\n*.bmp\n\n"), std::optional<std::wstring>(L"/data/in.bmp"));

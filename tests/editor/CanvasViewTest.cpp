@@ -55,6 +55,23 @@ TEST(CanvasView, RectangleAndMappingIntoCanvasPixels) {
     EXPECT_DOUBLE_EQ(p.y, 5 / 2.5);
 }
 
+TEST(CanvasView, AnOpenedPictureIsShownAtItsOwnSizeAroundTheSameCentre) {
+    CanvasView view;
+    view.centre = {320, 240};
+    view.zoom = 1.5;
+    view.setCanvasSize(301, 200);
+    EXPECT_EQ(view.displayedWidth, 451) << "301 × 1.5, truncated";
+    EXPECT_EQ(view.displayedHeight, 300);
+    EXPECT_EQ(view.canvasRect(), (orb::Rect{320 - 225, 240 - 150, 451, 300}));
+    EXPECT_EQ(view.toCanvas({320 - 225 + 3, 240 - 150 + 3}), (orb::Vec2{2.0, 2.0}));
+    view.changeZoom(1, 0);
+    EXPECT_EQ(view.displayedWidth, 602);
+    EXPECT_EQ(view.displayedHeight, 400);
+    view.setCanvasSize(1, 1024);
+    EXPECT_EQ(view.displayedWidth, 2);
+    EXPECT_EQ(view.displayedHeight, 2048);
+}
+
 TEST(CanvasView, ContainsExcludesTheRightAndBottomEdges) {
     const orb::Rect r{10, 20, 5, 5};
     EXPECT_TRUE(tessel::Contains(r, {10, 20}));

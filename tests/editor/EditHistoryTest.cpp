@@ -83,3 +83,77 @@ TEST(EditHistory, SnapshotsAreIndependentCopies) {
 }
 
 } // namespace
+
+namespace {
+
+// 4 × 4 snapshots take 64 bytes each: a budget of 200 bytes holds three of them.
+constexpr std::size_t kThreeSnapshots = 200;
+
+TEST(EditHistoryBudget, TheOldestStepsGoWhenTheSnapshotsPassTheBudget) {
+    tessel::EditHistory history(kThreeSnapshots);
+    Image canvas;
+    for (std::uint8_t stroke : {1, 2, 3, 4, 5}) {
+        canvas = Picture(stroke);
+        history.record(canvas);
+    }
+    EXPECT_EQ(history.undoCount(), 3u);
+    EXPECT_EQ(history.bytes(), 3u * 64);
+    EXPECT_EQ(history.droppedSteps(), 2u);
+    std::vector<int> shown;
+    while (history.stepBack(canvas)) {
+        shown.push_back(canvas[0][0].r);
+    }
+    EXPECT_EQ(shown, (std::vector<int>{5, 4, 3})) << "strokes 1 and 2 were the oldest";
+}
+
+TEST(EditHistoryBudget, RedoStepsGoOnlyWhenNoOlderUndoStepIsLeft) {
+    tessel::EditHistory history(kThreeSnapshots);
+    Image canvas;
+    for (std::uint8_t stroke : {1, 2, 3}) {
+        canvas = Picture(stroke);
+        history.record(canvas);
+    }
+    for (int i = 0; i < 3; ++i) {
+        history.stepBack(canvas);
+    }
+    ASSERT_EQ(history.redoCount(), 3u);
+    canvas = Picture(9);
+    history.record(canvas); // the budget is passed with only this snapshot on the undo stack
+    EXPECT_EQ(history.undoCount(), 1u) << "the snapshot just recorded stays";
+    EXPECT_EQ(history.redoCount(), 2u);
+    EXPECT_LE(history.bytes(), kThreeSnapshots);
+    EXPECT_TRUE(history.stepForward(canvas));
+    EXPECT_EQ(canvas[0][0].r, 1) << "the top of the redo stack (the next step forward) is kept";
+}
+
+TEST(EditHistoryBudget, ASnapshotLargerThanTheBudgetIsStillKept) {
+    tessel::EditHistory history(10);
+    Image canvas = Picture(1);
+    history.record(canvas);
+    canvas = Picture(2);
+    history.record(canvas);
+    EXPECT_EQ(history.undoCount(), 1u);
+    EXPECT_TRUE(history.stepBack(canvas));
+    EXPECT_EQ(canvas[0][0].r, 2);
+}
+
+TEST(EditHistoryBudget, RestartLeavesOnlyTheOpenedPicture) {
+    tessel::EditHistory history;
+    Image canvas = Picture(1);
+    history.record(canvas);
+    history.stepBack(canvas);
+    const Image opened(7, 3, Color(1, 2, 3, 255));
+    history.restart(opened);
+    EXPECT_EQ(history.undoCount(), 1u);
+    EXPECT_EQ(history.redoCount(), 0u);
+    EXPECT_EQ(history.bytes(), 7u * 3 * 4);
+    EXPECT_TRUE(history.stepBack(canvas));
+    EXPECT_EQ(canvas, opened);
+    EXPECT_FALSE(history.stepBack(canvas));
+}
+
+TEST(EditHistoryBudget, TheDefaultBudgetIs256MiB) {
+    EXPECT_EQ(tessel::EditHistory::DefaultBudget, 268435456u);
+}
+
+} // namespace

@@ -1,4 +1,5 @@
-// Escape and the close button end Tessel at once, without asking about unsaved changes.
+// Escape and the close button end Tessel with exit code 0; with unsaved changes they ask first
+// (answered No here; the whole question is in UnsavedTest.cpp).
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,8 @@ TEST(Lifecycle, EscapeEndsTheProgramWithExitCodeZero) {
     TesselSession tessel;
     ASSERT_TRUE(tessel.ready()) << tessel.output();
     tessel.drag({tessel.atCanvas(10, 10), tessel.atCanvas(100, 100)}); // unsaved work
-    tessel.tap("Escape");
+    tessel.send("Escape");
+    ASSERT_TRUE(tessel.answerBox("Tessel", "alt+n", false));
     EXPECT_EQ(tessel.waitForExit(15000), 0) << tessel.output();
 }
 
@@ -28,6 +30,7 @@ TEST(Lifecycle, TheCloseButtonEndsTheProgramWithExitCodeZero) {
     ASSERT_TRUE(tessel.ready()) << tessel.output();
     tessel.drag({tessel.atCanvas(10, 10), tessel.atCanvas(100, 100)}); // unsaved work
     ASSERT_TRUE(tessel.clickCloseButton());
+    ASSERT_TRUE(tessel.answerBox("Tessel", "alt+n", false));
     EXPECT_EQ(tessel.waitForExit(15000), 0) << tessel.output();
 }
 

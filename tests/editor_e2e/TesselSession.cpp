@@ -23,7 +23,6 @@ namespace tessel_e2e {
 
 namespace {
 
-constexpr int kCanvas = 128;
 const char* const kTool = "/usr/bin/python3 " TESSEL_E2E_DIR "/canvas_tool.py";
 const char* const kSaveTitle = "名前をつけて保存";
 const char* const kColourTitle = "色の設定";
@@ -62,9 +61,18 @@ fs::path TempPath(const std::string& stem) {
         ("tessel-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++counter) + stem);
 }
 
+// Tessel's own window: "Tessel", "*Tessel", "name - Tessel" or "*name - Tessel".
+bool IsTesselTitle(const std::string& name) {
+    const std::string suffix = " - Tessel";
+    return name == "Tessel" || name == "*Tessel" ||
+        (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0);
+}
+
 // xdotool's own search misses some windows: the names of the whole tree are compared one by one
-// (a window manager puts the program's windows inside frames of its own).
-std::string FindWindowNamed(const std::string& title) {
+// (a window manager puts the program's windows inside frames of its own). `title` empty: a
+// window of Tessel's own (see IsTesselTitle) that is not a message box. `except`: a window id
+// passed over.
+std::string FindWindowNamed(const std::string& title, const std::string& except = "") {
     std::istringstream lines(Shell("xwininfo -root -tree 2>/dev/null"));
     std::string line;
     while (std::getline(lines, line)) {
@@ -78,9 +86,16 @@ std::string FindWindowNamed(const std::string& title) {
         while (!name.empty() && name.back() == '\n') {
             name.pop_back();
         }
-        if (name == title && Shell("xwininfo -id " + id + " 2>/dev/null").find("IsViewable") != std::string::npos) {
-            return id;
+        const bool matches = title.empty() ? IsTesselTitle(name) : name == title;
+        if (!matches || id == except ||
+            Shell("xwininfo -id " + id + " 2>/dev/null").find("IsViewable") == std::string::npos) {
+            continue;
         }
+        // Message boxes (GTK dialogs) say so in their window type.
+        if (title.empty() && Shell("xprop -id " + id + " _NET_WM_WINDOW_TYPE 2>/dev/null").find("DIALOG") != std::string::npos) {
+            continue;
+        }
+        return id;
     }
     return {};
 }
@@ -147,22 +162,29 @@ std::string LineOp(int x0, int y0, int x1, int y1, int thickness, std::uint32_t 
     return op.str();
 }
 
-Picture ExpectedCanvas(const std::vector<std::string>& ops) {
-    const fs::path out = TempPath(".rgba");
-    std::string command = std::string(kTool) + " draw " + out.string();
+std::string ToolCommand(const std::string& verb, const fs::path& out, const std::vector<std::string>& ops) {
+    std::string command = std::string(kTool) + " " + verb + " " + Quote(out.string());
     for (const std::string& op : ops) {
         command += " " + Quote(op);
     }
-    Shell(command);
-    Picture picture = ReadRaw(out, kCanvas, kCanvas);
+    return command;
+}
+
+Picture ExpectedCanvas(const std::vector<std::string>& ops, int width, int height) {
+    const fs::path out = TempPath(".rgba");
+    Shell(ToolCommand("draw", out, ops));
+    Picture picture = ReadRaw(out, width, height);
     fs::remove(out);
     return picture;
 }
 
-Picture Decode(const fs::path& file) {
+void MakePicture(const fs::path& file, const std::vector<std::string>& ops) { Shell(ToolCommand("make", file, ops)); }
+
+Picture Decode(const fs::path& file, int width, int height) {
     const fs::path out = TempPath(".rgba");
-    Shell(std::string(kTool) + " decode " + Quote(file.string()) + " " + out.string());
-    Picture picture = ReadRaw(out, kCanvas, kCanvas);
+    Shell(std::string(kTool) + " decode " + Quote(file.string()) + " " + out.string() + " " + std::to_string(width) +
+          " " + std::to_string(height));
+    Picture picture = ReadRaw(out, width, height);
     fs::remove(out);
     return picture;
 }
@@ -188,12 +210,22 @@ std::string Shell(const std::string& command, int* status) {
     return output;
 }
 
-TesselSession::TesselSession() {
+TesselSession::TesselSession(SessionOptions options)
+    : m_canvasWidth(options.canvasWidth), m_canvasHeight(options.canvasHeight) {
     m_folder = TempPath("");
     fs::create_directories(m_folder);
-    const fs::path bin = fs::path(TESSEL_PROGRAM).parent_path();
-    fs::copy_file(TESSEL_PROGRAM, m_folder / "tessel");
-    fs::copy(bin / "engine", m_folder / "engine", fs::copy_options::recursive);
+    // The user's folders are the session's own (beside its folder, so that what the program
+    // writes there, GTK's settings for one, is not counted as written beside the picture), and
+    // no run sees another's recovery copy.
+    m_userFolder = TempPath("-user");
+    m_stateHome = options.stateHome.empty() ? m_userFolder / "state" : options.stateHome;
+    const fs::path configHome = options.configHome.empty() ? m_userFolder / "config" : options.configHome;
+    const fs::path program = options.program.empty() ? fs::path("./tessel") : options.program;
+    if (options.program.empty()) {
+        const fs::path bin = fs::path(TESSEL_PROGRAM).parent_path();
+        fs::copy_file(TESSEL_PROGRAM, m_folder / "tessel");
+        fs::copy(bin / "engine", m_folder / "engine", fs::copy_options::recursive);
+    }
 
     m_pid = fork();
     if (m_pid == 0) {
@@ -204,35 +236,77 @@ TesselSession::TesselSession() {
         dup2(out, 1);
         dup2(out, 2);
         setenv("ORB_TEST_SYNC", "1", 1); // acknowledges each input step (see sync())
-        execl("./tessel", "tessel", static_cast<char*>(nullptr));
+        setenv("XDG_STATE_HOME", m_stateHome.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+        std::vector<char*> argv{const_cast<char*>("tessel")};
+        for (std::string& argument : options.arguments) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
 
     const auto deadline = std::chrono::steady_clock::now() + kStartDeadline;
     while (m_window.empty() && waitForExit(0) == -1000 && std::chrono::steady_clock::now() < deadline) {
         SleepMs(100);
-        m_window = FindWindowNamed("Tessel");
+        m_window = FindWindowNamed("");
     }
     if (m_window.empty()) {
         m_notReady = "no window named Tessel";
         return;
     }
-    // The first frame: a white canvas in the middle of a grey window, in the window's final place.
+    if (options.questionAtStart) {
+        readGeometry();
+        m_ready = true;
+        return;
+    }
+    waitForCanvas(deadline);
+    focus();
+}
+
+bool TesselSession::canvasShown() {
+    // The canvas in the middle of a grey window: a grey frame two pixels wide around it, and no
+    // grey at its corners (the pictures of the tests have none there).
+    const int w = m_canvasWidth + 4;
+    const int h = m_canvasHeight + 4;
+    const Picture around = grab(canvasOrigin().x - 2, canvasOrigin().y - 2, w, h);
+    if (around.empty()) {
+        return false;
+    }
+    constexpr std::uint32_t kGrey = 0x808080FF;
+    for (int x = 0; x < w; ++x) {
+        for (int y : {0, 1, h - 2, h - 1}) {
+            if (around.at(x, y) != kGrey) {
+                return false;
+            }
+        }
+    }
+    for (int y = 0; y < h; ++y) {
+        for (int x : {0, 1, w - 2, w - 1}) {
+            if (around.at(x, y) != kGrey) {
+                return false;
+            }
+        }
+    }
+    return around.at(2, 2) != kGrey && around.at(w - 3, h - 3) != kGrey;
+}
+
+bool TesselSession::waitForCanvas(std::chrono::steady_clock::time_point deadline) {
+    m_ready = false;
     while (!m_ready && waitForExit(0) == -1000 && std::chrono::steady_clock::now() < deadline) {
         if (!sync()) {
             break;
         }
         readGeometry();
-        const auto colours = coloursIn(canvasOrigin().x - 2, canvasOrigin().y - 2, kCanvas + 4, kCanvas + 4);
-        m_ready = colours == std::vector<std::uint32_t>{0x808080FF, 0xFFFFFFFF};
+        m_ready = canvasShown();
         if (!m_ready) {
-            m_notReady = "colours around the canvas at " + std::to_string(canvasOrigin().x) + "," +
-                std::to_string(canvasOrigin().y) + " in a " + std::to_string(m_width) + "x" + std::to_string(m_height) +
-                " window: " + std::to_string(colours.size());
+            m_notReady = "no " + std::to_string(m_canvasWidth) + "x" + std::to_string(m_canvasHeight) +
+                " canvas in the middle of the " + std::to_string(m_width) + "x" + std::to_string(m_height) + " window";
             SleepMs(100);
         }
     }
-    focus();
+    return m_ready;
 }
 
 void TesselSession::readGeometry() {
@@ -279,12 +353,13 @@ bool TesselSession::sync() { return waitForMark("_ORB_SYNC_ACK"); }
 
 TesselSession::~TesselSession() {
     if (waitForExit(0) == -1000) {
-        kill(m_pid, SIGKILL);
+        ::kill(m_pid, SIGKILL);
         waitForExit(10000);
     }
     if (std::getenv("TESSEL_E2E_KEEP") == nullptr) {
         std::error_code ignored;
         fs::remove_all(m_folder, ignored);
+        fs::remove_all(m_userFolder, ignored);
     }
 }
 
@@ -363,7 +438,7 @@ Picture TesselSession::grab(int x, int y, int w, int h) {
     return ReadRaw(out, w, h);
 }
 
-Picture TesselSession::grabCanvas() { return grab(canvasOrigin().x, canvasOrigin().y, kCanvas, kCanvas); }
+Picture TesselSession::grabCanvas() { return grab(canvasOrigin().x, canvasOrigin().y, m_canvasWidth, m_canvasHeight); }
 
 std::vector<std::uint32_t> TesselSession::coloursIn(int x, int y, int w, int h) {
     const fs::path shot = capture();
@@ -377,10 +452,10 @@ std::vector<std::uint32_t> TesselSession::coloursIn(int x, int y, int w, int h) 
     return colours;
 }
 
-bool TesselSession::waitForDialog(const std::string& title, std::string& id) {
-    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+bool TesselSession::waitForDialog(const std::string& title, std::string& id, int seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (id.empty() && std::chrono::steady_clock::now() < deadline) {
-        id = FindWindowNamed(title);
+        id = FindWindowNamed(title, m_window);
         if (id.empty()) {
             SleepMs(100);
         }
@@ -393,11 +468,13 @@ bool TesselSession::waitForDialog(const std::string& title, std::string& id) {
     return true;
 }
 
-bool TesselSession::waitForDialogGone(const std::string& title) {
+bool TesselSession::waitForDialogGone(const std::string& title, bool thenSync) {
     const auto deadline = std::chrono::steady_clock::now() + kDeadline;
     while (std::chrono::steady_clock::now() < deadline) {
-        if (FindWindowNamed(title).empty()) {
-            focus();
+        if (FindWindowNamed(title, m_window).empty()) {
+            if (thenSync && waitForExit(0) == -1000) {
+                focus();
+            }
             return true;
         }
         SleepMs(100);
@@ -410,12 +487,77 @@ bool TesselSession::saveAs(const fs::path& file) {
     if (!openDialogWith("s", kSaveTitle, dialog)) {
         return false;
     }
-    Shell(std::string(kDialogScriptFunctions) + "xdotool type --delay 15 " + Quote(file.string()) + "; typed_path " +
-          dialog + "; xdotool key Return");
+    return typePathInto(dialog, kSaveTitle, file) && fs::exists(file);
+}
+
+bool TesselSession::typePathInto(const std::string& dialog, const std::string& title, const fs::path& file,
+                                 bool thenSync) {
+    // The save dialog may open with the current file's name filled in: Ctrl+A selects it, so
+    // that the path typed replaces it. The open dialog takes a typed path in its location field
+    // (Ctrl+L).
+    const std::string first = title == kSaveTitle ? "ctrl+a" : "ctrl+l";
+    Shell(std::string(kDialogScriptFunctions) + "xdotool key " + first + "; sync_window " + dialog + "; xdotool type --delay 15 " +
+          Quote(file.string()) + "; typed_path " + dialog + "; xdotool key Return");
     // The file is written by the frame that opened the dialog, once it has returned; the
     // frame is complete when the next input step is acknowledged (waitForDialogGone syncs).
-    const bool closed = waitForDialogGone(kSaveTitle);
-    return closed && fs::exists(file);
+    return waitForDialogGone(title, thenSync);
+}
+
+bool TesselSession::typeIntoSaveDialog(const fs::path& file) {
+    std::string dialog;
+    return waitForDialog(kSaveTitle, dialog) && typePathInto(dialog, kSaveTitle, file) && fs::exists(file);
+}
+
+bool TesselSession::saveWithOfferedName(bool replace) {
+    std::string dialog;
+    if (!openDialogWith("s", kSaveTitle, dialog)) {
+        return false;
+    }
+    Shell(std::string(kDialogScriptFunctions) + "typed_path " + dialog + "; xdotool key Return");
+    if (replace && !answerBox("上書きの確認", "alt+y")) {
+        return false;
+    }
+    return waitForDialogGone(kSaveTitle);
+}
+
+bool TesselSession::openWithDialog(const fs::path& file, bool boxFollows) {
+    std::string dialog;
+    return openDialogWith("o", "開く", dialog) && typePathInto(dialog, "開く", file, !boxFollows);
+}
+
+bool TesselSession::drop(const fs::path& file) {
+    int status = -1;
+    const std::string out =
+        Shell(std::string(DROP_FILES_PROGRAM) + " " + m_window + " " + Quote(file.string()) + " 2>&1", &status);
+    if (status != 0) {
+        ADD_FAILURE() << "drop_files: " << out;
+        return false;
+    }
+    return true;
+}
+
+void TesselSession::send(const std::string& keys) { Shell("xdotool key " + keys); }
+
+bool TesselSession::answerBox(const std::string& title, const std::string& keys, bool thenSync) {
+    std::string box;
+    if (!waitForDialog(title, box)) {
+        return false;
+    }
+    Shell("xdotool key " + keys);
+    return waitForDialogGone(title, thenSync);
+}
+
+bool TesselSession::boxShown(const std::string& title) {
+    std::string box;
+    return waitForDialog(title, box, 3);
+}
+
+std::string TesselSession::title() const {
+    std::string name = Shell("xdotool getwindowname " + m_window + " 2>/dev/null");
+    while (!name.empty() && name.back() == '\n') {
+        name.pop_back();
+    }
+    return name;
 }
 
 bool TesselSession::cancelSave() {
@@ -450,6 +592,13 @@ bool TesselSession::clickCloseButton() {
     const int y = m_y - top / 2;
     Shell("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + "; xdotool click 1");
     return true;
+}
+
+int TesselSession::kill(int signal) {
+    if (waitForExit(0) == -1000) {
+        ::kill(m_pid, signal);
+    }
+    return waitForExit(30000);
 }
 
 int TesselSession::waitForExit(int timeoutMs) {

@@ -4,6 +4,7 @@
 // (xdotool through the X test extension) and observed through window captures and the files it
 // saves. Expected pictures come from canvas_tool.py, which draws them with OpenCV.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <ostream>
@@ -45,16 +46,31 @@ std::string DescribeDifference(const Picture& actual, const Picture& expected);
 // A straight stroke in canvas pixels, as OpenCV draws it.
 std::string LineOp(int x0, int y0, int x1, int y1, int thickness, std::uint32_t rgb = 0x000000);
 // The 128 × 128 canvas after the given edits ("mirror", "flip", LineOp(...)) of a white canvas.
-Picture ExpectedCanvas(const std::vector<std::string>& ops);
-// A saved file decoded by an independent decoder (Pillow).
-Picture Decode(const fs::path& file);
+// A first op "size:w,h,r,g,b" starts from a filled canvas of that size, "base:FILE" from a picture
+// file; then `width` and `height` give the size expected.
+Picture ExpectedCanvas(const std::vector<std::string>& ops, int width = 128, int height = 128);
+// The same canvas written as a picture file by Pillow (the format following the extension).
+void MakePicture(const fs::path& file, const std::vector<std::string>& ops);
+// A saved file decoded by an independent decoder (Pillow); empty unless it is width × height.
+Picture Decode(const fs::path& file, int width = 128, int height = 128);
 
 // Runs a shell command; its standard output.
 std::string Shell(const std::string& command, int* status = nullptr);
 
+// How a session starts.
+struct SessionOptions {
+    std::vector<std::string> arguments; // given to tessel after its name
+    int canvasWidth = 128; // the size of the canvas expected in the first frame
+    int canvasHeight = 128;
+    fs::path stateHome; // $XDG_STATE_HOME (default: a folder of the session's own)
+    bool questionAtStart = false; // start-up asks a question first: ready once the window shows
+    fs::path program; // run this program as it is (default: a copy of the build's, with its engine folder)
+    fs::path configHome; // $XDG_CONFIG_HOME (default: a folder of the session's own)
+};
+
 class TesselSession {
 public:
-    TesselSession();
+    explicit TesselSession(SessionOptions options = {});
     ~TesselSession();
     TesselSession(const TesselSession&) = delete;
     TesselSession& operator=(const TesselSession&) = delete;
@@ -64,7 +80,13 @@ public:
     const fs::path& folder() const { return m_folder; }
     ClientPoint windowCentre() const { return {m_width / 2, m_height / 2}; }
     // Top-left client pixel of the canvas while it is shown at zoom 1 around the window centre.
-    ClientPoint canvasOrigin() const { return {m_width / 2 - 64, m_height / 2 - 64}; }
+    ClientPoint canvasOrigin() const { return {m_width / 2 - m_canvasWidth / 2, m_height / 2 - m_canvasHeight / 2}; }
+    // The canvas size expected on the screen (an opened picture's size).
+    void expectCanvasSize(int width, int height) {
+        m_canvasWidth = width;
+        m_canvasHeight = height;
+    }
+    const fs::path& stateHome() const { return m_stateHome; }
     // A canvas pixel's client position at zoom 1.
     ClientPoint atCanvas(int x, int y) const { return {canvasOrigin().x + x, canvasOrigin().y + y}; }
 
@@ -107,6 +129,30 @@ public:
     // With a window manager: clicks the close button of the window's frame.
     bool clickCloseButton();
 
+    // The application window's title now.
+    std::string title() const;
+    // Ctrl+O, the path typed into the open dialog ("開く"); true when the dialog was seen and closed.
+    // `boxFollows`: a message box is expected next, so the frame is not waited for.
+    bool openWithDialog(const fs::path& file, bool boxFollows = false);
+    // Keys sent with xdotool, without waiting for the program (a box may stop its frames).
+    void send(const std::string& keys);
+    // Drops the file on the window through X drag and drop (the drop_files helper); true when
+    // the window took the drop.
+    bool drop(const fs::path& file);
+    // Waits for a message box with this title (one that is not the application window) and
+    // answers it with the keys (xdotool key arguments); true when it was seen and went.
+    // `thenSync`: waits for the program's next frame as well (not when it is to end or ask again).
+    bool answerBox(const std::string& title, const std::string& keys, bool thenSync = true);
+    // Whether a message box with this title shows up within a few seconds of the last input.
+    bool boxShown(const std::string& title);
+    // Ctrl+S, then Return in the dialog (the name it offers), answering the replace question
+    // with Yes when `replace`; true when the dialog closed.
+    bool saveWithOfferedName(bool replace);
+    // Types the path into the save dialog that is showing; true when it closed.
+    bool typeIntoSaveDialog(const fs::path& file);
+
+    // Sends the signal and waits for the program to end: its exit status (128 + signal).
+    int kill(int signal);
     // Waits for the program to end: its exit status, or -1000 if it still runs.
     int waitForExit(int timeoutMs);
     std::string windowId() const { return m_window; }
@@ -114,18 +160,27 @@ public:
 
 private:
     void readGeometry();
+    bool canvasShown();
+    bool typePathInto(const std::string& dialog, const std::string& title, const fs::path& file, bool thenSync = true);
     long readCardinal(const std::string& property) const;
     bool waitForMark(const std::string& property);
-    bool waitForDialog(const std::string& title, std::string& id);
+public:
+    // Waits until the expected canvas is shown in the middle of the window (ready() then true).
+    bool waitForCanvas(std::chrono::steady_clock::time_point deadline);
+private:
+    bool waitForDialog(const std::string& title, std::string& id, int seconds = 60);
     // Ctrl+key for a key that opens a modal dialog with that title; true once it is shown.
     bool openDialogWith(const std::string& key, const std::string& title, std::string& id);
-    bool waitForDialogGone(const std::string& title);
+    bool waitForDialogGone(const std::string& title, bool thenSync = true);
 
     fs::path m_folder;
     int m_pid = -1;
     int m_exitStatus = -1000;
     std::string m_window;
     int m_x = 0, m_y = 0, m_width = 0, m_height = 0;
+    int m_canvasWidth = 128, m_canvasHeight = 128;
+    fs::path m_stateHome;
+    fs::path m_userFolder;
     bool m_ready = false;
     int m_captures = 0;
     long m_mark = 0;

@@ -3,6 +3,9 @@
 
   draw OUT OP...          the canvas a sequence of edits should give, drawn with OpenCV:
                             line:x0,y0,x1,y1,thickness,r,g,b   mirror   flip
+                          starting from a white 128 x 128 canvas, or from the first op:
+                            size:w,h,r,g,b (a filled canvas)   base:FILE (a picture file)
+  make OUT.EXT OP...      the same canvas written as a picture file by Pillow
   decode IN OUT           an image file decoded by Pillow
   crop IN X Y W H OUT     a rectangle of a window capture
   region IN X Y W H       the distinct colours inside a rectangle of a capture, one per line
@@ -18,8 +21,17 @@ from PIL import Image
 SIZE = 128
 
 
-def draw(out, ops):
+def edit(ops):
     canvas = np.full((SIZE, SIZE, 4), 255, np.uint8)
+    if ops and ops[0].startswith("size:"):
+        w, h, r, g, b = (int(v) for v in ops[0][5:].split(","))
+        canvas = np.zeros((h, w, 4), np.uint8)
+        canvas[:, :] = (r, g, b, 255)
+        ops = ops[1:]
+    elif ops and ops[0].startswith("base:"):
+        with Image.open(ops[0][5:]) as image:
+            canvas = np.array(image.convert("RGBA"))
+        ops = ops[1:]
     for op in ops:
         if op == "mirror":
             canvas = cv2.flip(canvas, 1)
@@ -30,15 +42,23 @@ def draw(out, ops):
             cv2.line(canvas, (x0, y0), (x1, y1), (r, g, b, 255), thickness, cv2.LINE_8)
         else:
             raise SystemExit("unknown edit " + op)
-    open(out, "wb").write(np.ascontiguousarray(canvas).tobytes())
+    return np.ascontiguousarray(canvas)
 
 
-def decode(path, out):
+def draw(out, ops):
+    open(out, "wb").write(edit(ops).tobytes())
+
+
+def make(out, ops):
+    Image.fromarray(edit(ops), "RGBA").save(out)
+
+
+def decode(path, out, expected=(SIZE, SIZE)):
     # Pillow reads DDS by the pixel-format masks of the header (ImageMagick 6 assumes BGRA).
     with Image.open(path) as image:
         rgba = image.convert("RGBA").tobytes()
         size = image.size
-    if size != (SIZE, SIZE):
+    if size != expected:
         raise SystemExit("decoded size %dx%d" % size)
     open(out, "wb").write(rgba)
 
@@ -52,8 +72,10 @@ def main(argv):
     command = argv[1]
     if command == "draw":
         draw(argv[2], argv[3:])
+    elif command == "make":
+        make(argv[2], argv[3:])
     elif command == "decode":
-        decode(argv[2], argv[3])
+        decode(argv[2], argv[3], tuple(int(v) for v in argv[4:6]) if len(argv) > 5 else (SIZE, SIZE))
     elif command == "crop":
         x, y, w, h = (int(v) for v in argv[3:7])
         open(argv[7], "wb").write(crop(argv[2], x, y, w, h).tobytes())

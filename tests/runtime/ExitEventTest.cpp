@@ -102,6 +102,33 @@ TEST(FrameStep, FirstStepSwitchesModeAndCountsTheFrame) {
     PendingExitEvents().reset();
 }
 
+TEST(FrameStep, TakenOverEventsAreReportedInsteadOfEndingTheLoop) {
+    PendingExitEvents().reset();
+    CSystem system;
+    system.setState(1);
+    EXPECT_TRUE(system.update(false));
+    System::TakeOverExitEvents(ExitEvent::CloseButton | ExitEvent::EscapeKey);
+
+    system.raiseEvent(ExitEvent::EscapeKey | ExitEvent::AnyKey);
+    EXPECT_TRUE(system.update(false)) << "Escape is the application's now";
+    EXPECT_EQ(System::TakenExitEvents(), ExitEvent::EscapeKey) << "only taken events are reported";
+    EXPECT_TRUE(system.update(false));
+    EXPECT_EQ(System::TakenExitEvents(), 0) << "each event is reported by one frame step";
+
+    system.raiseEvent(ExitEvent::CloseButton);
+    EXPECT_TRUE(system.update(false));
+    EXPECT_EQ(System::TakenExitEvents(), ExitEvent::CloseButton);
+
+    system.exit();
+    EXPECT_FALSE(system.update(false)) << "System::Exit() still ends the loop";
+
+    System::TakeOverExitEvents(0);
+    PendingExitEvents().reset();
+    system.raiseEvent(ExitEvent::EscapeKey);
+    EXPECT_FALSE(system.update(false)) << "given back, Escape ends the loop again";
+    PendingExitEvents().reset();
+}
+
 TEST(FrameStep, ExitEndsTheNextStep) {
     PendingExitEvents().reset();
     CSystem system;

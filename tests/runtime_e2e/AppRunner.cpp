@@ -143,6 +143,10 @@ AppRun RunApp(const AppFolder& folder, const std::map<std::string, std::string>&
               const std::function<void(int pid)>& driver, int timeoutSeconds) {
     AppRun run;
     const fs::path errPath = folder.path() / "stderr.txt";
+    // A copy of the program in the folder runs instead of the build's (whose folder has an
+    // engine folder the engine would find when the current folder has none).
+    const fs::path copy = folder.path() / fs::path(RUNTIME_TEST_APP).filename();
+    const std::string program = fs::exists(copy) ? copy.string() : std::string(RUNTIME_TEST_APP);
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::chdir(folder.path().c_str());
@@ -155,7 +159,7 @@ AppRun RunApp(const AppFolder& folder, const std::map<std::string, std::string>&
             }
         }
         std::freopen(errPath.c_str(), "w", stderr);
-        ::execl(RUNTIME_TEST_APP, RUNTIME_TEST_APP, static_cast<char*>(nullptr));
+        ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
     std::thread driving;

@@ -80,6 +80,8 @@ TEST(Startup, NormalRunLogsTheSequenceAndShutsDownInOrder) {
 TEST(Startup, MissingEngineFolderShowsTwoBoxesAndExitsWithMinusOne) {
     AppFolder folder("noengine");
     folder.remove("engine");
+    // No engine folder beside the program either: a copy of it runs from this folder.
+    std::filesystem::copy_file(RUNTIME_TEST_APP, folder.path() / std::filesystem::path(RUNTIME_TEST_APP).filename());
     const AppRun run = RunApp(folder, {}, [](int pid) { DismissBoxes(pid, "^Orbel"); });
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitCode, 255);

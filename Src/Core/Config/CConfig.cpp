@@ -3,11 +3,27 @@
 #include <boost/version.hpp>
 
 #include "FileSystem/ReplacingFile.hpp"
+#include "FileSystem/UserFolders.hpp"
 #include "Orbel/FileSystem.hpp"
 #include "Orbel/Log.hpp"
 #include "Core/Log/LibraryCredits.hpp"
+#include "FileSystem/NativePath.hpp"
+
+#include <fstream>
+#include <iterator>
 
 namespace orb {
+
+namespace {
+
+void CopyInstalledConfig(const std::wstring& target) {
+    std::ifstream in(NativePath(L"engine/config.ini"), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.good() || in.eof())
+        WriteFileReplacing(target, bytes.data(), bytes.size());
+}
+
+} // namespace
 
 const wchar_t* CConfig::DefaultText() {
     return L"; Orbel Engine Config\n"
@@ -31,7 +47,14 @@ bool CConfig::init() {
     // Boost is header-only here: the version compiled in is the one that runs.
     AddLibraryCredit(L"Boost",
                      Format(BOOST_VERSION / 100000, L'.', BOOST_VERSION / 100 % 1000, L'.', BOOST_VERSION % 100));
-    return initFrom(L"engine/config.ini");
+    const UserFileLocations places = UserFiles();
+    if (!places.inProgramFolder) {
+        // The user's own copy starts as the installed configuration.
+        const std::wstring folder = FileSystem::ParentPath(places.configFile);
+        if (MakeFolders(folder) && !FileSystem::Exists(places.configFile) && FileSystem::Exists(L"engine/config.ini"))
+            CopyInstalledConfig(places.configFile);
+    }
+    return initFrom(places.configFile);
 }
 
 bool CConfig::initFrom(const std::wstring& path) {

@@ -13,6 +13,7 @@
 #include "Core/Log/Base64.hpp"
 #include "Core/Log/CrashFlush.hpp"
 #include "FileSystem/NativePath.hpp"
+#include "FileSystem/UserFolders.hpp"
 #include "Orbel/FileSystem.hpp"
 #include "Text/Unicode.hpp"
 #include "Core/Log/LogDocument.hpp"
@@ -64,7 +65,10 @@ void CLogger::init() { initFor(ExecutablePath()); }
 
 void CLogger::initFor(const std::wstring& executablePath) {
     const std::wstring baseName = FileSystem::BaseName(executablePath);
-    const std::wstring path = baseName + L"_log.html";
+    const UserFileLocations places = UserFiles();
+    if (!places.inProgramFolder)
+        MakeFolders(places.logFolder);
+    const std::wstring path = (places.inProgramFolder ? std::wstring() : places.logFolder + L"/") + baseName + L"_log.html";
     bool opened;
     {
         std::lock_guard lock(m_mutex);
@@ -82,6 +86,9 @@ void CLogger::initFor(const std::wstring& executablePath) {
         Log(LogLevel::Fail, L"TextWriter \"", path, L"\" のオープンに失敗しました。");
     // A log that cannot be created still lets entries reach the debugger output.
     m_open = true;
+    if (!places.inProgramFolder)
+        Log(LogLevel::Info, L"プログラムのフォルダに書き込めないため、設定ファイルを \"", places.configFile,
+            L"\"、ログを \"", path, L"\"、スクリーンショットを \"", places.screenshotFolder, L"\" に置きます。");
 }
 
 void CLogger::appendLocked(std::int32_t level, std::wstring_view text) {

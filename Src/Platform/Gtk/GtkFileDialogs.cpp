@@ -130,6 +130,15 @@ bool RunFileDialog(PlatformFileRequest& request, bool save) {
         gtk_file_chooser_set_filter(state.chooser, state.filters[index < state.filters.size() ? index : 0]);
     }
 
+    if (save && !request.startPath.empty()) {
+        const std::size_t slash = request.startPath.find_last_of(L'/');
+        if (slash != std::wstring::npos) {
+            const std::wstring folder = slash == 0 ? std::wstring(L"/") : request.startPath.substr(0, slash);
+            gtk_file_chooser_set_current_folder(state.chooser, ToFileName(folder).c_str());
+        }
+        gtk_file_chooser_set_current_name(state.chooser, ToUtf8(request.startPath.substr(slash + 1)).c_str());
+    }
+
     const bool followFilter = save && request.defaultExtension && request.defaultExtension->empty();
     if (followFilter) {
         g_signal_connect(dialog, "notify::filter", G_CALLBACK(OnFilterChanged), &state);

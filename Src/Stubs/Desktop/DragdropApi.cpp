@@ -1,0 +1,13 @@
+#include "Orbel/Dragdrop.hpp"
+
+#include "Core/OrbelEngine.hpp"
+#include "Stubs/Desktop/IOrbelDragdrop.hpp"
+
+namespace orb::Dragdrop {
+
+std::vector<std::wstring> TakeDroppedFiles() {
+    IOrbelDragdrop* dragdrop = OrbelEngine::GetDragdrop();
+    return dragdrop != nullptr ? dragdrop->takeDroppedFiles() : std::vector<std::wstring>();
+}
+
+} // namespace orb::Dragdrop
