@@ -120,14 +120,8 @@ bool RenderTargetManager::create(platform::GpuDevice* device, platform::GpuConte
     // On a high-density display the back buffer has the drawable's pixels, more than the window
     // has units: its depth-stencil matches it, and drawing into it is scaled (see setViewport).
     m_mainSize = Size{backBuffer->width, backBuffer->height};
-    const Size light = lightAccumulationSize();
-    if (!createDepth(DepthTarget::Main, m_mainSize.width, m_mainSize.height, samples, quality) ||
-        !createColor(ColorTarget::Albedo, width, height, DXGI_FORMAT_R8G8B8A8_UNORM) ||
-        !createColor(ColorTarget::Depth, width, height, DXGI_FORMAT_R32_FLOAT) ||
-        !createColor(ColorTarget::Normal, width, height, DXGI_FORMAT_R10G10B10A2_UNORM) ||
-        !createColor(ColorTarget::LightAccumulation, light.width, light.height, DXGI_FORMAT_R16G16B16A16_FLOAT) ||
-        !createColor(ColorTarget::Finalized, width, height, DXGI_FORMAT_R16G16B16A16_FLOAT) ||
-        !createDepth(DepthTarget::GBuffer, width, height, 1, 0)) {
+    // The deferred passes' targets are made when a frame first binds them (see ensure).
+    if (!createDepth(DepthTarget::Main, m_mainSize.width, m_mainSize.height, samples, quality)) {
         return false;
     }
     bind(ColorTarget::Main, DepthTarget::Main);
@@ -187,12 +181,55 @@ platform::GpuTexture* RenderTargetManager::texture(ColorTarget id) const {
     return target ? target->texture : nullptr;
 }
 
+// The targets of the deferred passes (G-buffer, light accumulation, "Finalized") take several
+// times the memory of the window and a clear every frame; only frames whose render hooks ask for
+// those passes use them, so each is made, cleared, at its first binding after the targets were
+// (re)made. A frame that draws only 2D never pays for them.
+void RenderTargetManager::ensure(ColorTarget id) {
+    const std::size_t i = static_cast<std::size_t>(id);
+    if (id == ColorTarget::None || id == ColorTarget::Main || m_targets[i] || !m_device || !m_context) {
+        return;
+    }
+    const Size light = lightAccumulationSize();
+    bool made = false;
+    switch (id) {
+    case ColorTarget::Albedo: made = createColor(id, m_size.width, m_size.height, DXGI_FORMAT_R8G8B8A8_UNORM); break;
+    case ColorTarget::Depth: made = createColor(id, m_size.width, m_size.height, DXGI_FORMAT_R32_FLOAT); break;
+    case ColorTarget::Normal: made = createColor(id, m_size.width, m_size.height, DXGI_FORMAT_R10G10B10A2_UNORM); break;
+    case ColorTarget::LightAccumulation:
+        made = createColor(id, light.width, light.height, DXGI_FORMAT_R16G16B16A16_FLOAT);
+        break;
+    case ColorTarget::Finalized:
+        made = createColor(id, m_size.width, m_size.height, DXGI_FORMAT_R16G16B16A16_FLOAT);
+        break;
+    default: break;
+    }
+    if (made) {
+        clearTarget(id);
+    }
+}
+
+void RenderTargetManager::ensure(DepthTarget id) {
+    const std::size_t i = static_cast<std::size_t>(id);
+    if (id != DepthTarget::GBuffer || m_depths[i] || !m_device || !m_context) {
+        return;
+    }
+    if (createDepth(id, m_size.width, m_size.height, 1, 0)) {
+        const auto& d = m_depths[i];
+        m_context->clearDepthStencil(*d->texture, d->clearDepth, d->clearStencil);
+    }
+}
+
 void RenderTargetManager::bind(ColorTarget c0, ColorTarget c1, ColorTarget c2, DepthTarget depth) {
     m_boundTargets = {c0, c1, c2};
     m_boundDepth = depth;
     if (!m_context) {
         return;
     }
+    for (ColorTarget id : {c0, c1, c2}) {
+        ensure(id);
+    }
+    ensure(depth);
     platform::GpuTexture* views[3] = {texture(c0), texture(c1), texture(c2)};
     const auto& d = m_depths[static_cast<std::size_t>(depth)];
     m_context->setRenderTargets(views, d ? d->texture.get() : nullptr);
@@ -206,6 +243,8 @@ void RenderTargetManager::bindTextures(ColorTarget t0, ColorTarget t1) {
         return;
     }
     const ColorTarget ids[2] = {t0, t1};
+    ensure(t0);
+    ensure(t1);
     for (std::uint32_t slot = 0; slot < 2; ++slot) {
         const auto& t = m_targets[static_cast<std::size_t>(ids[slot])];
         m_context->setShaderResources(platform::GpuShaderStage::Pixel, slot,
@@ -236,20 +275,21 @@ void RenderTargetManager::applyViewport() {
                            static_cast<float>(m_viewport.height) * scaleY, 0.0f, 1.0f);
 }
 
+void RenderTargetManager::clearTarget(ColorTarget id) {
+    const std::size_t i = static_cast<std::size_t>(id);
+    const ColorF* c = m_clearById[i];
+    if (m_context && m_targets[i] && m_targets[i]->texture && c) {
+        const float rgba[4] = {static_cast<float>(c->r), static_cast<float>(c->g), static_cast<float>(c->b),
+                               static_cast<float>(c->a)};
+        m_context->clearRenderTarget(*m_targets[i]->texture, rgba);
+    }
+}
+
 void RenderTargetManager::clear() {
     if (!m_context) {
         return;
     }
-    auto clearColor = [&](ColorTarget id) {
-        const std::size_t i = static_cast<std::size_t>(id);
-        const ColorF* c = m_clearById[i];
-        if (m_targets[i] && m_targets[i]->texture && c) {
-            const float rgba[4] = {static_cast<float>(c->r), static_cast<float>(c->g), static_cast<float>(c->b),
-                                   static_cast<float>(c->a)};
-            m_context->clearRenderTarget(*m_targets[i]->texture, rgba);
-        }
-    };
-    clearColor(ColorTarget::Main);
+    clearTarget(ColorTarget::Main);
     for (const auto& d : m_depths) {
         if (d) {
             m_context->clearDepthStencil(*d->texture, d->clearDepth, d->clearStencil);
@@ -257,7 +297,7 @@ void RenderTargetManager::clear() {
     }
     for (ColorTarget id : {ColorTarget::Albedo, ColorTarget::Depth, ColorTarget::Normal,
                            ColorTarget::LightAccumulation, ColorTarget::Finalized}) {
-        clearColor(id);
+        clearTarget(id);
     }
 }
 
@@ -267,12 +307,13 @@ bool RenderTargetManager::setLightAccumulationQuality(std::uint32_t percent) {
         return true;
     }
     m_lightPercent = percent;
-    m_targets[static_cast<std::size_t>(ColorTarget::LightAccumulation)].reset();
-    const Size light = lightAccumulationSize();
-    if (!m_device) {
-        return true;
+    auto& light = m_targets[static_cast<std::size_t>(ColorTarget::LightAccumulation)];
+    const bool inUse = light != nullptr;
+    light.reset();
+    if (inUse) {
+        ensure(ColorTarget::LightAccumulation); // at the new size
     }
-    return createColor(ColorTarget::LightAccumulation, light.width, light.height, DXGI_FORMAT_R16G16B16A16_FLOAT);
+    return !inUse || light != nullptr;
 }
 
 } // namespace orb

@@ -65,6 +65,7 @@ public:
     // Stores the percentage (clamped to 1..100) and rebuilds "LightAccumulation".
     bool setLightAccumulationQuality(std::uint32_t percent);
 
+    // Null for a deferred pass's target that no frame has bound since the targets were made.
     const D3D11RenderTarget* target(const std::wstring& name) const;
     const D3D11DepthStencil* depthStencil(const std::wstring& name) const;
     // The names of the bound colour targets ("" where none) and of the bound depth-stencil.
@@ -82,6 +83,10 @@ private:
     bool createDepth(DepthTarget id, std::int32_t width, std::int32_t height, std::uint32_t samples,
                      std::uint32_t quality);
     void setDefaultClearColors();
+    void clearTarget(ColorTarget id);
+    // Makes a deferred pass's target (cleared) if it is not there yet.
+    void ensure(ColorTarget id);
+    void ensure(DepthTarget id);
     platform::GpuTexture* texture(ColorTarget id) const;
     void applyViewport();
 

@@ -145,6 +145,11 @@ TEST_F(FrameTest, ScreenModeChangeRebuildsTargetsAndKeepsColours) {
     EXPECT_EQ(log.bufferResizes, (std::vector<Size>{{1024, 768}, {1024, 768}}));
     const RenderTargetManager& targets = graphics.renderTargets();
     EXPECT_EQ(graphics.getRenderTargetSize(), (Size{1024, 768}));
+    // The deferred passes' targets come with the first frame that uses them, at the new size.
+    EXPECT_EQ(targets.target(L"G-Buffer.Albedo"), nullptr);
+    EXPECT_EQ(targets.depthStencil(L"G-Buffer"), nullptr);
+    graphics.setRenderHook([](std::uintptr_t) {}, 0, 0);
+    ASSERT_TRUE(graphics.render());
     for (const wchar_t* name :
          {L"Main", L"G-Buffer.Albedo", L"G-Buffer.Depth", L"G-Buffer.Normal", L"LightAccumulation", L"Finalized"}) {
         SCOPED_TRACE(std::filesystem::path(name).string());
@@ -165,6 +170,9 @@ TEST_F(FrameTest, ScreenModeChangeRebuildsTargetsAndKeepsColours) {
     ASSERT_TRUE(graphics.changeScreenMode(false, 640, 480));
     EXPECT_FALSE(log.fullscreen);
     EXPECT_EQ(graphics.getRenderTargetSize(), (Size{640, 480}));
+    EXPECT_EQ(targets.target(L"Finalized"), nullptr) << "dropped with the old size";
+    ASSERT_TRUE(graphics.render());
+    ASSERT_NE(targets.target(L"Finalized"), nullptr);
     EXPECT_EQ(targets.target(L"Finalized")->width, 640);
     EXPECT_EQ(*targets.clearColor(L"Main"), background);
     EXPECT_EQ(gpu.viewportW, 640.0f);

@@ -128,6 +128,11 @@ TEST_F(PixelTest, ResizeRebuildsTargetsAndKeepsColours) {
     Graphics::SetBackground(Color(10, 200, 30, 255));
     ASSERT_TRUE(graphics.ResizeBuffer(100, 80));
     EXPECT_EQ(graphics.getRenderTargetSize(), (Size{100, 80}));
+    // The G-buffer comes with the first frame whose render hooks ask for the deferred passes.
+    EXPECT_EQ(graphics.renderTargets().target(L"G-Buffer.Albedo"), nullptr);
+    graphics.setRenderHook([](std::uintptr_t) {}, 0, 0);
+    ASSERT_TRUE(graphics.render());
+    graphics.setRenderHook(nullptr, 0, 0);
     ASSERT_NE(graphics.renderTargets().target(L"G-Buffer.Albedo"), nullptr);
     EXPECT_EQ(graphics.renderTargets().target(L"G-Buffer.Albedo")->width, 100);
     graphics.clear();
@@ -187,6 +192,9 @@ TEST_F(PixelTest, ScreenModeChangeRebuildsTargetsAndViewport) {
 
     ASSERT_TRUE(graphics.changeScreenMode(false, size.width, size.height));
     EXPECT_EQ(graphics.getRenderTargetSize(), size);
+    graphics.setRenderHook([](std::uintptr_t) {}, 0, 0); // a frame that uses every target
+    ASSERT_TRUE(graphics.render());
+    graphics.setRenderHook(nullptr, 0, 0);
     for (const wchar_t* name : {L"Main", L"G-Buffer.Albedo", L"LightAccumulation", L"Finalized"}) {
         const D3D11RenderTarget* target = graphics.renderTargets().target(name);
         ASSERT_NE(target, nullptr);
