@@ -104,7 +104,7 @@ TEST(Screenshots, ByFunctionAndByPrintScreenMatchTheDrawnFrame) {
         std::ofstream(folder.path() / "quit") << "";
     });
     ASSERT_FALSE(run.timedOut);
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
 
     ExpectApplicationFrame(apiShot);
 
@@ -126,7 +126,7 @@ TEST(Screenshots, PrintScreenDoesNothingWhenNotEnabled) {
         PressPrintScreen(window);
         std::ofstream(folder.path() / "quit") << "";
     });
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
     EXPECT_FALSE(fs::exists(folder.path() / "Screenshot"));
 }
 
@@ -136,7 +136,7 @@ TEST(AssetChurn, ATextureMadeAndReleasedEveryFrameEndsTheLoopAtTheThirtiethFrame
     const auto run = appruns::RunApp(folder, {{"PROFILER_APP_CHURN", "1"}, {"PROFILER_APP_FRAMES", "200"}},
                                      [](int pid) { appruns::DismissBoxes(pid, "Orbel アセットエラー"); });
     ASSERT_FALSE(run.timedOut);
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
     // Frame 1 of the loop creates the first temporary texture; the guard stops at the end of
     // the 30th churning frame, so the 31st call of System::Update returns false.
     EXPECT_EQ(FramesRun(folder), 30);
@@ -150,7 +150,7 @@ TEST(AssetChurn, RunsOnWhenTheWarningIsDisabled) {
     folder.write("engine/config.ini", Config(false, false));
     const auto run = appruns::RunApp(folder, {{"PROFILER_APP_CHURN", "1"}, {"PROFILER_APP_FRAMES", "80"}});
     ASSERT_FALSE(run.timedOut);
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, 0) << run.standardError;
     EXPECT_EQ(FramesRun(folder), 80);
     EXPECT_LT(appruns::FindEntry(run, kChurnText), 0);
 }

@@ -1,6 +1,6 @@
 // The window thread sleeps until an event or handed-over work arrives. Work handed over from
-// another thread leaves one wake-up in SDL's queue however often it is handed over before the
-// window thread looks, and is served by the loop that waits.
+// another thread is served by the loop that waits, and nothing of it goes through SDL's queue
+// on X11 (a wake-up sent there as an X event could reach a window already destroyed).
 
 #include "Platform/WindowSystem.hpp"
 
@@ -52,7 +52,7 @@ protected:
     void* window = nullptr;
 };
 
-TEST_F(WindowThreadWake, HandedOverWorkLeavesOneWakeUpAndIsServedByTheWaitingLoop) {
+TEST_F(WindowThreadWake, HandedOverWorkIsServedByTheWaitingLoop) {
     std::atomic<int> ran{0};
     std::thread other([&] {
         for (int k = 0; k < 3; ++k) {
@@ -60,7 +60,7 @@ TEST_F(WindowThreadWake, HandedOverWorkLeavesOneWakeUpAndIsServedByTheWaitingLoo
         }
     });
     other.join();
-    EXPECT_EQ(QueuedEngineEvents(), 1) << "three hand-overs before the window thread looked";
+    EXPECT_EQ(QueuedEngineEvents(), 0) << "the wake-up is not an SDL event";
     EXPECT_EQ(ran.load(), 0) << "tasks run on the window thread only";
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -70,10 +70,9 @@ TEST_F(WindowThreadWake, HandedOverWorkLeavesOneWakeUpAndIsServedByTheWaitingLoo
     EXPECT_EQ(ran.load(), 3);
     EXPECT_EQ(QueuedEngineEvents(), 0);
 
-    // Once the wake-up was taken, the next hand-over wakes the thread again.
+    // Once the wake-up was taken, the next hand-over is served too.
     std::thread again([&] { platform::PostToWindowThread([&] { ran.fetch_add(1); }); });
     again.join();
-    EXPECT_EQ(QueuedEngineEvents(), 1);
     while (ran.load() < 4 && std::chrono::steady_clock::now() < deadline) {
         Turn();
     }

@@ -5,8 +5,15 @@
 #include "Text/Unicode.hpp"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <map>
 
 namespace orb::platform {
@@ -251,6 +258,31 @@ void RegisterEngineEvents() {
     }
 }
 
+namespace {
+
+// Written by any thread that hands the window thread work. On X11 the window thread polls it
+// beside the display connection: SDL's own wake-up would send an X event to a window from another
+// connection, which the server can take after the window thread destroyed that window (an X
+// error that ends the process).
+int WakeDescriptor() {
+    static const int fd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    return fd;
+}
+
+std::atomic<bool> g_sdlWaits{false}; // the window thread waits in SDL (no X11 display)
+
+Display* AppX11Display() {
+    SDL_Window* w = SDL_GetWindowFromID(g_appWindowId.load());
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (w == nullptr || SDL_GetWindowWMInfo(w, &info) == SDL_FALSE || info.subsystem != SDL_SYSWM_X11) {
+        return nullptr;
+    }
+    return info.info.x11.display;
+}
+
+} // namespace
+
 void WaitForWindowWork() {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
         SDL_Delay(1);
@@ -258,21 +290,44 @@ void WaitForWindowWork() {
     }
     // Scripts that drive the program over X properties (which make no SDL event) are answered
     // at once.
-    const int wait = TestSyncEnabled()           ? 1
-        : g_pointerOutside ? PointerOutsideWaitMilliseconds
-                                                         : IdleWaitMilliseconds;
-    SDL_WaitEventTimeout(nullptr, wait);
+    const int wait = TestSyncEnabled() ? 1
+        : g_pointerOutside             ? PointerOutsideWaitMilliseconds
+                                       : IdleWaitMilliseconds;
+    Display* display = AppX11Display();
+    const int wake = WakeDescriptor();
+    g_sdlWaits.store(display == nullptr || wake < 0);
+    if (display == nullptr || wake < 0) {
+        SDL_WaitEventTimeout(nullptr, wait);
+        return;
+    }
+    // What the connection has already delivered (read by SDL or queued in Xlib) needs no wait.
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0 ||
+        XEventsQueued(display, QueuedAlready) > 0) {
+        return;
+    }
+    pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {wake, POLLIN, 0}};
+    if (::poll(fds, 2, wait) > 0 && (fds[1].revents & POLLIN) != 0) {
+        std::uint64_t count = 0;
+        [[maybe_unused]] const ssize_t n = ::read(wake, &count, sizeof count);
+    }
+    // Work handed over from now on wakes the next wait; what came before is served this turn.
+    g_wakePending.store(false);
 }
 
 void WakeWindowThread() {
-    const Uint32 type = g_wakeEventType.load();
-    if (type == 0 || SDL_WasInit(SDL_INIT_VIDEO) == 0 || g_wakePending.exchange(true)) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || g_wakePending.exchange(true)) {
         return;
     }
-    SDL_Event event{};
-    event.type = type;
-    if (SDL_PushEvent(&event) != 1) {
-        g_wakePending.store(false);
+    if (const int wake = WakeDescriptor(); wake >= 0) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t n = ::write(wake, &one, sizeof one);
+    }
+    const Uint32 type = g_wakeEventType.load();
+    if (g_sdlWaits.load() && type != 0) {
+        SDL_Event event{};
+        event.type = type;
+        SDL_PushEvent(&event);
     }
 }
 
