@@ -300,10 +300,10 @@ void WaitForWindowWork() {
         SDL_WaitEventTimeout(nullptr, wait);
         return;
     }
-    // What the connection has already delivered (read by SDL or queued in Xlib) needs no wait.
+    // What the connection has already delivered (read by SDL, Xlib or XCB) needs no wait.
     SDL_PumpEvents();
     if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0 ||
-        XEventsQueued(display, QueuedAlready) > 0) {
+        XPending(display) > 0) {
         return;
     }
     pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {wake, POLLIN, 0}};
