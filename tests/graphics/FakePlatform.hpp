@@ -89,3 +89,24 @@ private:
 };
 
 } // namespace orb::test
+
+#include "Graphics/CD3D11Graphics.hpp"
+#include "Graphics/CD3D11Sprite.hpp"
+#include "Graphics/CD3D11Texture.hpp"
+#include "Graphics/CShaderD3D11.hpp"
+
+namespace orb::test {
+
+// The GPU stand-in with the graphics subsystems over it, declared in the engine's slot order so
+// that they are destroyed in reverse. Fixtures derive from it and initialise `graphics` on a
+// FakePlatform made from `gpu` and `log`.
+struct FakeGraphicsSet {
+    FakeGpu gpu;
+    FakeSwapChainLog log;
+    CD3D11Graphics graphics;
+    CShaderD3D11 shaders;
+    CD3D11Texture textures;
+    CD3D11Sprite sprite;
+};
+
+} // namespace orb::test

@@ -43,7 +43,7 @@ std::string DecodeWithPillow(const std::filesystem::path& file) {
     return out;
 }
 
-class FrameTest : public ::testing::Test {
+class FrameTest : public ::testing::Test, protected test::FakeGraphicsSet {
 protected:
     static constexpr std::int32_t W = 4;
     static constexpr std::int32_t H = 3;
@@ -65,13 +65,6 @@ protected:
     }
 
     std::filesystem::path folder;
-    FakeGpu gpu;
-    FakeSwapChainLog log;
-    // In the engine's slot order, destroyed in reverse.
-    CD3D11Graphics graphics;
-    CShaderD3D11 shaders;
-    CD3D11Texture textures;
-    CD3D11Sprite sprite;
 };
 
 TEST_F(FrameTest, SuccessfulCaptureIsSavedOpaqueAndTheRequestIsConsumed) {

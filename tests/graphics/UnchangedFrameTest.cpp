@@ -25,7 +25,7 @@ using test::FakeGpu;
 using test::FakePlatform;
 using test::FakeSwapChainLog;
 
-class UnchangedFrameTest : public ::testing::Test {
+class UnchangedFrameTest : public ::testing::Test, protected test::FakeGraphicsSet {
 protected:
     void SetUp() override {
         std::filesystem::current_path(ORB_SOURCE_DIR); // shader lists and the circle texture
@@ -68,12 +68,6 @@ protected:
     }
 
     std::uint64_t windowEpoch = 0;
-    FakeGpu gpu;
-    FakeSwapChainLog log;
-    CD3D11Graphics graphics;
-    CShaderD3D11 shaders;
-    CD3D11Texture textures;
-    CD3D11Sprite sprite;
     DynamicTexture canvas;
 };
 
