@@ -8,22 +8,39 @@ scripts/setup.sh
 
 jobs=${ORB_JOBS:-2}
 status=0
+failed_parts=()
+
+# Runs one part of the test run; a failure is remembered (with the CTest names that failed) and
+# the run goes on, so the summary at the end says every part that did not pass.
+part() {
+    local name=$1 dir=$2
+    shift 2
+    if ! "$@"; then
+        status=1
+        local detail=""
+        if [[ -n "$dir" && -f "$dir/Testing/Temporary/LastTestsFailed.log" ]]; then
+            detail=" ($(cut -d: -f2 "$dir/Testing/Temporary/LastTestsFailed.log" | paste -sd' ' -))"
+        fi
+        failed_parts+=("$name$detail")
+    fi
+}
 
 scripts/build.sh build
-(cd build && ctest --output-on-failure -j "$jobs") || status=1
+part "normal build" build bash -c 'cd build && ctest --output-on-failure -j "$1"' _ "$jobs"
 
 # The display tests again with Mesa's software driver taken as the hardware device, so that the
 # multisampled path a graphics card runs is tested too: presentation, the engine's own frames,
 # the profiler's screenshots, text, and the editor's painting and view.
-(cd build && ORB_GL_SOFTWARE_AS_HARDWARE=1 ctest --output-on-failure -j "$jobs" \
-    -R '^(graphics_e2e|present_e2e|profiler_e2e|font_pixel_test|editor_e2e\.(Painting|View))$') || status=1
-(cd build && ORB_GL_SOFTWARE_AS_HARDWARE=1 GTEST_FILTER='Window.*:Input.*' ctest --output-on-failure \
-    -R '^runtime_e2e$') || status=1
+part "software-as-hardware GL" build bash -c 'cd build && ORB_GL_SOFTWARE_AS_HARDWARE=1 \
+    ctest --output-on-failure -j "$1" \
+    -R "^(graphics_e2e|present_e2e|profiler_e2e|font_pixel_test|editor_e2e\.(Painting|View))$"' _ "$jobs"
+part "software-as-hardware GL, window and input" build bash -c 'cd build && ORB_GL_SOFTWARE_AS_HARDWARE=1 \
+    GTEST_FILTER="Window.*:Input.*" ctest --output-on-failure -R "^runtime_e2e$"'
 
 scripts/build.sh build-sanitize -DORB_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ --target orb_unit
-(cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --output-on-failure -j "$jobs" -L unit) || status=1
+part "sanitizer build" build-sanitize bash -c 'cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 \
+    UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$1" -L unit' _ "$jobs"
 
 # ThreadSanitizer over the parts that two threads share: the request channel, the window-thread
 # queue, exit events, character hand-over, the dialogs' asking/running split and the log.
@@ -31,12 +48,13 @@ scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -D
     "-DCMAKE_CXX_FLAGS=-fsanitize=thread -fno-omit-frame-pointer" "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread" \
     --target runtime_unit --target input_unit --target dialog_unit --target log_test
 export TSAN_OPTIONS=halt_on_error=1
-build-tsan/bin/runtime_unit --gtest_filter='Notifier.*:WindowThreadQueue.*:ExitEvents.*:FrameStep.*' || status=1
-build-tsan/bin/input_unit --gtest_filter='Input.*' || status=1
-build-tsan/bin/dialog_unit || status=1
-build-tsan/bin/log_test --gtest_filter='*Thread*' || status=1
+part "ThreadSanitizer runtime_unit" "" build-tsan/bin/runtime_unit --gtest_filter='Notifier.*:WindowThreadQueue.*:ExitEvents.*:FrameStep.*'
+part "ThreadSanitizer input_unit" "" build-tsan/bin/input_unit --gtest_filter='Input.*'
+part "ThreadSanitizer dialog_unit" "" build-tsan/bin/dialog_unit
+part "ThreadSanitizer log_test" "" build-tsan/bin/log_test --gtest_filter='*Thread*'
 
 if ((status != 0)); then
-    echo "Some tests failed." >&2
+    echo "Some tests failed:" >&2
+    printf '  %s\n' "${failed_parts[@]}" >&2
 fi
 exit $status
