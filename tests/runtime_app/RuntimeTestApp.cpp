@@ -9,8 +9,13 @@
 //   RUNTIME_TEST_APP_HOLD=path     before the first frame step, create path + ".held" and wait
 //                                  until the test creates path
 //   RUNTIME_TEST_APP_RESTYLE=n     at frame n set the style given by RUNTIME_TEST_APP_RESTYLE_TYPE
+//   RUNTIME_TEST_APP_RESTYLE_AFTER_GROWTH=k
+//                                  restyle k frames after the window is first seen maximized and
+//                                  larger than at the first frame (RUNTIME_TEST_APP_RESTYLE stays
+//                                  the latest frame), and end the run 20 frames after restyling
 #include "Orbel.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -43,6 +48,12 @@ void Main() {
     const char* hold = std::getenv("RUNTIME_TEST_APP_HOLD");
     const int restyleAt = EnvInt("RUNTIME_TEST_APP_RESTYLE", -1);
     const int restyleType = EnvInt("RUNTIME_TEST_APP_RESTYLE_TYPE", 3);
+    const int restyleAfterGrowth = EnvInt("RUNTIME_TEST_APP_RESTYLE_AFTER_GROWTH", -1);
+    int firstWidth = 0;
+    int firstHeight = 0;
+    int restyleFrame = restyleAt;
+    bool grown = false;
+    int lastFrame = frames;
     if (style != 0) {
         orb::Window::SetStyle(static_cast<orb::WindowType>(style));
     }
@@ -62,6 +73,15 @@ void Main() {
         std::snprintf(buf, sizeof buf, "frame %d client %dx%d max %d min %d focus %d type %d", frame, s.clientWidth,
                       s.clientHeight, s.maximized ? 1 : 0, s.minimized ? 1 : 0, s.focused ? 1 : 0, s.windowType);
         line(buf);
+        if (frame == 1) {
+            firstWidth = s.clientWidth;
+            firstHeight = s.clientHeight;
+        }
+        if (restyleAfterGrowth >= 0 && !grown && frame > maximizeAt && s.maximized && s.clientWidth > firstWidth &&
+            s.clientHeight > firstHeight) {
+            grown = true;
+            restyleFrame = std::min(restyleFrame, frame + restyleAfterGrowth);
+        }
         if (traceKeys) {
             std::string keys;
             for (int code = 1; code < 256; ++code) {
@@ -94,13 +114,17 @@ void Main() {
             orb::Window::Maximize();
             line("maximize requested");
         }
-        if (frame == restyleAt) {
+        if (frame == restyleFrame) {
             orb::Window::SetStyle(static_cast<orb::WindowType>(restyleType));
             const orb::WindowState& after = orb::Window::GetState();
-            std::snprintf(buf, sizeof buf, "restyled max %d type %d", after.maximized ? 1 : 0, after.windowType);
+            std::snprintf(buf, sizeof buf, "restyled max %d type %d at %d", after.maximized ? 1 : 0, after.windowType,
+                          frame);
             line(buf);
+            if (restyleAfterGrowth >= 0) {
+                lastFrame = frame + 20;
+            }
         }
-        if (frames >= 0 && frame >= frames) {
+        if (lastFrame >= 0 && frame >= lastFrame) {
             orb::System::Exit();
         }
     }

@@ -33,6 +33,19 @@ std::vector<SizeSeen> Sizes(const AppRun& run) {
     return out;
 }
 
+// The frames at which the recorded size or maximized flag changed, for failure messages.
+std::string StateChanges(const std::vector<SizeSeen>& sizes) {
+    std::ostringstream out;
+    const SizeSeen* last = nullptr;
+    for (const SizeSeen& s : sizes) {
+        if (last == nullptr || s.width != last->width || s.height != last->height || s.maximized != last->maximized) {
+            out << "\n  frame " << s.frame << ": " << s.width << " x " << s.height << " max " << s.maximized;
+        }
+        last = &s;
+    }
+    return out.str();
+}
+
 TEST(Window, ConfiguredClientSize) {
     AppFolder folder("size");
     folder.writeConfig("bDisplaySplash = false\niWidth = 320\niHeight = 200");
@@ -56,21 +69,29 @@ TEST(Window, MaximizeResizesAtTheNextFrameAndRestyleRestoresFirst) {
     const AppRun run = RunApp(folder,
                               {{"RUNTIME_TEST_APP_STYLE", "7"},
                                {"RUNTIME_TEST_APP_MAXIMIZE", "10"},
-                               // the window manager has 230 frames to maximize on a busy machine
-                               {"RUNTIME_TEST_APP_RESTYLE", "240"},
+                               // restyled 30 frames after the maximized size arrives; a window
+                               // manager on a busy machine has up to 3000 frames to answer
+                               {"RUNTIME_TEST_APP_RESTYLE_AFTER_GROWTH", "30"},
+                               {"RUNTIME_TEST_APP_RESTYLE", "3000"},
                                {"RUNTIME_TEST_APP_RESTYLE_TYPE", "3"},
-                               {"RUNTIME_TEST_APP_FRAMES", "260"}});
+                               {"RUNTIME_TEST_APP_FRAMES", "3020"}});
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitCode, 0);
     const auto sizes = Sizes(run);
-    ASSERT_GE(sizes.size(), 70u);
+    ASSERT_GE(sizes.size(), 40u);
     EXPECT_EQ(sizes.front().width, 640);
     EXPECT_EQ(sizes.front().height, 480);
     // The desktop reports the maximized flag and the new size separately: the flag may reach a
     // frame before the size does, but once the size has grown it stays with the flag.
+    int restyledMax = -1;
+    int restyledType = -1;
+    int restyledAt = 0;
+    for (const std::string& line : run.trace) {
+        std::sscanf(line.c_str(), "restyled max %d type %d at %d", &restyledMax, &restyledType, &restyledAt);
+    }
     bool grew = false;
     for (const SizeSeen& s : sizes) {
-        if (s.frame > 10 && s.frame < 240 && s.maximized == 1) {
+        if (s.frame > 10 && s.frame <= restyledAt && s.maximized == 1) {
             const bool grown = s.width > 640 && s.height > 480;
             if (grew) {
                 EXPECT_TRUE(grown) << "frame " << s.frame << ": " << s.width << " x " << s.height;
@@ -79,15 +100,10 @@ TEST(Window, MaximizeResizesAtTheNextFrameAndRestyleRestoresFirst) {
             grew = grew || grown;
         }
     }
-    EXPECT_TRUE(grew) << "the maximized size reached the state record";
-    bool restyled = false;
-    for (const std::string& line : run.trace) {
-        if (line.rfind("restyled", 0) == 0) {
-            restyled = true;
-            EXPECT_EQ(line, "restyled max 0 type 3");
-        }
-    }
-    EXPECT_TRUE(restyled);
+    EXPECT_TRUE(grew) << "the maximized size reached the state record; states seen:" << StateChanges(sizes);
+    ASSERT_GT(restyledAt, 10) << "the style was set again";
+    EXPECT_EQ(restyledMax, 0) << "restyling restores the window first";
+    EXPECT_EQ(restyledType, 3);
 }
 
 } // namespace
