@@ -37,8 +37,7 @@ TEST(SaveFailure, ErrorBoxNamesTheFileAndThePictureStays) {
         if (box.empty())
             return;
         logWhileBoxUp = ReadText(tessel.folder() / "tessel_log.html");
-        Shell(std::string(kDialogScriptFunctions) + "focus_window " + box +
-              " && xdotool key Return; wait_gone 保存エラー");
+        Shell(std::string(kDialogScriptFunctions) + "answer_box " + box + " 保存エラー Return");
     });
     EXPECT_FALSE(tessel.saveAs(file));
     watcher.join();

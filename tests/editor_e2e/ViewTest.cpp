@@ -25,25 +25,59 @@ constexpr int kSize = 128;
 
 // Checks that the canvas is shown at zoom 1 with its top-left pixel at the given client
 // position: the expected picture inside, a grey frame one pixel wide around it.
-void ExpectCanvasAt(TesselSession& tessel, ClientPoint origin, const Picture& expected, const std::string& when) {
-    const Picture shown = tessel.grab(origin.x - 1, origin.y - 1, kSize + 2, kSize + 2);
-    ASSERT_FALSE(shown.empty()) << when;
+struct CanvasSeen {
+    Picture shown;
     Picture inside;
+    int frame = 0; // pixels of the one-pixel frame that are not background grey
+};
+
+CanvasSeen SeeCanvasAt(TesselSession& tessel, ClientPoint origin) {
+    CanvasSeen seen;
+    seen.shown = tessel.grab(origin.x - 1, origin.y - 1, kSize + 2, kSize + 2);
+    if (seen.shown.empty()) {
+        return seen;
+    }
+    const Picture& shown = seen.shown;
+    Picture& inside = seen.inside;
     inside.width = kSize;
     inside.height = kSize;
     for (int y = 1; y <= kSize; ++y) {
         const auto row = shown.rgba.begin() + (static_cast<std::ptrdiff_t>(y) * shown.width + 1) * 4;
         inside.rgba.insert(inside.rgba.end(), row, row + kSize * 4);
     }
-    EXPECT_EQ(inside, expected) << when << ":" << DescribeDifference(inside, expected);
-    int frame = 0;
     for (int i = 0; i < kSize + 2; ++i) {
         for (const auto& [x, y] :
              {std::pair{i, 0}, std::pair{i, kSize + 1}, std::pair{0, i}, std::pair{kSize + 1, i}}) {
-            frame += shown.at(x, y) == 0x808080FFu ? 0 : 1;
+            seen.frame += shown.at(x, y) == 0x808080FFu ? 0 : 1;
         }
     }
-    EXPECT_EQ(frame, 0) << when << ": pixels of the frame around the canvas that are not background grey";
+    return seen;
+}
+
+void ExpectSeen(const CanvasSeen& seen, const Picture& expected, const std::string& when) {
+    ASSERT_FALSE(seen.shown.empty()) << when;
+    EXPECT_EQ(seen.inside, expected) << when << ":" << DescribeDifference(seen.inside, expected);
+    EXPECT_EQ(seen.frame, 0) << when << ": pixels of the frame around the canvas that are not background grey";
+}
+
+void ExpectCanvasAt(TesselSession& tessel, ClientPoint origin, const Picture& expected, const std::string& when) {
+    ExpectSeen(SeeCanvasAt(tessel, origin), expected, when);
+}
+
+// The same after a change the desktop makes in several steps (maximizing, restoring): the frames
+// shown until the program has followed the last step may still be scaled from the old size, so
+// the canvas is looked at again (each time after a frame handshake) until it is in place, for
+// up to 30 seconds.
+void ExpectCanvasSettlesAt(TesselSession& tessel, ClientPoint origin, const Picture& expected,
+                           const std::string& when) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    CanvasSeen seen = SeeCanvasAt(tessel, origin);
+    while (!(seen.inside == expected && seen.frame == 0) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        tessel.sync();
+        seen = SeeCanvasAt(tessel, origin);
+    }
+    ExpectSeen(seen, expected, when);
 }
 
 ClientPoint Offset(ClientPoint p, int dx, int dy) { return {p.x + dx, p.y + dy}; }
@@ -168,12 +202,12 @@ TEST(View, MaximizingAndRestoringMoveTheCanvasToTheNewWindowCentre) {
     const Geometry maximized = ToggleMaximized(tessel);
     ASSERT_GT(maximized.width, normal.width) << "the window was not maximized";
     ASSERT_GT(maximized.height, normal.height) << "the window was not maximized";
-    ExpectCanvasAt(tessel, CentredOrigin(maximized), marked, "after maximizing");
+    ExpectCanvasSettlesAt(tessel, CentredOrigin(maximized), marked, "after maximizing");
 
     const Geometry restored = ToggleMaximized(tessel);
     ASSERT_EQ(restored.width, normal.width) << "the window was not restored";
     ASSERT_EQ(restored.height, normal.height) << "the window was not restored";
-    ExpectCanvasAt(tessel, CentredOrigin(restored), marked, "after restoring");
+    ExpectCanvasSettlesAt(tessel, CentredOrigin(restored), marked, "after restoring");
 }
 
 } // namespace

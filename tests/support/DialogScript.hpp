@@ -57,6 +57,32 @@ typed_path() {
   sync_window "$1"
   sleep 0.5
 }
+window_named() {
+  for w in $(xdotool search --onlyvisible --name '.*' 2>/dev/null); do
+    if [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ]; then return 0; fi
+  done
+  return 1
+}
+# Answers the box $1 (window id) named $2 with the key $3: focuses it, waits until it has taken
+# every event before the key, and presses the key; a key the box never got (it came before the
+# box listened for keys) is pressed again, until the box is gone.
+answer_box() {
+  for attempt in $(seq 1 20); do
+    window_named "$2" || return 0
+    focus_window "$1" || true
+    sync_window "$1" 2>/dev/null || true
+    window_named "$2" || return 0
+    xdotool key "$3"
+    # The box has handled the key once the handshake after it comes back (or the box is gone).
+    sync_window "$1" 2>/dev/null || true
+    for i in $(seq 1 20); do
+      window_named "$2" || return 0
+      sleep 0.1
+    done
+  done
+  echo "the window named $2 is still there" >&2
+  return 1
+}
 wait_gone() {
   for i in $(seq 1 600); do
     gone=1
