@@ -268,12 +268,16 @@ std::uint32_t CD3D11Sprite::modeFor(DrawType type) const {
     }
 }
 
-DrawType CD3D11Sprite::textureDrawType(const Texture& texture) const {
-    IOrbelTexture* textures = TextureSubsystem();
-    if (textures && textures->getFormat(texture.id()) == DXGI_FORMAT_A8_UNORM) {
-        return DrawType::Text;
+DrawType CD3D11Sprite::textureDrawType(const Texture& texture) {
+    // A texture keeps its format for life, and the kept copy keeps its id from being reused.
+    if (texture.id() == m_typedTexture.id() && !texture.isEmpty()) {
+        return m_typedTextureType;
     }
-    return DrawType::Sprite;
+    IOrbelTexture* textures = TextureSubsystem();
+    const bool text = textures && textures->getFormat(texture.id()) == DXGI_FORMAT_A8_UNORM;
+    m_typedTexture = texture;
+    m_typedTextureType = text ? DrawType::Text : DrawType::Sprite;
+    return m_typedTextureType;
 }
 
 Vertex2D* CD3D11Sprite::reserve(std::uint32_t v, std::uint32_t i, std::uint16_t*& indicesOut, std::uint32_t& baseOut) {

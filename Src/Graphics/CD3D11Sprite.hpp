@@ -137,7 +137,7 @@ private:
     bool upload(std::size_t batch, std::int32_t& baseVertex, std::uint32_t& startIndex);
     void applyTransform(const Transform2D& transform);
     std::uint32_t modeFor(DrawType type) const;
-    DrawType textureDrawType(const Texture& texture) const;
+    DrawType textureDrawType(const Texture& texture);
     void addRoundShape(const Vertex2D* vertices, std::uint32_t vertexCount, const std::uint16_t* indices,
                        std::uint32_t indexCount);
     void addQuad(const Vertex2D (&corners)[4], DrawType type, const Texture* texture);
@@ -187,6 +187,9 @@ private:
     std::uint8_t m_stencilValue = 0;
     bool m_stencilValueRecorded = false;
     std::array<Texture, 2> m_textures;
+    // The last texture whose draw type was looked up, and that type.
+    Texture m_typedTexture;
+    DrawType m_typedTextureType = DrawType::Sprite;
     bool m_stencilShader = false;
 
     std::vector<SpriteCommand> m_commands;

@@ -169,7 +169,7 @@ bool CD3D11Texture::hasMipmap(std::uint32_t id) {
 }
 
 DXGI_FORMAT CD3D11Texture::getFormat(std::uint32_t id) {
-    const auto record = m_table.find(id);
+    const D3D11Texture* record = m_table.peek(id);
     return record ? record->format : DXGI_FORMAT_UNKNOWN;
 }
 

@@ -51,6 +51,13 @@ public:
         return it == m_map.end() ? nullptr : it->second;
     }
 
+    // The record of an id without taking a share of it, or null: for lookups on a hot path whose
+    // caller does not keep the pointer past the table's next change.
+    const Record* peek(std::uint32_t id) const {
+        const auto it = m_map.find(id);
+        return it == m_map.end() ? nullptr : it->second.get();
+    }
+
     bool erase(std::uint32_t id) { return m_map.erase(id) != 0; }
 
     // Empties the table and returns the map to its initial bucket count.
