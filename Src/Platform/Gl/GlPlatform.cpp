@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "Platform/Gl/GlDevice.hpp"
+#include "Platform/Gl/StreamingHeap.hpp"
 #include "Platform/Gl/SwapPacing.hpp"
 #include "Platform/WindowSystem.hpp"
 
@@ -312,6 +313,7 @@ std::unique_ptr<GpuPlatform> GpuPlatform::Create(void* sdlWindow, std::wstring& 
         error = Widen(reason);
         return nullptr;
     }
+    KeepStreamingBlocksInHeap();
     return std::make_unique<SdlGlPlatform>(window, context, softwareFallback);
 }
 
