@@ -336,8 +336,39 @@ void CWindow::setStyle(WindowType type) {
     m_state.windowY = (m_state.screenHeight - m_state.windowHeight) / 2;
     platform::RunOnWindowThread(
         [window, previous] { platform::SetWindowOuterPosition(window, previous.x, previous.y); });
-    Sleep(250);
+    // The desktop moves and reframes the window asynchronously; 250 ms is the most it is given.
+    waitForPlacement(previous, 250);
     update();
+}
+
+void CWindow::waitForPlacement(const Point& outerTopLeft, int maxMilliseconds) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(maxMilliseconds);
+    void* window = m_window;
+    auto read = [window] {
+        platform::WindowGeometry g;
+        platform::RunOnWindowThread([&] { g = platform::QueryWindow(window); });
+        return g;
+    };
+    auto same = [](const platform::WindowGeometry& a, const platform::WindowGeometry& b) {
+        return a.clientX == b.clientX && a.clientY == b.clientY && a.clientWidth == b.clientWidth &&
+               a.clientHeight == b.clientHeight && a.borderLeft == b.borderLeft && a.borderTop == b.borderTop &&
+               a.borderRight == b.borderRight && a.borderBottom == b.borderBottom && a.maximized == b.maximized;
+    };
+    platform::WindowGeometry last = read();
+    int unchangedReads = 0;
+    while (Clock::now() < deadline) {
+        Sleep(15);
+        const platform::WindowGeometry now = read();
+        unchangedReads = same(now, last) ? unchangedReads + 1 : 0;
+        last = now;
+        const bool placed =
+            now.clientX - now.borderLeft == outerTopLeft.x && now.clientY - now.borderTop == outerTopLeft.y;
+        // Three unchanged reads (45 ms) at the asked place: the desktop has answered.
+        if (placed && unchangedReads >= 3) {
+            return;
+        }
+    }
 }
 
 bool CWindow::resize(std::int32_t width, std::int32_t height) {

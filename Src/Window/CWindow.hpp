@@ -46,6 +46,9 @@ private:
     void readBorders();
     void setDefaultIcon();
     bool readMaximized();
+    // Waits, at most the given time, until the desktop has placed the window with its top-left
+    // corner at the point and its placement has stopped changing.
+    void waitForPlacement(const Point& outerTopLeft, int maxMilliseconds);
     void raise(std::int32_t flags) const;
     void handleEvent(const platform::WindowEvent& event);
 
