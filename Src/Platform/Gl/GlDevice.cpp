@@ -876,11 +876,19 @@ void GlDevice::blitToWindow(GlTexture& source, std::int32_t windowWidth, std::in
         glBlitFramebuffer(0, 0, source.width, source.height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
                           wholeMultiple ? GL_NEAREST : GL_LINEAR);
     }
-    // The window's alpha stays opaque so that compositors never show it translucent.
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
-    const float opaque[4] = {0, 0, 0, 1};
-    glClearBufferfv(GL_COLOR, 0, opaque);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (m_windowAlphaBits < 0) {
+        GLint bits = 8;
+        glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE,
+                                              &bits);
+        m_windowAlphaBits = glGetError() == GL_NO_ERROR ? bits : 8;
+    }
+    if (m_windowAlphaBits > 0) {
+        // The window's alpha stays opaque so that compositors never show it translucent.
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+        const float opaque[4] = {0, 0, 0, 1};
+        glClearBufferfv(GL_COLOR, 0, opaque);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    }
     bindCurrentFramebuffer();
 }
 

@@ -115,6 +115,9 @@ private:
     unsigned m_indexBuffer = 0;
     class GlDepthStencilState* m_depthState = nullptr;
     std::uint8_t m_stencilRef = 0;
+    // Bits of alpha the window's own buffer has (-1 until asked): without any, nothing needs
+    // to keep it opaque.
+    int m_windowAlphaBits = -1;
 };
 
 } // namespace orb::platform
