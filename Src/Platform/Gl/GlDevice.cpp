@@ -632,6 +632,7 @@ void GlDevice::setInputLayout(GpuInputLayout* layout) { m_layout = static_cast<G
 
 void GlDevice::setVertexBuffer(GpuBuffer* buffer, std::uint32_t stride, std::uint32_t offset) {
     m_vertexBuffer = buffer ? static_cast<GlBuffer*>(buffer)->name : 0;
+    m_vertexBufferBytes = buffer ? static_cast<GlBuffer*>(buffer)->byteSize : 0;
     m_vertexStride = stride;
     m_vertexOffset = offset;
 }
@@ -778,6 +779,18 @@ bool GlDevice::prepareDraw() {
 void GlDevice::drawIndexed(std::uint32_t indexCount, std::uint32_t startIndex, std::int32_t baseVertex) {
     makeCurrent();
     if (indexCount == 0 || !prepareDraw()) {
+        return;
+    }
+    // The vertices an index can reach lie in the bound buffer: giving that range spares the
+    // driver a pass over the indices to find it.
+    const std::int64_t vertices = m_vertexStride > 0
+        ? static_cast<std::int64_t>((m_vertexBufferBytes - m_vertexOffset) / m_vertexStride) : 0;
+    const std::int64_t last = std::min<std::int64_t>(vertices - 1 - baseVertex, 0xFFFF);
+    if (baseVertex >= 0 && last >= 0) {
+        glDrawRangeElementsBaseVertex(GL_TRIANGLES, 0, static_cast<GLuint>(last), static_cast<GLsizei>(indexCount),
+                                      GL_UNSIGNED_SHORT,
+                                      reinterpret_cast<const void*>(static_cast<std::uintptr_t>(startIndex) * 2),
+                                      baseVertex);
         return;
     }
     glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT,

@@ -110,6 +110,7 @@ private:
     ShaderPairFailure m_pairFailure;
     class GlInputLayout* m_layout = nullptr;
     unsigned m_vertexBuffer = 0;
+    std::size_t m_vertexBufferBytes = 0;
     std::uint32_t m_vertexStride = 0;
     std::uint32_t m_vertexOffset = 0;
     unsigned m_indexBuffer = 0;
