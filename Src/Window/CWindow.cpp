@@ -356,6 +356,11 @@ void CWindow::waitForPlacement(const Point& outerTopLeft, int maxMilliseconds) {
                a.borderRight == b.borderRight && a.borderBottom == b.borderBottom && a.maximized == b.maximized;
     };
     platform::WindowGeometry last = read();
+    if (!last.shown) {
+        // A window not on the screen yet is placed by the window system at once; the desktop
+        // has nothing to answer until it is shown.
+        return;
+    }
     int unchangedReads = 0;
     while (Clock::now() < deadline) {
         Sleep(15);
