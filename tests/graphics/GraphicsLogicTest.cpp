@@ -81,6 +81,20 @@ TEST_F(BatchTest, RectTextureRectMakesThreeRuns) {
     EXPECT_EQ(recorded, expected);
 }
 
+TEST_F(BatchTest, TextAndPictureTexturesAlternatingTakeTheirOwnShaders) {
+    const Texture atlas = Texture::FromId(textures.createDynamic(16, 16, DXGI_FORMAT_A8_UNORM));
+    const Texture picture(Image(4, 4, White));
+    for (const Texture* t : {&atlas, &picture, &picture, &atlas, &picture}) {
+        drawQuad(*t);
+    }
+    std::vector<std::uint32_t> modes;
+    for (const auto& c : sprite.commands()) {
+        if (c.type == SpriteCommandType::ShaderMode)
+            modes.push_back(c.argument);
+    }
+    EXPECT_EQ(modes, (std::vector<std::uint32_t>{5, 2, 5, 2}));
+}
+
 TEST_F(BatchTest, FullBatchClosesWithUploadAndBothDraw) {
     // 4097 quads: the 4097th no longer fits in a batch of 16 384 vertices.
     for (int i = 0; i < 4097; ++i) {
