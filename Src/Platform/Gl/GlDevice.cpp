@@ -783,7 +783,7 @@ void GlDevice::drawIndexed(std::uint32_t indexCount, std::uint32_t startIndex, s
     }
     // The vertices an index can reach lie in the bound buffer: giving that range spares the
     // driver a pass over the indices to find it.
-    const std::int64_t vertices = m_vertexStride > 0
+    const std::int64_t vertices = m_vertexStride > 0 && m_vertexBufferBytes > m_vertexOffset
         ? static_cast<std::int64_t>((m_vertexBufferBytes - m_vertexOffset) / m_vertexStride) : 0;
     const std::int64_t last = std::min<std::int64_t>(vertices - 1 - baseVertex, 0xFFFF);
     if (baseVertex >= 0 && last >= 0) {
