@@ -128,10 +128,15 @@ void CWindow::setDefaultIcon() {
     }
 }
 
-void CWindow::readBorders() {
+platform::WindowGeometry CWindow::queryGeometry() const {
     void* window = m_window;
     platform::WindowGeometry g;
     platform::RunOnWindowThread([&] { g = platform::QueryWindow(window); });
+    return g;
+}
+
+void CWindow::readBorders() {
+    const platform::WindowGeometry g = queryGeometry();
     m_state.borderWidth = g.borderLeft;
     m_state.borderHeight = g.borderBottom;
     m_state.titleBarHeight = g.borderTop;
@@ -298,12 +303,7 @@ void CWindow::maximize() {
     platform::RunOnWindowThread([window] { platform::MaximizeWindow(window); });
 }
 
-bool CWindow::readMaximized() {
-    void* window = m_window;
-    platform::WindowGeometry g;
-    platform::RunOnWindowThread([&] { g = platform::QueryWindow(window); });
-    return g.maximized;
-}
+bool CWindow::readMaximized() { return queryGeometry().maximized; }
 
 void CWindow::setStyle(WindowType type) {
     const auto value = static_cast<std::int32_t>(type);
@@ -344,18 +344,12 @@ void CWindow::setStyle(WindowType type) {
 void CWindow::waitForPlacement(const Point& outerTopLeft, int maxMilliseconds) {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(maxMilliseconds);
-    void* window = m_window;
-    auto read = [window] {
-        platform::WindowGeometry g;
-        platform::RunOnWindowThread([&] { g = platform::QueryWindow(window); });
-        return g;
-    };
     auto same = [](const platform::WindowGeometry& a, const platform::WindowGeometry& b) {
         return a.clientX == b.clientX && a.clientY == b.clientY && a.clientWidth == b.clientWidth &&
                a.clientHeight == b.clientHeight && a.borderLeft == b.borderLeft && a.borderTop == b.borderTop &&
                a.borderRight == b.borderRight && a.borderBottom == b.borderBottom && a.maximized == b.maximized;
     };
-    platform::WindowGeometry last = read();
+    platform::WindowGeometry last = queryGeometry();
     if (!last.shown) {
         // A window not on the screen yet is placed by the window system at once; the desktop
         // has nothing to answer until it is shown.
@@ -364,7 +358,7 @@ void CWindow::waitForPlacement(const Point& outerTopLeft, int maxMilliseconds) {
     int unchangedReads = 0;
     while (Clock::now() < deadline) {
         Sleep(15);
-        const platform::WindowGeometry now = read();
+        const platform::WindowGeometry now = queryGeometry();
         unchangedReads = same(now, last) ? unchangedReads + 1 : 0;
         last = now;
         const bool placed =

@@ -9,6 +9,7 @@ namespace orb {
 
 namespace platform {
 struct WindowEvent;
+struct WindowGeometry;
 }
 
 class CWindow final : public IOrbelWindow {
@@ -45,6 +46,8 @@ public:
 private:
     void readBorders();
     void setDefaultIcon();
+    // The window's placement as the window system has it now (asked on the window thread).
+    platform::WindowGeometry queryGeometry() const;
     bool readMaximized();
     // Waits, at most the given time, until the desktop has placed the window with its top-left
     // corner at the point and its placement has stopped changing.

@@ -57,6 +57,7 @@ typed_path() {
   sync_window "$1"
   sleep 0.5
 }
+# True while a visible window has the name $1.
 window_named() {
   for w in $(xdotool search --onlyvisible --name '.*' 2>/dev/null); do
     if [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ]; then return 0; fi
@@ -85,11 +86,7 @@ answer_box() {
 }
 wait_gone() {
   for i in $(seq 1 600); do
-    gone=1
-    for w in $(xdotool search --onlyvisible --name '.*' 2>/dev/null); do
-      if [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ]; then gone=0; break; fi
-    done
-    if [ $gone -eq 1 ]; then return 0; fi
+    window_named "$1" || return 0
     sleep 0.1
   done
   echo "the window named $1 is still there" >&2
