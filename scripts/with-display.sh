@@ -26,7 +26,9 @@ mkfifo "$home/displayfd"
 # Local connections only (no TCP); the display lives only as long as this script.
 # The screen is 1280 × 1024 unless ORB_DISPLAY_SIZE asks for another (a compositor drawing at
 # twice the density needs room).
-Xvfb -displayfd 3 -screen 0 "${ORB_DISPLAY_SIZE:-1280x1024}x24" -nolisten tcp -ac 3>"$home/displayfd" 2>"$home/xvfb.log" &
+# -noreset: by default the server starts over whenever its last client leaves, and a program
+# that connects again at that moment (a test that quits and restarts its video) is refused.
+Xvfb -displayfd 3 -screen 0 "${ORB_DISPLAY_SIZE:-1280x1024}x24" -nolisten tcp -ac -noreset 3>"$home/displayfd" 2>"$home/xvfb.log" &
 server=$!
 read -r -t 60 number <"$home/displayfd" || { echo "the virtual display did not start" >&2; cat "$home/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$number"
