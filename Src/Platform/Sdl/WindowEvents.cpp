@@ -226,7 +226,13 @@ void HandleWindowEvent(const SDL_WindowEvent& w) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESIZED:
     case SDL_WINDOWEVENT_MAXIMIZED:
-    case SDL_WINDOWEVENT_RESTORED: e.type = WindowEvent::Type::Resized; break;
+    case SDL_WINDOWEVENT_RESTORED:
+        // The new size is published before the window procedure raises its resize request: a
+        // frame that takes the request must read the size that caused it, not the one before
+        // (it would resize to the old size, and the request would be spent).
+        PublishAppWindowGeometry();
+        e.type = WindowEvent::Type::Resized;
+        break;
     case SDL_WINDOWEVENT_MINIMIZED:
         SDL_EnableScreenSaver();
         e.type = WindowEvent::Type::Minimized;
