@@ -791,10 +791,20 @@ void GlDevice::drawIndexed(std::uint32_t indexCount, std::uint32_t startIndex, s
                                       GL_UNSIGNED_SHORT,
                                       reinterpret_cast<const void*>(static_cast<std::uintptr_t>(startIndex) * 2),
                                       baseVertex);
-        return;
+    } else {
+        glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT,
+                                 reinterpret_cast<const void*>(static_cast<std::uintptr_t>(startIndex) * 2), baseVertex);
     }
-    glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT,
-                             reinterpret_cast<const void*>(static_cast<std::uintptr_t>(startIndex) * 2), baseVertex);
+    // A software rasterizer starts on queued draws only when it is handed them; in a large frame
+    // its threads then fill pixels while this thread still submits the rest, instead of all of it
+    // waiting for the swap. A GPU driver takes the flush as an early submit. Small frames (most)
+    // never reach the mark: one full sprite batch.
+    constexpr std::uint32_t FlushAfterIndices = 24576;
+    m_indicesSinceFlush += indexCount;
+    if (m_indicesSinceFlush >= FlushAfterIndices) {
+        m_indicesSinceFlush = 0;
+        glFlush();
+    }
 }
 
 void GlDevice::updateTexture(GpuTexture& texture, std::int32_t x, std::int32_t y, std::int32_t width,

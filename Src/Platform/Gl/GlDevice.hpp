@@ -114,6 +114,8 @@ private:
     std::uint32_t m_vertexStride = 0;
     std::uint32_t m_vertexOffset = 0;
     unsigned m_indexBuffer = 0;
+    // Indices drawn since the driver was last handed the queued work (see drawIndexed).
+    std::uint32_t m_indicesSinceFlush = 0;
     class GlDepthStencilState* m_depthState = nullptr;
     std::uint8_t m_stencilRef = 0;
     // Bits of alpha the window's own buffer has (-1 until asked): without any, nothing needs
