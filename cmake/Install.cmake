@@ -1,6 +1,7 @@
 # `cmake --install <build> --prefix <folder>`: Tessel as a desktop program.
 #   <prefix>/libexec/tessel/tessel            the program, with its engine folder beside it
-#   <prefix>/libexec/tessel/engine/           (found there when the current folder has none)
+#   <prefix>/libexec/tessel/engine/           (found there when the current folder has none; it holds
+#                                             the dialogs' module too, loaded when first shown)
 #   <prefix>/bin/tessel                       a relative link to the program, for the PATH
 #   <prefix>/share/applications/tessel.desktop   "Open With" for the picture types it reads
 #   <prefix>/share/icons/hicolor/scalable/apps/tessel.svg

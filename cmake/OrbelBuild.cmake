@@ -1,10 +1,14 @@
 # Helpers shared by every folder of the project.
 #
-#   orb_module(<name> [DEPS <module>...] [BACKENDS <module>...] [LIBS <target>...] [SOURCES <file>...])
+#   orb_module(<name> [DEPS <module>...] [BACKENDS <module>...] [LIBS <target>...] [SOURCES <file>...]
+#              [LOADABLE <file name>])
 #       An engine module: an OBJECT library `orbel_<name>` built from the C++ files of the
 #       calling folder and its sub-folders (sub-folders that hold their own CMakeLists.txt are
 #       modules of their own and are skipped). Every module ends up inside the static library
-#       `orbel`.
+#       `orbel`, except a LOADABLE one: that becomes `<file name>.so` in the staged engine folder
+#       (so that the program and its engine folder stay all a copy needs), a shared module with
+#       its DEPS inside, which exports nothing but `OrbelModuleEntry` and is loaded on first use
+#       (its libraries stay off the program's start).
 #       DEPS name the modules whose headers it includes. Its include path is a folder of its own
 #       in the build tree that holds links to exactly those headers: its own, the platform ports
 #       (Src/Platform/*.hpp), those of its DEPS, and the public headers of include/. Including any
@@ -46,7 +50,7 @@ function(_orb_collect_sources out dir)
 endfunction()
 
 function(orb_module name)
-    cmake_parse_arguments(M "" "" "DEPS;BACKENDS;LIBS;SOURCES" ${ARGN})
+    cmake_parse_arguments(M "" "LOADABLE" "DEPS;BACKENDS;LIBS;SOURCES" ${ARGN})
     _orb_collect_sources(own "${CMAKE_CURRENT_SOURCE_DIR}")
     if(M_SOURCES)
         set(srcs ${M_SOURCES})
@@ -78,6 +82,7 @@ function(orb_module name)
     set_property(TARGET ${target} PROPERTY ORB_DEPS ${M_DEPS})
     set_property(TARGET ${target} PROPERTY ORB_LINK_DEPS ${M_DEPS} ${M_BACKENDS})
     set_property(TARGET ${target} PROPERTY ORB_LIBS ${M_LIBS})
+    set_property(TARGET ${target} PROPERTY ORB_LOADABLE "${M_LOADABLE}")
     set_property(GLOBAL APPEND PROPERTY ORB_MODULES ${name})
 endfunction()
 
@@ -276,10 +281,38 @@ endfunction()
 
 # Called once at the end of the top-level CMakeLists: puts every module into `orbel` and
 # links the module lists that tests, fuzzers and benchmarks asked for.
+# The shared module of a LOADABLE module: its objects and those of every module it needs, one
+# exported symbol, placed in the staged engine folder.
+function(_orb_loadable_module name file)
+    _orb_module_closure(closure ${name})
+    add_library(${file} MODULE)
+    foreach(m IN LISTS closure)
+        target_link_libraries(${file} PRIVATE orbel_${m})
+    endforeach()
+    set(exports "${CMAKE_BINARY_DIR}/${file}.exports")
+    file(WRITE "${exports}" "{ global: OrbelModuleEntry; local: *; };\n")
+    target_link_options(${file} PRIVATE "-Wl,--version-script=${exports}")
+    if(NOT ORB_SANITIZE)
+        # Everything it calls is in it or in the libraries it names (a sanitizer's run-time
+        # comes with the program instead).
+        target_link_options(${file} PRIVATE "-Wl,--no-undefined")
+    endif()
+    set_target_properties(${file} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY "${ORB_BIN_DIR}/engine"
+                                             LINK_DEPENDS "${exports}")
+    # After the engine folder is copied, so that the copy never races the link.
+    add_dependencies(${file} orb_stage_data)
+    add_dependencies(orb_stage ${file})
+endfunction()
+
 function(orb_finish)
     get_property(modules GLOBAL PROPERTY ORB_MODULES)
     foreach(m IN LISTS modules)
-        target_link_libraries(orbel PUBLIC orbel_${m})
+        get_property(loadable TARGET orbel_${m} PROPERTY ORB_LOADABLE)
+        if(loadable)
+            _orb_loadable_module(${m} ${loadable})
+        else()
+            target_link_libraries(orbel PUBLIC orbel_${m})
+        endif()
         _orb_build_wall(${m})
     endforeach()
     _orb_check_cycles()

@@ -39,7 +39,9 @@ CDialog::~CDialog() {
 void CDialog::init(void* ownerWindow) {
     m_owner = ownerWindow;
     m_windowThread = std::this_thread::get_id();
-    AddLibraryCredit(L"GTK", NarrowToWide(platform::GtkLibraryVersion()));
+    // The toolkit is loaded with the first dialog or message box; a run that shows none does
+    // not name it.
+    AddLibraryCreditOnUse(L"GTK", [] { return NarrowToWide(platform::GtkLibraryVersion()); });
     if (m_idleHook == 0) {
         // Between dialogs the toolkit's own events (selection requests, window teardown) are
         // handled on every turn of the window thread's loop.

@@ -14,7 +14,7 @@
 #include <sstream>
 #include <thread>
 
-#include "Platform/Gtk/GtkPlatform.hpp"
+#include "Platform/DialogToolkit.hpp"
 #include "support/DialogScript.hpp"
 
 namespace orb::test {

@@ -12,7 +12,7 @@
 #include "DialogDriver.hpp"
 #include "Orbel/Text.hpp"
 #include "Platform/Gtk/FilterList.hpp"
-#include "Platform/Gtk/GtkPlatform.hpp"
+#include "Platform/DialogToolkit.hpp"
 #include "Platform/MessageBox.hpp"
 
 namespace orb::test {

@@ -26,8 +26,12 @@ std::set<fs::path> FilesIn(const fs::path& folder) {
 TEST(ColourDialog, AChosenColourBecomesThePenColourAndCancelKeepsIt) {
     TesselSession tessel;
     ASSERT_TRUE(tessel.ready()) << tessel.output();
+    // The dialog toolkit is loaded with the first dialog, not at start.
+    EXPECT_FALSE(tessel.hasLoaded("libgtk-3.so"));
     tessel.tap("Right", 4);
     ASSERT_TRUE(tessel.chooseColour(kPickSecondSwatch));
+    EXPECT_TRUE(tessel.hasLoaded("orbel-gtk.so"));
+    EXPECT_TRUE(tessel.hasLoaded("libgtk-3.so"));
     tessel.click(tessel.atCanvas(30, 30));
     ASSERT_TRUE(tessel.chooseColour("xdotool key Escape"));
     tessel.click(tessel.atCanvas(90, 90));

@@ -594,6 +594,18 @@ bool TesselSession::clickCloseButton() {
     return true;
 }
 
+bool TesselSession::hasLoaded(const std::string& name) const {
+    std::ifstream maps("/proc/" + std::to_string(m_pid) + "/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        const std::size_t slash = line.rfind('/');
+        if (slash != std::string::npos && line.compare(slash + 1, name.size(), name) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 int TesselSession::kill(int signal) {
     if (waitForExit(0) == -1000) {
         ::kill(m_pid, signal);

@@ -155,6 +155,8 @@ public:
     int kill(int signal);
     // Waits for the program to end: its exit status, or -1000 if it still runs.
     int waitForExit(int timeoutMs);
+    // Whether the running program has a shared library whose file name starts with `name` mapped.
+    bool hasLoaded(const std::string& name) const;
     std::string windowId() const { return m_window; }
     std::string output() const;
 

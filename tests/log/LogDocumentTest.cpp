@@ -123,6 +123,25 @@ TEST_F(LoggerTest, FooterCreditsTheEngineAndRegisteredLibraries) {
     EXPECT_TRUE(text.ends_with("<br>\n</body>\n</html>"));
 }
 
+// A library loaded on first use is named only once it reports a version, with the version it
+// reports when the footer is written.
+TEST_F(LoggerTest, FooterNamesLibrariesLoadedOnUseOnlyOnceLoaded) {
+    std::wstring loadedVersion;
+    orb::AddLibraryCreditOnUse(L"libnever", [] { return std::wstring(); });
+    orb::AddLibraryCreditOnUse(L"liblater", [&] { return loadedVersion; });
+    orb::AddLibraryCredit(L"libfirst", L"1.0");
+    orb::AddLibraryCreditOnUse(L"libfirst", [] { return std::wstring(L"2.0"); }); // replaces, keeps its place
+    loadedVersion = L"3.1.4";
+    const std::string text = finish();
+    const std::size_t footer = text.find("<p class=\"credit0\">Orbel Engine");
+    ASSERT_NE(footer, std::string::npos);
+    const std::string rest = text.substr(footer);
+    EXPECT_EQ(rest.find("libnever"), std::string::npos);
+    EXPECT_NE(rest.find("<p class=\"credit0\">liblater version 3.1.4</p>"), std::string::npos);
+    EXPECT_NE(rest.find("<p class=\"credit0\">libfirst version 2.0</p>"), std::string::npos);
+    EXPECT_EQ(rest.find("libfirst version 1.0"), std::string::npos);
+}
+
 // coreutils base64 is the reference.
 TEST(Base64, MatchesCoreutils) {
     EXPECT_EQ(orb::Base64Encode({}), L"");

@@ -1,7 +1,7 @@
 #include "Platform/Gtk/ColorPalette.hpp"
 #include "Platform/Gtk/GtkDialogs.hpp"
 #include "Platform/Gtk/GtkModal.hpp"
-#include "Platform/Gtk/GtkPlatform.hpp"
+#include "Platform/DialogToolkit.hpp"
 
 #include <algorithm>
 #include <cmath>

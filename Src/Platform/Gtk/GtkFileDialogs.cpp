@@ -1,7 +1,7 @@
 #include "Platform/Gtk/FilterList.hpp"
 #include "Platform/Gtk/GtkDialogs.hpp"
 #include "Platform/Gtk/GtkModal.hpp"
-#include "Platform/Gtk/GtkPlatform.hpp"
+#include "Platform/DialogToolkit.hpp"
 #include "Platform/Gtk/Utf8.hpp"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "Platform/Gtk/GtkDialogs.hpp"
 #include "Platform/Gtk/GtkModal.hpp"
-#include "Platform/Gtk/GtkPlatform.hpp"
+#include "Platform/DialogToolkit.hpp"
 #include "Platform/Gtk/Utf8.hpp"
 
 #include <cmath>

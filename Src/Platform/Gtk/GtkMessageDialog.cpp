@@ -1,5 +1,5 @@
 #include "Platform/Gtk/GtkModal.hpp"
-#include "Platform/Gtk/GtkPlatform.hpp"
+#include "Platform/DialogToolkit.hpp"
 #include "Platform/Gtk/Utf8.hpp"
 
 namespace orb::platform {

@@ -1,5 +1,5 @@
 #include "Platform/Gtk/GtkDialogs.hpp"
-#include "Platform/Gtk/GtkPlatform.hpp"
+#include "Platform/DialogToolkit.hpp"
 #include "Platform/Dialogs.hpp"
 
 namespace orb::platform {

@@ -1,0 +1,64 @@
+#pragma once
+
+// The dialog toolkit (GTK) behind the standard dialogs and message boxes. It lives in a module
+// of its own, "orbel-gtk.so" in the engine folder beside the program, loaded the first time a
+// dialog or message box is wanted, so that a start that shows none never loads GTK. The functions here are the
+// engine's side: they load the module when they need it and hand the call over.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orb::platform {
+
+class IPlatformDialogs;
+
+// Initialises GTK on the calling thread the first time (later calls only report the outcome).
+// False when GTK cannot open the display, when called on another thread than the first one, or
+// when the toolkit module cannot be loaded.
+bool EnsureGtk();
+
+// Handles every GTK event that is waiting; nothing before GTK is initialised (and nothing
+// before the module is loaded). Runs once per turn of the window thread's loop, so nothing
+// piles up between dialogs.
+void ProcessPendingEvents();
+
+// Answers every dialog that is open at the time of the call (nested questions and GTK's own
+// error messages included) as if it had been closed without a choice. Callable from any
+// thread: the window thread acts on it at its next turn of event handling. For a program that
+// must stop waiting for the user (a test driver past its deadline).
+void CloseOpenDialogs();
+
+enum class MessageIcon { Plain, Error, Question, Warning, Information };
+
+struct MessageButton {
+    int result; // returned when the button is chosen
+    std::string label; // UTF-8, "_" marks the mnemonic
+};
+
+// A modal message dialog with no owner, centred on the screen; the first button is the
+// default. Closing it without a button gives `dismissResult`; without one it cannot be closed
+// that way. Returns the chosen result, or nothing when GTK cannot open the display.
+std::optional<int> ShowMessageDialog(const std::wstring& text, const std::wstring& caption, MessageIcon icon,
+                                     const std::vector<MessageButton>& buttons, std::optional<int> dismissResult);
+
+// What the module hands over: its implementations of the functions above, of the dialogs
+// (`CreatePlatformDialogs`) and of `GtkLibraryVersion`. `size` is the table's size in the
+// module's build, checked against the engine's.
+struct DialogToolkitTable {
+    std::uint32_t size;
+    std::unique_ptr<IPlatformDialogs> (*createDialogs)();
+    bool (*ensureGtk)();
+    void (*processPendingEvents)();
+    void (*closeOpenDialogs)();
+    std::optional<int> (*showMessageDialog)(const std::wstring&, const std::wstring&, MessageIcon,
+                                            const std::vector<MessageButton>&, std::optional<int>);
+    std::string (*libraryVersion)();
+};
+
+} // namespace orb::platform
+
+// The module's one exported symbol.
+extern "C" const orb::platform::DialogToolkitTable* OrbelModuleEntry();

@@ -1,0 +1,13 @@
+#include "Platform/Dialogs.hpp"
+#include "Platform/DialogToolkit.hpp"
+#include "Platform/LibraryVersions.hpp"
+
+// The table the engine's side of the dialog toolkit finds when it loads this module.
+extern "C" __attribute__((visibility("default"))) const orb::platform::DialogToolkitTable* OrbelModuleEntry() {
+    using namespace orb::platform;
+    static const DialogToolkitTable table{
+        sizeof(DialogToolkitTable), &CreatePlatformDialogs, &EnsureGtk,        &ProcessPendingEvents,
+        &CloseOpenDialogs,          &ShowMessageDialog,     &GtkLibraryVersion,
+    };
+    return &table;
+}
