@@ -26,8 +26,10 @@ std::set<fs::path> FilesIn(const fs::path& folder) {
 TEST(ColourDialog, AChosenColourBecomesThePenColourAndCancelKeepsIt) {
     TesselSession tessel;
     ASSERT_TRUE(tessel.ready()) << tessel.output();
-    // The dialog toolkit is loaded with the first dialog, not at start.
+    // The dialog toolkit is loaded with the first dialog, the synthesiser with the first MIDI
+    // output: neither at start.
     EXPECT_FALSE(tessel.hasLoaded("libgtk-3.so"));
+    EXPECT_FALSE(tessel.hasLoaded("libfluidsynth.so"));
     tessel.tap("Right", 4);
     ASSERT_TRUE(tessel.chooseColour(kPickSecondSwatch));
     EXPECT_TRUE(tessel.hasLoaded("orbel-gtk.so"));

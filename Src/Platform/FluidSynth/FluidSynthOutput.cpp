@@ -3,7 +3,7 @@
 #include "Orbel/Log.hpp"
 #include "Orbel/Text.hpp"
 
-#include <fluidsynth.h>
+#include "Platform/FluidSynth/FluidSynthLibrary.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -16,6 +16,9 @@ namespace orb::platform {
 
 namespace {
 
+// The library's functions; only called once LoadFluidSynth() has found them.
+const FluidSynthLibrary& Fs() { return *LoadFluidSynth(); }
+
 // Owns the three FluidSynth objects; the audio driver goes first, as it renders from the
 // synthesiser on a thread of its own.
 class FluidSynthOutput final : public IMidiOutput {
@@ -25,10 +28,10 @@ public:
         : m_settings(settings), m_synth(synth), m_driver(driver), m_event(event) {}
 
     ~FluidSynthOutput() override {
-        delete_fluid_audio_driver(m_driver);
-        delete_fluid_midi_event(m_event);
-        delete_fluid_synth(m_synth);
-        delete_fluid_settings(m_settings);
+        Fs().delete_fluid_audio_driver(m_driver);
+        Fs().delete_fluid_midi_event(m_event);
+        Fs().delete_fluid_synth(m_synth);
+        Fs().delete_fluid_settings(m_settings);
     }
 
     FluidSynthOutput(const FluidSynthOutput&) = delete;
@@ -39,29 +42,29 @@ public:
         const int data1 = static_cast<int>((message >> 8) & 0x7F);
         const int data2 = static_cast<int>((message >> 16) & 0x7F);
         if (status == 0xFF) {
-            fluid_synth_system_reset(m_synth);
+            Fs().fluid_synth_system_reset(m_synth);
             return;
         }
         if (status < 0x80 || status >= 0xF0) {
             return; // no channel message: nothing the synthesiser plays
         }
         const int type = status & 0xF0;
-        fluid_midi_event_set_type(m_event, type);
-        fluid_midi_event_set_channel(m_event, status & 0x0F);
+        Fs().fluid_midi_event_set_type(m_event, type);
+        Fs().fluid_midi_event_set_channel(m_event, status & 0x0F);
         switch (type) {
         case 0xC0: // program change
         case 0xD0: // channel pressure
-            fluid_midi_event_set_program(m_event, data1);
+            Fs().fluid_midi_event_set_program(m_event, data1);
             break;
         case 0xE0: // pitch bend, 14 bits, least significant first
-            fluid_midi_event_set_pitch(m_event, data1 | (data2 << 7));
+            Fs().fluid_midi_event_set_pitch(m_event, data1 | (data2 << 7));
             break;
         default: // note off/on, key pressure, control change: two data bytes
-            fluid_midi_event_set_key(m_event, data1);
-            fluid_midi_event_set_velocity(m_event, data2);
+            Fs().fluid_midi_event_set_key(m_event, data1);
+            Fs().fluid_midi_event_set_velocity(m_event, data2);
             break;
         }
-        fluid_synth_handle_midi_event(m_synth, m_event);
+        Fs().fluid_synth_handle_midi_event(m_synth, m_event);
     }
 
     void sendLong(std::span<const std::uint8_t> bytes) override {
@@ -69,7 +72,7 @@ public:
         if (bytes.empty()) {
             return;
         }
-        fluid_synth_sysex(m_synth, reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()), nullptr,
+        Fs().fluid_synth_sysex(m_synth, reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()), nullptr,
                           nullptr, nullptr, 0);
     }
 
@@ -132,7 +135,7 @@ void ForwardFluidSynthLog() {
     static std::once_flag once;
     std::call_once(once, [] {
         for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO}) {
-            fluid_set_log_function(level, &ForwardFluidSynthMessage, nullptr);
+            Fs().fluid_set_log_function(level, &ForwardFluidSynthMessage, nullptr);
         }
     });
 }
@@ -146,7 +149,7 @@ void AddUnique(std::vector<std::string>& list, const std::string& value) {
 std::string SettingDefault(fluid_settings_t* settings, const char* name) {
     char* value = nullptr;
     std::string result;
-    if (fluid_settings_getstr_default(settings, name, &value) == FLUID_OK && value) {
+    if (Fs().fluid_settings_getstr_default(settings, name, &value) == FLUID_OK && value) {
         result = value;
     }
     return result;
@@ -154,7 +157,7 @@ std::string SettingDefault(fluid_settings_t* settings, const char* name) {
 
 std::vector<std::string> DriversOf(fluid_settings_t* settings) {
     std::vector<std::string> names;
-    fluid_settings_foreach_option(settings, "audio.driver", &names, [](void* data, const char*, const char* option) {
+    Fs().fluid_settings_foreach_option(settings, "audio.driver", &names, [](void* data, const char*, const char* option) {
         static_cast<std::vector<std::string>*>(data)->push_back(option);
     });
     return names;
@@ -174,11 +177,11 @@ std::optional<std::string> LoadFirstSoundFont(fluid_synth_t* synth, const std::v
             reason = L"no such file";
         } else if (!std::filesystem::is_regular_file(status)) {
             reason = L"not a file";
-        } else if (!fluid_is_soundfont(path.c_str())) {
+        } else if (!Fs().fluid_is_soundfont(path.c_str())) {
             reason = L"not a SoundFont file";
         } else {
             capture.clear();
-            if (fluid_synth_sfload(synth, path.c_str(), 1) != FLUID_FAILED) {
+            if (Fs().fluid_synth_sfload(synth, path.c_str(), 1) != FLUID_FAILED) {
                 return path;
             }
             reason = capture.text(L"FluidSynth cannot load it");
@@ -196,23 +199,23 @@ std::optional<std::string> LoadFirstSoundFont(fluid_synth_t* synth, const std::v
 
 // The buffers each driver is asked for.
 void SetUpDriver(fluid_settings_t* settings, const std::string& name, const FluidSynthOptions& options) {
-    fluid_settings_setstr(settings, "audio.driver", name.c_str());
+    Fs().fluid_settings_setstr(settings, "audio.driver", name.c_str());
     if (options.realtimePriority >= 0) {
-        fluid_settings_setint(settings, "audio.realtime-prio", options.realtimePriority);
+        Fs().fluid_settings_setint(settings, "audio.realtime-prio", options.realtimePriority);
     }
     if (name == "file") {
         if (!options.audioFile.empty()) {
-            fluid_settings_setstr(settings, "audio.file.name", options.audioFile.c_str());
+            Fs().fluid_settings_setstr(settings, "audio.file.name", options.audioFile.c_str());
         }
         return;
     }
     // Settings a build without the driver does not have are refused and skipped.
-    fluid_settings_setint(settings, "audio.period-size", kLowLatencyPeriodSize);
+    Fs().fluid_settings_setint(settings, "audio.period-size", kLowLatencyPeriodSize);
     if (name == "alsa") {
-        fluid_settings_setint(settings, "audio.periods", kAlsaPeriods);
+        Fs().fluid_settings_setint(settings, "audio.periods", kAlsaPeriods);
     }
     if (name == "pulseaudio") {
-        fluid_settings_setint(settings, "audio.pulseaudio.adjust-latency", 0);
+        Fs().fluid_settings_setint(settings, "audio.pulseaudio.adjust-latency", 0);
     }
 }
 
@@ -239,7 +242,7 @@ OpenedDriver OpenFirstAudioDriver(fluid_settings_t* settings, fluid_synth_t* syn
         }
         SetUpDriver(settings, name, options);
         capture.clear();
-        if (fluid_audio_driver_t* driver = new_fluid_audio_driver(settings, synth)) {
+        if (fluid_audio_driver_t* driver = Fs().new_fluid_audio_driver(settings, synth)) {
             for (const std::wstring& reason : reasons) {
                 Log(LogLevel::Debug, L"MIDI: ", reason);
             }
@@ -262,9 +265,9 @@ void LogSetUp(fluid_settings_t* settings, const std::string& driver, const std::
     double rate = 0.0;
     int periodSize = 0;
     int periods = 0;
-    fluid_settings_getnum(settings, "synth.sample-rate", &rate);
-    fluid_settings_getint(settings, "audio.period-size", &periodSize);
-    fluid_settings_getint(settings, "audio.periods", &periods);
+    Fs().fluid_settings_getnum(settings, "synth.sample-rate", &rate);
+    Fs().fluid_settings_getint(settings, "audio.period-size", &periodSize);
+    Fs().fluid_settings_getint(settings, "audio.periods", &periods);
     std::wstring where = driver == "file" ? L" into " + Quoted(options.audioFile.empty() ? "fluidsynth.wav"
                                                                                        : options.audioFile)
                                           : std::wstring();
@@ -279,9 +282,9 @@ FluidSynthOptions DefaultFluidSynthOptions() {
     FluidSynthOptions options;
     AddUnique(options.soundFonts, "/usr/share/sounds/sf2/default-GM.sf2");
     AddUnique(options.soundFonts, "/usr/share/sounds/sf3/default-GM.sf3");
-    if (fluid_settings_t* settings = new_fluid_settings()) {
+    if (fluid_settings_t* settings = LoadFluidSynth() ? Fs().new_fluid_settings() : nullptr) {
         AddUnique(options.soundFonts, SettingDefault(settings, "synth.default-soundfont"));
-        delete_fluid_settings(settings);
+        Fs().delete_fluid_settings(settings);
     }
     for (const char* path : {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2",
                              "/usr/share/sounds/sf3/MuseScore_General.sf3"}) {
@@ -304,30 +307,38 @@ FluidSynthOptions FluidSynthOptionsFor(const MidiOutSettings& settings) {
 }
 
 std::vector<std::string> FluidSynthAudioDrivers() {
-    ForwardFluidSynthLog();
     std::vector<std::string> names;
-    if (fluid_settings_t* settings = new_fluid_settings()) {
+    if (!LoadFluidSynth()) {
+        return names;
+    }
+    ForwardFluidSynthLog();
+    if (fluid_settings_t* settings = Fs().new_fluid_settings()) {
         names = DriversOf(settings);
-        delete_fluid_settings(settings);
+        Fs().delete_fluid_settings(settings);
     }
     return names;
 }
 
 MidiOutOpening OpenFluidSynthOutput(const FluidSynthOptions& options) {
+    MidiOutOpening opening;
+    if (!LoadFluidSynth()) {
+        Log(LogLevel::Fail, L"MIDI: FluidSynth cannot be loaded: ", NarrowToWide(LoadFluidSynthError()));
+        opening.result = MidiOutResult::NoDevice;
+        return opening;
+    }
     ForwardFluidSynthLog();
     MessageCapture capture;
-    MidiOutOpening opening;
-    fluid_settings_t* settings = new_fluid_settings();
-    fluid_synth_t* synth = settings ? new_fluid_synth(settings) : nullptr;
-    fluid_midi_event_t* event = synth ? new_fluid_midi_event() : nullptr;
+    fluid_settings_t* settings = Fs().new_fluid_settings();
+    fluid_synth_t* synth = settings ? Fs().new_fluid_synth(settings) : nullptr;
+    fluid_midi_event_t* event = synth ? Fs().new_fluid_midi_event() : nullptr;
     if (!event) {
         Log(LogLevel::Fail, L"MIDI: FluidSynth cannot create its synthesiser: ",
             capture.text(L"out of memory"));
         if (synth) {
-            delete_fluid_synth(synth);
+            Fs().delete_fluid_synth(synth);
         }
         if (settings) {
-            delete_fluid_settings(settings);
+            Fs().delete_fluid_settings(settings);
         }
         opening.result = MidiOutResult::NoMemory;
         return opening;
@@ -342,9 +353,9 @@ MidiOutOpening OpenFluidSynthOutput(const FluidSynthOptions& options) {
     } else {
         opening.result = MidiOutResult::NoDevice;
     }
-    delete_fluid_midi_event(event);
-    delete_fluid_synth(synth);
-    delete_fluid_settings(settings);
+    Fs().delete_fluid_midi_event(event);
+    Fs().delete_fluid_synth(synth);
+    Fs().delete_fluid_settings(settings);
     return opening;
 }
 
@@ -358,7 +369,7 @@ std::span<const std::uint8_t> SysExBody(std::span<const std::uint8_t> message) {
     return message;
 }
 
-std::string FluidSynthVersion() { return fluid_version_str(); }
+std::string FluidSynthVersion() { return LoadFluidSynth() ? Fs().fluid_version_str() : std::string(); }
 
 MidiOutOpening OpenSystemMidiOutput(const MidiOutSettings& settings) {
     return OpenFluidSynthOutput(FluidSynthOptionsFor(settings));

@@ -37,8 +37,9 @@ std::vector<std::string> FluidSynthAudioDrivers();
 // Opens the synthesiser with its audio driver, with low-latency buffers for the sound
 // servers and ALSA (a short period; PulseAudio's latency adjustment off). Results: NoMemory
 // when FluidSynth cannot create its settings or synthesiser, BadDeviceId when no SoundFont
-// loads, NoDevice when no audio driver starts; each failure is logged at fail level with
-// what FluidSynth or the file system said. The set-up that opened is logged at info level.
+// loads, NoDevice when no audio driver starts (or the FluidSynth library cannot be opened);
+// each failure is logged at fail level with what FluidSynth or the file system said. The
+// set-up that opened is logged at info level.
 MidiOutOpening OpenFluidSynthOutput(const FluidSynthOptions& options);
 
 // The body of a system-exclusive message, as the synthesiser takes it: without the leading
