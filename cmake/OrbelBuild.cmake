@@ -276,7 +276,10 @@ function(orb_benchmark name)
     endif()
     target_compile_definitions(${name} PRIVATE
         ORB_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ORB_BIN_DIR="${ORB_BIN_DIR}")
-    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bench")
+    # Kept beside the staged folder rather than in it: the engine's modules loaded on first use
+    # are found on the library path instead.
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bench"
+                                             BUILD_RPATH "${ORB_BIN_DIR}/engine")
 endfunction()
 
 # Called once at the end of the top-level CMakeLists: puts every module into `orbel` and

@@ -4,12 +4,12 @@
 #include "Orbel/Text.hpp"
 #include "Core/Log/LibraryCredits.hpp"
 #include "Core/Log/LogPictureEncoder.hpp"
+#include "Platform/PixelOperations.hpp"
 
 #include <gif_lib.h>
 #include <jconfig.h>
 #include <libimagequant.h>
 #include <openjpeg.h>
-#include <opencv2/core/utility.hpp>
 #include <png.h>
 #include <tiffio.h>
 #include <webp/decode.h>
@@ -63,7 +63,8 @@ LogPicture EncodePictureForLog(const Image& image, std::int32_t maxSide, std::in
 } // namespace
 
 void RegisterImageLibraries() {
-    AddLibraryCredit(L"OpenCV", Widen(cv::getVersionString()));
+    // OpenCV is loaded with the first resampling or line; a run that does neither does not name it.
+    AddLibraryCreditOnUse(L"OpenCV", [] { return Widen(platform::PixelLibraryVersion()); });
     AddLibraryCredit(L"libpng", Widen(png_get_libpng_ver(nullptr)));
     AddLibraryCredit(L"zlib", Widen(zlibVersion()));
     AddLibraryCredit(L"libjpeg-turbo", Widen(TurboVersionText));

@@ -1,8 +1,9 @@
-// Painting a line of a given thickness into an image, on OpenCV over the image's own pixels.
+// Painting a line of a given thickness into an image, over the image's own pixels (OpenCV,
+// loaded on first use).
 
-#include "Image/OpenCvWrap.hpp"
+#include "Orbel/Image.hpp"
 
-#include <opencv2/imgproc.hpp>
+#include "Platform/PixelOperations.hpp"
 
 namespace orb {
 
@@ -23,16 +24,13 @@ void Line::paint(Image& image, int thickness, Color color) const {
         }
         return static_cast<int>(v);
     };
-    const cv::Point p0(toInt(begin.x), toInt(begin.y));
-    const cv::Point p1(toInt(end.x), toInt(end.y));
-    try {
-        cv::Mat matrix = Wrap(image);
-        // Thickness 0 draws the same one-pixel line as 1 (this OpenCV refuses 0 itself).
-        cv::line(matrix, p0, p1, cv::Scalar(color.r, color.g, color.b, color.a), thickness == 0 ? 1 : thickness,
-                 cv::LINE_8, 0);
-    } catch (const cv::Exception&) {
-        // OpenCV refused the request: nothing is painted.
-    }
+    const platform::PixelRows rows{reinterpret_cast<std::uint8_t*>(image.data()), static_cast<int>(image.width()),
+                                   static_cast<int>(image.height()), image.stride()};
+    const double colour[4] = {static_cast<double>(color.r), static_cast<double>(color.g),
+                              static_cast<double>(color.b), static_cast<double>(color.a)};
+    // Thickness 0 draws the same one-pixel line as 1 (this OpenCV refuses 0 itself).
+    platform::PaintPixelLine(rows, toInt(begin.x), toInt(begin.y), toInt(end.x), toInt(end.y), colour,
+                             thickness == 0 ? 1 : thickness);
 }
 
 } // namespace orb

@@ -44,7 +44,7 @@ struct MessageButton {
 std::optional<int> ShowMessageDialog(const std::wstring& text, const std::wstring& caption, MessageIcon icon,
                                      const std::vector<MessageButton>& buttons, std::optional<int> dismissResult);
 
-// What the module hands over: its implementations of the functions above, of the dialogs
+// What the module hands over from `OrbelModuleEntry` (see EngineModules.hpp): its implementations of the functions above, of the dialogs
 // (`CreatePlatformDialogs`) and of `GtkLibraryVersion`. `size` is the table's size in the
 // module's build, checked against the engine's.
 struct DialogToolkitTable {
@@ -59,6 +59,3 @@ struct DialogToolkitTable {
 };
 
 } // namespace orb::platform
-
-// The module's one exported symbol.
-extern "C" const orb::platform::DialogToolkitTable* OrbelModuleEntry();

@@ -26,15 +26,17 @@ std::set<fs::path> FilesIn(const fs::path& folder) {
 TEST(ColourDialog, AChosenColourBecomesThePenColourAndCancelKeepsIt) {
     TesselSession tessel;
     ASSERT_TRUE(tessel.ready()) << tessel.output();
-    // The dialog toolkit is loaded with the first dialog, the synthesiser with the first MIDI
-    // output: neither at start.
+    // The dialog toolkit is loaded with the first dialog, OpenCV with the first stroke, the
+    // synthesiser with the first MIDI output: none at start.
     EXPECT_FALSE(tessel.hasLoaded("libgtk-3.so"));
+    EXPECT_FALSE(tessel.hasLoaded("libopencv_core.so"));
     EXPECT_FALSE(tessel.hasLoaded("libfluidsynth.so"));
     tessel.tap("Right", 4);
     ASSERT_TRUE(tessel.chooseColour(kPickSecondSwatch));
     EXPECT_TRUE(tessel.hasLoaded("orbel-gtk.so"));
     EXPECT_TRUE(tessel.hasLoaded("libgtk-3.so"));
     tessel.click(tessel.atCanvas(30, 30));
+    EXPECT_TRUE(tessel.hasLoaded("orbel-opencv.so"));
     ASSERT_TRUE(tessel.chooseColour("xdotool key Escape"));
     tessel.click(tessel.atCanvas(90, 90));
     const Picture expected =

@@ -1,62 +1,28 @@
 #include "Platform/DialogToolkit.hpp"
 #include "Platform/Dialogs.hpp"
+#include "Platform/EngineModules.hpp"
 #include "Platform/LibraryVersions.hpp"
-
-#include <dlfcn.h>
 
 #include <atomic>
 #include <cstdio>
-#include <filesystem>
 #include <mutex>
-#include <system_error>
 
 namespace orb::platform {
 
 namespace {
 
 constexpr const char* ModuleFileName = "orbel-gtk.so";
-constexpr const char* ModuleFolder = "engine"; // the engine folder beside the program
 
 std::once_flag g_loadOnce;
 std::atomic<const DialogToolkitTable*> g_table{nullptr};
 
-// The module sits in the engine folder beside the program (never the current folder's: code is
-// loaded only from where the program itself lies); a program kept elsewhere (a tool in another
-// folder) may still find it on the library path.
-void* OpenModule(std::string& error) {
-    std::error_code failed;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", failed);
-    if (!failed) {
-        const std::filesystem::path beside = program.parent_path() / ModuleFolder / ModuleFileName;
-        if (void* handle = dlopen(beside.c_str(), RTLD_NOW | RTLD_LOCAL)) {
-            return handle;
-        }
-        error = dlerror();
-    }
-    if (void* handle = dlopen(ModuleFileName, RTLD_NOW | RTLD_LOCAL)) {
-        return handle;
-    }
-    if (error.empty()) {
-        error = dlerror();
-    }
-    return nullptr;
-}
-
 // Loads the module once (later calls, from any thread, wait for that one and share its outcome).
-// The module stays loaded: GTK cannot be unloaded.
+// It stays loaded: GTK cannot be unloaded.
 const DialogToolkitTable* Load() {
     std::call_once(g_loadOnce, [] {
         std::string error;
-        const DialogToolkitTable* table = nullptr;
-        if (void* handle = OpenModule(error)) {
-            using Entry = const DialogToolkitTable* (*)();
-            const auto entry = reinterpret_cast<Entry>(dlsym(handle, "OrbelModuleEntry"));
-            table = entry != nullptr ? entry() : nullptr;
-            if (table == nullptr || table->size != sizeof(DialogToolkitTable)) {
-                error = std::string(ModuleFileName) + " does not belong to this build";
-                table = nullptr;
-            }
-        }
+        const auto* table =
+            static_cast<const DialogToolkitTable*>(OpenEngineModule(ModuleFileName, sizeof(DialogToolkitTable), error));
         if (table == nullptr) {
             std::fprintf(stderr, "[fail]ダイアログのモジュールを読み込めません: %s\n", error.c_str());
             std::fflush(stderr);

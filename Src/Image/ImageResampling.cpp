@@ -1,10 +1,8 @@
-// Resampling on OpenCV matrix headers over the image's own pixels.
+// Resampling over the image's own pixels (OpenCV, loaded on first use).
 
 #include "Orbel/Image.hpp"
 
-#include "Image/OpenCvWrap.hpp"
-
-#include <opencv2/imgproc.hpp>
+#include "Platform/PixelOperations.hpp"
 
 namespace orb {
 
@@ -33,15 +31,17 @@ Image Image::resized(std::uint32_t width, std::uint32_t height, Interpolation in
     if (interpolation == Interpolation::Auto) {
         interpolation = ResolveAutoInterpolation(m_width, m_height, width, height);
     }
+    constexpr int Linear = 1;
     int code = static_cast<int>(interpolation);
     if (code < 0 || code > 4) {
-        code = cv::INTER_LINEAR;
+        code = Linear;
     }
     Image target(width, height);
-    try {
-        cv::Mat dst = Wrap(target);
-        cv::resize(Wrap(*this), dst, cv::Size(static_cast<int>(width), static_cast<int>(height)), 0, 0, code);
-    } catch (const cv::Exception&) {
+    const platform::PixelRows from{reinterpret_cast<std::uint8_t*>(const_cast<Color*>(data())),
+                                   static_cast<int>(m_width), static_cast<int>(m_height), stride()};
+    const platform::PixelRows to{reinterpret_cast<std::uint8_t*>(target.data()), static_cast<int>(width),
+                                 static_cast<int>(height), target.stride()};
+    if (!platform::ResamplePixels(from, to, code)) {
         return {};
     }
     return target;
