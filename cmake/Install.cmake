@@ -14,7 +14,9 @@ install(TARGETS tessel RUNTIME DESTINATION "${TESSEL_INSTALL_DIR}")
 # The staged engine folder (fonts included); a configuration left by a run of the build is not
 # the user's to ship.
 install(DIRECTORY "${ORB_BIN_DIR}/engine/" DESTINATION "${TESSEL_INSTALL_DIR}/engine"
-        PATTERN "config.ini" EXCLUDE)
+        PATTERN "config.ini" EXCLUDE
+        PATTERN "*.so" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
+                                   WORLD_EXECUTE)
 install(CODE "
     set(bin \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
     file(MAKE_DIRECTORY \"\${bin}\")

@@ -2,6 +2,8 @@
 // painting and colour blending, checked against values worked out by hand.
 
 #include "ImageTestSupport.hpp"
+#include "Platform/EngineModules.hpp"
+#include "Platform/PixelOperations.hpp"
 
 #include <set>
 #include <utility>
@@ -346,3 +348,22 @@ TEST(FileFilterTable, EntriesAsListed) {
     EXPECT_EQ(FileFilter(static_cast<FileFilterKind>(7)), FileFilter(L"JPEG2000 (*.jp2)", L"*.jp2"));
     EXPECT_EQ(FileFilter(static_cast<FileFilterKind>(26)), FileFilter());
 }
+
+namespace {
+
+// The opener of the engine's modules loaded on first use takes only modules of this build.
+TEST(EngineModules, OnlyAModuleOfThisBuildIsOpened) {
+    using orb::platform::OpenEngineModule;
+    using orb::platform::PixelOperationsTable;
+    std::string error;
+    EXPECT_EQ(OpenEngineModule("orbel-missing.so", sizeof(PixelOperationsTable), error), nullptr);
+    EXPECT_NE(error.find("orbel-missing.so"), std::string::npos) << error;
+    EXPECT_EQ(OpenEngineModule("orbel-opencv.so", sizeof(PixelOperationsTable) + 8, error), nullptr);
+    EXPECT_NE(error.find("does not belong to this build"), std::string::npos) << error;
+    const auto* table =
+        static_cast<const PixelOperationsTable*>(OpenEngineModule("orbel-opencv.so", sizeof(PixelOperationsTable), error));
+    ASSERT_NE(table, nullptr) << error;
+    EXPECT_FALSE(table->version().empty());
+}
+
+} // namespace

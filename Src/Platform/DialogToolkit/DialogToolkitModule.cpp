@@ -3,37 +3,19 @@
 #include "Platform/EngineModules.hpp"
 #include "Platform/LibraryVersions.hpp"
 
-#include <atomic>
-#include <cstdio>
 #include <mutex>
 
 namespace orb::platform {
 
 namespace {
 
-constexpr const char* ModuleFileName = "orbel-gtk.so";
+// GTK cannot be unloaded; the module stays for the rest of the run.
+EngineModule<DialogToolkitTable> g_module("orbel-gtk.so", "ダイアログのモジュールを読み込めません");
 
-std::once_flag g_loadOnce;
-std::atomic<const DialogToolkitTable*> g_table{nullptr};
-
-// Loads the module once (later calls, from any thread, wait for that one and share its outcome).
-// It stays loaded: GTK cannot be unloaded.
-const DialogToolkitTable* Load() {
-    std::call_once(g_loadOnce, [] {
-        std::string error;
-        const auto* table =
-            static_cast<const DialogToolkitTable*>(OpenEngineModule(ModuleFileName, sizeof(DialogToolkitTable), error));
-        if (table == nullptr) {
-            std::fprintf(stderr, "[fail]ダイアログのモジュールを読み込めません: %s\n", error.c_str());
-            std::fflush(stderr);
-        }
-        g_table.store(table);
-    });
-    return g_table.load();
-}
+const DialogToolkitTable* Load() { return g_module.table(); }
 
 // The table when the module is loaded already; never loads it.
-const DialogToolkitTable* Loaded() { return g_table.load(); }
+const DialogToolkitTable* Loaded() { return g_module.tableIfOpen(); }
 
 // The standard dialogs, made by the module the first time one is asked for.
 class DialogsLoadedOnUse final : public IPlatformDialogs {

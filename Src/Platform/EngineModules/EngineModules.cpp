@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -47,6 +48,16 @@ const void* OpenEngineModule(const char* fileName, std::size_t tableSize, std::s
     if (table == nullptr || *static_cast<const std::uint32_t*>(table) != tableSize) {
         error = std::string(fileName) + " does not belong to this build";
         return nullptr;
+    }
+    return table;
+}
+
+const void* OpenEngineModuleOrSay(const char* fileName, std::size_t tableSize, const char* failure) {
+    std::string error;
+    const void* table = OpenEngineModule(fileName, tableSize, error);
+    if (table == nullptr) {
+        std::fprintf(stderr, "[fail]%s: %s\n", failure, error.c_str());
+        std::fflush(stderr);
     }
     return table;
 }
