@@ -219,7 +219,7 @@ endfunction()
 
 function(orb_fuzzer name)
     cmake_parse_arguments(F "" "CORPUS;SECONDS;RUNS;MAX_LEN;TIMEOUT" "SOURCES;MODULES;LIBS" ${ARGN})
-    if(NOT ORB_SANITIZE AND NOT CMAKE_CXX_FLAGS MATCHES "-fsanitize")
+    if(NOT ORB_SANITIZE)
         return()
     endif()
     add_executable(${name} ${F_SOURCES})
