@@ -3,7 +3,7 @@
 // Parts of the engine that are loaded the first time they are needed instead of being linked,
 // so that their libraries cost a start nothing. Each is "<name>.so" in the engine folder beside
 // the program and hands over a table of functions from its one exported symbol,
-// `OrbelModuleEntry` (extern "C", no arguments, returning a pointer to the table). A table's
+// `OrbelModuleEntry` (extern "C", `const void* OrbelModuleEntry()`, returning its table). A table's
 // first member is its size in the module's build (std::uint32_t).
 
 #include <atomic>

@@ -39,7 +39,8 @@ std::string Version() { return cv::getVersionString(); }
 } // namespace orb::platform
 
 // The table the engine's image operations find when they load this module.
-extern "C" __attribute__((visibility("default"))) const orb::platform::PixelOperationsTable* OrbelModuleEntry() {
+// Every module's entry has the same type, whatever its table (the opener calls it as such).
+extern "C" __attribute__((visibility("default"))) const void* OrbelModuleEntry() {
     using namespace orb::platform;
     static const PixelOperationsTable table{sizeof(PixelOperationsTable), &Resample, &PaintLine, &Version};
     return &table;
