@@ -84,6 +84,12 @@ void AppendUtf16(std::string& out, char32_t c, bool bigEndian) {
     }
 }
 
+std::string ToUtf8(std::wstring_view text) {
+    std::string out;
+    EncodeUtf8(out, text);
+    return out;
+}
+
 void EncodeUtf8(std::string& out, std::wstring_view text) {
     out.reserve(out.size() + text.size());
     for (const wchar_t w : text) {

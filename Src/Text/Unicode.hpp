@@ -26,6 +26,8 @@ void AppendUtf16(std::string& out, char32_t c, bool bigEndian);
 // Wide text to UTF-8 / UTF-16 bytes; values that are no scalar value become U+FFFD.
 void EncodeUtf8(std::string& out, std::wstring_view text);
 void EncodeUtf16(std::string& out, std::wstring_view text, bool bigEndian);
+// The same UTF-8 as a new string.
+std::string ToUtf8(std::wstring_view text);
 
 // UTF-8 to wide. Strict: false at the first ill-formed sequence. Lenient: each ill-formed
 // sequence becomes U+FFFD.

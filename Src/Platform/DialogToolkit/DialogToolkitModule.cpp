@@ -12,11 +12,6 @@ namespace {
 // GTK cannot be unloaded; the module stays for the rest of the run.
 EngineModule<DialogToolkitTable> g_module("orbel-gtk.so", "ダイアログのモジュールを読み込めません");
 
-const DialogToolkitTable* Load() { return g_module.table(); }
-
-// The table when the module is loaded already; never loads it.
-const DialogToolkitTable* Loaded() { return g_module.tableIfOpen(); }
-
 // The standard dialogs, made by the module the first time one is asked for.
 class DialogsLoadedOnUse final : public IPlatformDialogs {
 public:
@@ -47,7 +42,7 @@ public:
 private:
     IPlatformDialogs* real() {
         std::call_once(m_made, [this] {
-            if (const DialogToolkitTable* table = Load()) {
+            if (const DialogToolkitTable* table = g_module.table()) {
                 m_real = table->createDialogs();
             }
         });
@@ -63,31 +58,31 @@ private:
 std::unique_ptr<IPlatformDialogs> CreatePlatformDialogs() { return std::make_unique<DialogsLoadedOnUse>(); }
 
 bool EnsureGtk() {
-    const DialogToolkitTable* table = Load();
+    const DialogToolkitTable* table = g_module.table();
     return table != nullptr && table->ensureGtk();
 }
 
 void ProcessPendingEvents() {
-    if (const DialogToolkitTable* table = Loaded()) {
+    if (const DialogToolkitTable* table = g_module.tableIfOpen()) {
         table->processPendingEvents();
     }
 }
 
 void CloseOpenDialogs() {
     // Before the module is loaded no dialog can be open.
-    if (const DialogToolkitTable* table = Loaded()) {
+    if (const DialogToolkitTable* table = g_module.tableIfOpen()) {
         table->closeOpenDialogs();
     }
 }
 
 std::optional<int> ShowMessageDialog(const std::wstring& text, const std::wstring& caption, MessageIcon icon,
                                      const std::vector<MessageButton>& buttons, std::optional<int> dismissResult) {
-    const DialogToolkitTable* table = Load();
+    const DialogToolkitTable* table = g_module.table();
     return table != nullptr ? table->showMessageDialog(text, caption, icon, buttons, dismissResult) : std::nullopt;
 }
 
 std::string GtkLibraryVersion() {
-    const DialogToolkitTable* table = Loaded();
+    const DialogToolkitTable* table = g_module.tableIfOpen();
     return table != nullptr ? table->libraryVersion() : std::string();
 }
 

@@ -5,11 +5,7 @@
 
 namespace orb::platform {
 
-std::string ToUtf8(std::wstring_view text) {
-    std::string out;
-    unicode::EncodeUtf8(out, text);
-    return out;
-}
+std::string ToUtf8(std::wstring_view text) { return unicode::ToUtf8(text); }
 
 std::wstring FromUtf8(std::string_view text) {
     std::wstring out;

@@ -14,12 +14,6 @@ namespace orb::platform {
 
 namespace {
 
-std::string ToUtf8(const std::wstring& text) {
-    std::string out;
-    unicode::EncodeUtf8(out, text);
-    return out;
-}
-
 std::vector<platform::MessageButton> ButtonsFor(unsigned flags) {
     switch (flags & MB_TYPEMASK) {
     case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "キャンセル"}};
@@ -114,8 +108,8 @@ std::optional<int> ShowSdlMessageBox(const std::string& text, const std::string&
 int ShowPlatformMessageBox(const std::wstring& text, const std::wstring& caption, unsigned flags) {
     // The box may tell the user to read the log: it is complete on disk while the box is up.
     FlushLog();
-    const std::string utf8Text = ToUtf8(text);
-    const std::string utf8Caption = ToUtf8(caption);
+    const std::string utf8Text = unicode::ToUtf8(text);
+    const std::string utf8Caption = unicode::ToUtf8(caption);
     std::fprintf(stderr, "[%s] %s\n", utf8Caption.c_str(), utf8Text.c_str());
     std::fflush(stderr);
 
