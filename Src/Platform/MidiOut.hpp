@@ -52,9 +52,17 @@ struct MidiOutSettings {
     std::string outputFile;
 };
 
+// What the MIDI output has to say for the engine's log: the real reason of a failure, the set-up
+// that opened, the synthesiser's own messages. The text is UTF-8 (paths as their bytes).
+enum class MidiOutLogLevel { Fail, Info, Debug };
+using MidiOutLog = void (*)(MidiOutLogLevel level, const std::string& text);
+// Where the output reports from now on (any thread may report, the synthesiser's own threads
+// included). The MIDI subsystem sets it before it opens the output; until then nothing is said.
+void SetMidiOutLog(MidiOutLog log);
+
 // Opens this platform's General MIDI output: the built-in synthesiser sounding through the
 // desktop's audio output, or as the settings say. When it cannot, the real reason (the
-// SoundFont's path, the audio driver's name and what went wrong) is logged at fail level
+// SoundFont's path, the audio driver's name and what went wrong) is reported at fail level
 // before the result is returned.
 MidiOutOpening OpenSystemMidiOutput(const MidiOutSettings& settings = {});
 

@@ -2,6 +2,7 @@
 // audio driver (this machine has no sound card).
 
 #include "Audio/Midi/CMidi.hpp"
+#include "Audio/Midi/MidiOutLog.hpp"
 #include "Core/Config/INIReader.hpp"
 #include "Platform/FluidSynth/FluidSynthOutput.hpp"
 #include "SmfBytes.hpp"
@@ -16,6 +17,12 @@
 namespace {
 
 using namespace midi_test;
+
+// The synthesiser reports to the engine's log, as it does when the MIDI subsystem opens it.
+class ReportsToLog : public ::testing::Environment {
+    void SetUp() override { orb::SendMidiOutputReportsToLog(); }
+};
+const ::testing::Environment* const g_reportsToLog = ::testing::AddGlobalTestEnvironment(new ReportsToLog);
 
 TEST(FluidSynthOutput, DefaultsNameTheGeneralMidiSoundFontAndDrivers) {
     const orb::platform::FluidSynthOptions options = orb::platform::DefaultFluidSynthOptions();

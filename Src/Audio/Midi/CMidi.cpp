@@ -1,5 +1,6 @@
 #include "Audio/Midi/CMidi.hpp"
 
+#include "Audio/Midi/MidiOutLog.hpp"
 #include "Audio/Midi/SmfReader.hpp"
 #include "Core/Config/INIReader.hpp"
 #include "Orbel/Log.hpp"
@@ -27,6 +28,7 @@ platform::MidiOutSettings SettingsFrom(const INIReader* config) {
 }
 
 platform::MidiOutOpening OpenSynthesiser(const INIReader* config) {
+    SendMidiOutputReportsToLog();
     platform::MidiOutOpening opening = platform::OpenSystemMidiOutput(SettingsFrom(config));
     if (opening.result == platform::MidiOutResult::Ok) {
         AddLibraryCredit(L"FluidSynth", NarrowToWide(platform::FluidSynthVersion()));

@@ -1,11 +1,9 @@
 #include "Platform/FluidSynth/FluidSynthOutput.hpp"
 
-#include "Orbel/Log.hpp"
-#include "Orbel/Text.hpp"
-
 #include "Platform/FluidSynth/FluidSynthLibrary.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -94,6 +92,14 @@ private:
 constexpr int kLowLatencyPeriodSize = 256;
 constexpr int kAlsaPeriods = 3;
 
+std::atomic<MidiOutLog> g_log{nullptr};
+
+void Report(MidiOutLogLevel level, const std::string& text) {
+    if (MidiOutLog log = g_log.load(std::memory_order_acquire)) {
+        log(level, text);
+    }
+}
+
 // What FluidSynth says while this thread opens an output, kept to be logged with the reason.
 thread_local std::vector<std::string>* t_messages = nullptr;
 
@@ -106,15 +112,15 @@ public:
 
     void clear() { m_messages.clear(); }
     // The messages since the last clear, joined; `otherwise` when there were none.
-    std::wstring text(const wchar_t* otherwise) const {
-        std::wstring out;
+    std::string text(const char* otherwise) const {
+        std::string out;
         for (const std::string& message : m_messages) {
             if (!out.empty()) {
-                out += L"; ";
+                out += "; ";
             }
-            out += NarrowToWide(message);
+            out += message;
         }
-        return out.empty() ? std::wstring(otherwise) : out;
+        return out.empty() ? std::string(otherwise) : out;
     }
 
 private:
@@ -128,7 +134,7 @@ void ForwardFluidSynthMessage(int level, const char* message, void*) {
     if (t_messages && level <= FLUID_ERR) {
         t_messages->push_back(text);
     }
-    Log(LogLevel::Debug, L"FluidSynth: ", NarrowToWide(text));
+    Report(MidiOutLogLevel::Debug, "FluidSynth: " + text);
 }
 
 void ForwardFluidSynthLog() {
@@ -163,36 +169,36 @@ std::vector<std::string> DriversOf(fluid_settings_t* settings) {
     return names;
 }
 
-std::wstring Quoted(const std::string& text) { return L"\"" + NarrowToWide(text) + L"\""; }
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 // Loads the first SoundFont that loads; logs why each one tried did not when none does.
 std::optional<std::string> LoadFirstSoundFont(fluid_synth_t* synth, const std::vector<std::string>& soundFonts,
                                               MessageCapture& capture) {
-    std::vector<std::wstring> reasons;
+    std::vector<std::string> reasons;
     for (const std::string& path : soundFonts) {
         std::error_code error;
         const std::filesystem::file_status status = std::filesystem::status(path, error);
-        std::wstring reason;
+        std::string reason;
         if (!std::filesystem::exists(status)) {
-            reason = L"no such file";
+            reason = "no such file";
         } else if (!std::filesystem::is_regular_file(status)) {
-            reason = L"not a file";
+            reason = "not a file";
         } else if (!Fs().fluid_is_soundfont(path.c_str())) {
-            reason = L"not a SoundFont file";
+            reason = "not a SoundFont file";
         } else {
             capture.clear();
             if (Fs().fluid_synth_sfload(synth, path.c_str(), 1) != FLUID_FAILED) {
                 return path;
             }
-            reason = capture.text(L"FluidSynth cannot load it");
+            reason = capture.text("FluidSynth cannot load it");
         }
-        reasons.push_back(L"SoundFont " + Quoted(path) + L" not loaded: " + reason);
+        reasons.push_back("SoundFont " + Quoted(path) + " not loaded: " + reason);
     }
     if (reasons.empty()) {
-        reasons.push_back(L"no SoundFont was named");
+        reasons.push_back("no SoundFont was named");
     }
-    for (const std::wstring& reason : reasons) {
-        Log(LogLevel::Fail, L"MIDI: ", reason);
+    for (const std::string& reason : reasons) {
+        Report(MidiOutLogLevel::Fail, "MIDI: " + reason);
     }
     return std::nullopt;
 }
@@ -229,33 +235,33 @@ struct OpenedDriver {
 OpenedDriver OpenFirstAudioDriver(fluid_settings_t* settings, fluid_synth_t* synth, const FluidSynthOptions& options,
                                   MessageCapture& capture) {
     const std::vector<std::string> built = DriversOf(settings);
-    std::wstring builtList;
+    std::string builtList;
     for (const std::string& name : built) {
-        builtList += (builtList.empty() ? L"" : L", ") + NarrowToWide(name);
+        builtList += (builtList.empty() ? "" : ", ") + name;
     }
-    std::vector<std::wstring> reasons;
+    std::vector<std::string> reasons;
     for (const std::string& name : options.audioDrivers) {
         if (std::find(built.begin(), built.end(), name) == built.end()) {
-            reasons.push_back(L"audio driver " + Quoted(name) + L" is not in this build of FluidSynth (it has " +
-                              builtList + L")");
+            reasons.push_back("audio driver " + Quoted(name) + " is not in this build of FluidSynth (it has " +
+                              builtList + ")");
             continue;
         }
         SetUpDriver(settings, name, options);
         capture.clear();
         if (fluid_audio_driver_t* driver = Fs().new_fluid_audio_driver(settings, synth)) {
-            for (const std::wstring& reason : reasons) {
-                Log(LogLevel::Debug, L"MIDI: ", reason);
+            for (const std::string& reason : reasons) {
+                Report(MidiOutLogLevel::Debug, "MIDI: " + reason);
             }
             return {driver, name};
         }
-        reasons.push_back(L"audio driver " + Quoted(name) + L" could not start: " +
-                          capture.text(L"FluidSynth gave no reason"));
+        reasons.push_back("audio driver " + Quoted(name) + " could not start: " +
+                          capture.text("FluidSynth gave no reason"));
     }
     if (reasons.empty()) {
-        reasons.push_back(L"no audio driver was named");
+        reasons.push_back("no audio driver was named");
     }
-    for (const std::wstring& reason : reasons) {
-        Log(LogLevel::Fail, L"MIDI: ", reason);
+    for (const std::string& reason : reasons) {
+        Report(MidiOutLogLevel::Fail, "MIDI: " + reason);
     }
     return {};
 }
@@ -268,15 +274,18 @@ void LogSetUp(fluid_settings_t* settings, const std::string& driver, const std::
     Fs().fluid_settings_getnum(settings, "synth.sample-rate", &rate);
     Fs().fluid_settings_getint(settings, "audio.period-size", &periodSize);
     Fs().fluid_settings_getint(settings, "audio.periods", &periods);
-    std::wstring where = driver == "file" ? L" into " + Quoted(options.audioFile.empty() ? "fluidsynth.wav"
-                                                                                       : options.audioFile)
-                                          : std::wstring();
-    Log(LogLevel::Info, L"MIDI: FluidSynth sounds through the ", Quoted(driver), L" audio driver", where, L" at ",
-        static_cast<int>(rate), L" Hz, period ", periodSize, L" frames",
-        driver == "alsa" ? L" × " + std::to_wstring(periods) : std::wstring(), L", SoundFont ", Quoted(soundFont));
+    const std::string where =
+        driver == "file" ? " into " + Quoted(options.audioFile.empty() ? "fluidsynth.wav" : options.audioFile) : "";
+    Report(MidiOutLogLevel::Info, "MIDI: FluidSynth sounds through the " + Quoted(driver) + " audio driver" + where +
+                                      " at " + std::to_string(static_cast<int>(rate)) + " Hz, period " +
+                                      std::to_string(periodSize) + " frames" +
+                                      (driver == "alsa" ? " × " + std::to_string(periods) : "") + ", SoundFont " +
+                                      Quoted(soundFont));
 }
 
 } // namespace
+
+void SetMidiOutLog(MidiOutLog log) { g_log.store(log, std::memory_order_release); }
 
 FluidSynthOptions DefaultFluidSynthOptions() {
     FluidSynthOptions options;
@@ -322,7 +331,7 @@ std::vector<std::string> FluidSynthAudioDrivers() {
 MidiOutOpening OpenFluidSynthOutput(const FluidSynthOptions& options) {
     MidiOutOpening opening;
     if (!LoadFluidSynth()) {
-        Log(LogLevel::Fail, L"MIDI: FluidSynth cannot be loaded: ", NarrowToWide(LoadFluidSynthError()));
+        Report(MidiOutLogLevel::Fail, "MIDI: FluidSynth cannot be loaded: " + LoadFluidSynthError());
         opening.result = MidiOutResult::NoDevice;
         return opening;
     }
@@ -332,8 +341,7 @@ MidiOutOpening OpenFluidSynthOutput(const FluidSynthOptions& options) {
     fluid_synth_t* synth = settings ? Fs().new_fluid_synth(settings) : nullptr;
     fluid_midi_event_t* event = synth ? Fs().new_fluid_midi_event() : nullptr;
     if (!event) {
-        Log(LogLevel::Fail, L"MIDI: FluidSynth cannot create its synthesiser: ",
-            capture.text(L"out of memory"));
+        Report(MidiOutLogLevel::Fail, "MIDI: FluidSynth cannot create its synthesiser: " + capture.text("out of memory"));
         if (synth) {
             Fs().delete_fluid_synth(synth);
         }
