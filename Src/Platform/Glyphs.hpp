@@ -4,6 +4,8 @@
 // face by family name (or by a file already registered under a name of the engine's own) at a
 // cell height, and rasterises glyphs into 17-level coverage bitmaps (0 = empty, 16 = full).
 //
+// Names and paths are UTF-8, as fontconfig and FreeType take them.
+//
 // Bitmaps are row-major, top row first, one byte per pixel, each row padded with zero bytes to
 // a multiple of 4 bytes. Used from one thread at a time.
 
@@ -19,7 +21,7 @@ inline constexpr std::uint8_t MaxCoverage = 16;
 
 // Adds a font file to the fonts this process can find by family name (nothing is installed
 // for other processes). False when the file does not exist or is not a font.
-bool RegisterFontFile(const std::wstring& path);
+bool RegisterFontFile(const std::string& path);
 
 // Cell metrics of a face opened at a cell height: ascent + descent = height.
 struct FaceMetrics {
@@ -54,15 +56,15 @@ public:
     // its own name). Otherwise `familyName` is matched through fontconfig, which substitutes
     // an installed font (preferring Japanese coverage) when no family of that name exists.
     // Null when no face can be opened or cellHeight is not positive.
-    static std::unique_ptr<GlyphFace> open(const std::wstring& familyName, std::int32_t cellHeight,
-                                           const std::wstring& filePath = {});
+    static std::unique_ptr<GlyphFace> open(const std::string& familyName, std::int32_t cellHeight,
+                                           const std::string& filePath = {});
 
     virtual ~GlyphFace() = default;
 
     virtual const FaceMetrics& metrics() const = 0;
     // The family name of the file that was opened, and its path.
-    virtual const std::wstring& resolvedFamily() const = 0;
-    virtual const std::wstring& resolvedFile() const = 0;
+    virtual const std::string& resolvedFamily() const = 0;
+    virtual const std::string& resolvedFile() const = 0;
     // True when the face maps the code point to a glyph of its own (not the missing-glyph box).
     virtual bool hasGlyph(char32_t codePoint) const = 0;
 

@@ -5,6 +5,7 @@
 #include "FontTestSupport.hpp"
 #include "platform_freetype/FontconfigLeakSuppression.hpp"
 #include "Graphics/Font/CFont.hpp"
+#include "Orbel/Text.hpp"
 
 namespace {
 
@@ -148,13 +149,13 @@ TEST_F(CFontTest, TableNamesOpenTheFilesLaidIntoTheEngineFolder) {
         const std::uint32_t id = fonts.createFont(fonts.getTypefaceName(typeface), 15);
         auto font = fonts.findForTesting(id);
         ASSERT_NE(font, nullptr);
-        EXPECT_EQ(font->face->resolvedFile(), file);
+        EXPECT_EQ(orb::NarrowToWide(font->face->resolvedFile()), file);
         EXPECT_EQ(font->metrics.height, 30);
     }
     // Also by name alone, without asking for the typeface first.
     auto bold = fonts.findForTesting(fonts.createFont(L"M+ 1p bold", 15));
     ASSERT_NE(bold, nullptr);
-    EXPECT_EQ(bold->face->resolvedFile(), L"engine/fonts/mplus/mplus-1p-bold.ttf");
+    EXPECT_EQ(orb::NarrowToWide(bold->face->resolvedFile()), L"engine/fonts/mplus/mplus-1p-bold.ttf");
 }
 
 TEST_F(CFontTest, NewlineAndTabRules) {

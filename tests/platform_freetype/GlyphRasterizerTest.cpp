@@ -21,7 +21,6 @@ using orb::platform::GlyphMetrics;
 const std::string UmePlus = "/usr/share/fonts/truetype/umeplus/umeplus-p-gothic.ttf";
 const std::string MPlusRegular = "/usr/share/fonts/opentype/mplus/Mplus1-Regular.otf";
 
-std::wstring Wide(const std::string& s) { return std::wstring(s.begin(), s.end()); }
 
 // FreeType used directly, scaled by the same rule: OS/2 win ascent + descent = cell height.
 class ReferenceFace {
@@ -74,7 +73,7 @@ const MetricsCase MetricsCases[] = {
 TEST(GlyphFaceMetrics, CellHeightIsTwiceTheSizeSplitByWinMetrics) {
     for (const MetricsCase& c : MetricsCases) {
         SCOPED_TRACE(c.file + " size " + std::to_string(c.size));
-        auto face = orb::platform::GlyphFace::open(L"", 2 * c.size, Wide(c.file));
+        auto face = orb::platform::GlyphFace::open("", 2 * c.size, c.file);
         ASSERT_NE(face, nullptr);
         EXPECT_EQ(face->metrics().height, c.height);
         EXPECT_EQ(face->metrics().ascent, c.ascent);
@@ -88,7 +87,7 @@ TEST(GlyphFaceMetrics, CellHeightIsTwiceTheSizeSplitByWinMetrics) {
 TEST(GlyphFaceGlyphs, MatchFreeTypeQuantisedTo17Levels) {
     const std::u32string text = U"Ag,j あ漢字\U0001F600~";
     for (const std::string& file : {UmePlus, MPlusRegular}) {
-        auto face = orb::platform::GlyphFace::open(L"", 30, Wide(file));
+        auto face = orb::platform::GlyphFace::open("", 30, file);
         ASSERT_NE(face, nullptr);
         ReferenceFace reference(file, 30);
         for (char32_t c : text) {
@@ -125,7 +124,7 @@ TEST(GlyphFaceGlyphs, MatchFreeTypeQuantisedTo17Levels) {
 }
 
 TEST(GlyphFaceGlyphs, SpaceHasAdvanceButNoBitmap) {
-    auto face = orb::platform::GlyphFace::open(L"", 30, Wide(UmePlus));
+    auto face = orb::platform::GlyphFace::open("", 30, UmePlus);
     ASSERT_NE(face, nullptr);
     orb::platform::GlyphMetrics gm;
     EXPECT_EQ(face->glyph(U' ', gm, nullptr, 0), 0);
@@ -133,7 +132,7 @@ TEST(GlyphFaceGlyphs, SpaceHasAdvanceButNoBitmap) {
 }
 
 TEST(GlyphFaceGlyphs, FullCoverageReachesLevel16) {
-    auto face = orb::platform::GlyphFace::open(L"", 60, Wide(UmePlus));
+    auto face = orb::platform::GlyphFace::open("", 60, UmePlus);
     ASSERT_NE(face, nullptr);
     orb::platform::GlyphMetrics gm;
     const std::int64_t size = face->glyph(U'■', gm, nullptr, 0);
@@ -148,7 +147,7 @@ TEST(GlyphFaceGlyphs, FullCoverageReachesLevel16) {
 }
 
 TEST(GlyphFaceLookup, MissingFamilyIsSubstitutedByAJapaneseFace) {
-    auto face = orb::platform::GlyphFace::open(L"Meiryo", 48);
+    auto face = orb::platform::GlyphFace::open("Meiryo", 48);
     ASSERT_NE(face, nullptr);
     EXPECT_EQ(face->metrics().height, 48);
     for (char32_t c : std::u32string(U"あア漢")) {
@@ -158,26 +157,26 @@ TEST(GlyphFaceLookup, MissingFamilyIsSubstitutedByAJapaneseFace) {
 }
 
 TEST(GlyphFaceLookup, InstalledFamilyIsFoundByName) {
-    auto face = orb::platform::GlyphFace::open(L"UmePlus P Gothic", 30);
+    auto face = orb::platform::GlyphFace::open("UmePlus P Gothic", 30);
     ASSERT_NE(face, nullptr);
-    EXPECT_EQ(face->resolvedFamily(), L"UmePlus P Gothic");
+    EXPECT_EQ(face->resolvedFamily(), "UmePlus P Gothic");
 }
 
 TEST(GlyphFaceLookup, BadInputGivesNoFace) {
-    EXPECT_EQ(orb::platform::GlyphFace::open(L"", 30, L"/nonexistent/font.ttf"), nullptr);
-    EXPECT_EQ(orb::platform::GlyphFace::open(L"UmePlus P Gothic", 0), nullptr);
-    EXPECT_EQ(orb::platform::GlyphFace::open(L"UmePlus P Gothic", -4), nullptr);
+    EXPECT_EQ(orb::platform::GlyphFace::open("", 30, "/nonexistent/font.ttf"), nullptr);
+    EXPECT_EQ(orb::platform::GlyphFace::open("UmePlus P Gothic", 0), nullptr);
+    EXPECT_EQ(orb::platform::GlyphFace::open("UmePlus P Gothic", -4), nullptr);
 }
 
 TEST(FontRegistration, OnlyExistingFontFilesRegister) {
-    EXPECT_FALSE(orb::platform::RegisterFontFile(L"/nonexistent/font.ttf"));
-    EXPECT_FALSE(orb::platform::RegisterFontFile(L""));
-    EXPECT_FALSE(orb::platform::RegisterFontFile(L"/tmp"));
+    EXPECT_FALSE(orb::platform::RegisterFontFile("/nonexistent/font.ttf"));
+    EXPECT_FALSE(orb::platform::RegisterFontFile(""));
+    EXPECT_FALSE(orb::platform::RegisterFontFile("/tmp"));
     const std::string notAFont = testing::TempDir() + "not-a-font.ttf";
     std::ofstream(notAFont) << "plain text, not a font";
-    EXPECT_FALSE(orb::platform::RegisterFontFile(Wide(notAFont)));
+    EXPECT_FALSE(orb::platform::RegisterFontFile(notAFont));
     std::remove(notAFont.c_str());
-    EXPECT_TRUE(orb::platform::RegisterFontFile(Wide(MPlusRegular)));
+    EXPECT_TRUE(orb::platform::RegisterFontFile(MPlusRegular));
 }
 
 } // namespace

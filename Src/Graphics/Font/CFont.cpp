@@ -10,6 +10,7 @@
 #include "Orbel/Log.hpp"
 #include "Orbel/Text.hpp"
 #include "Platform/LibraryVersions.hpp"
+#include "Text/Unicode.hpp"
 #include "Core/Log/LibraryCredits.hpp"
 #include "Graphics/GraphicsServices.hpp"
 
@@ -89,7 +90,7 @@ bool CFont::registerFont(const std::wstring& path, bool silent) {
         Log(LogLevel::Warning, L"フォント ", Quote, path, Quote, L" はすでにシステムに登録されています。");
         return true;
     }
-    if (platform::RegisterFontFile(path)) {
+    if (platform::RegisterFontFile(unicode::ToUtf8(path))) {
         m_registered.insert(path);
         return true;
     }

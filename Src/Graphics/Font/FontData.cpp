@@ -1,6 +1,7 @@
 #include "Graphics/Font/FontData.hpp"
 
 #include "Orbel/Log.hpp"
+#include "Text/Unicode.hpp"
 
 namespace orb {
 
@@ -28,7 +29,7 @@ std::shared_ptr<FontData> FontData::Build(const std::wstring& name, std::int32_t
         return font;
     }
     // The requested height is the cell height, twice the size.
-    font->face = platform::GlyphFace::open(name, 2 * size, file);
+    font->face = platform::GlyphFace::open(unicode::ToUtf8(name), 2 * size, unicode::ToUtf8(file));
     if (!font->face) {
         return font;
     }

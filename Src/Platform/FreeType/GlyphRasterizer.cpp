@@ -1,5 +1,4 @@
 #include "Platform/Glyphs.hpp"
-#include "Text/Unicode.hpp"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -7,8 +6,6 @@
 #include <fontconfig/fontconfig.h>
 
 #include <sys/stat.h>
-
-#include "Text/Unicode.hpp"
 
 #include <cmath>
 #include <cstdlib>
@@ -18,20 +15,6 @@
 
 namespace orb::platform {
 namespace {
-
-std::string ToUtf8(const std::wstring& text) {
-    std::string out;
-    unicode::EncodeUtf8(out, text);
-    return out;
-}
-
-std::wstring FromUtf8(const char* text) {
-    std::wstring out;
-    if (text != nullptr) {
-        unicode::DecodeUtf8Lenient(text, out);
-    }
-    return out;
-}
 
 // One FreeType library for the process, kept alive by every face opened from it.
 class Library {
@@ -95,7 +78,7 @@ bool IsScalableFont(const std::string& path) {
 }
 
 // The file and face index fontconfig picks for a family name.
-bool MatchFamily(const std::string& family, std::string& file, int& index, std::wstring& resolvedFamily) {
+bool MatchFamily(const std::string& family, std::string& file, int& index, std::string& resolvedFamily) {
     if (!InitFontconfig()) {
         return false;
     }
@@ -124,7 +107,7 @@ bool MatchFamily(const std::string& family, std::string& file, int& index, std::
         FcPatternGetInteger(match, FC_INDEX, 0, &index);
         FcChar8* matchedFamily = nullptr;
         if (FcPatternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch) {
-            resolvedFamily = FromUtf8(reinterpret_cast<const char*>(matchedFamily));
+            resolvedFamily = reinterpret_cast<const char*>(matchedFamily);
         }
         found = true;
     }
@@ -139,7 +122,7 @@ std::uint8_t Quantise(unsigned grey) {
 
 class FreeTypeFace final : public GlyphFace {
 public:
-    FreeTypeFace(std::shared_ptr<Library> library, FT_Face face, std::wstring family, std::wstring file)
+    FreeTypeFace(std::shared_ptr<Library> library, FT_Face face, std::string family, std::string file)
         : m_library(std::move(library)), m_face(face), m_family(std::move(family)), m_file(std::move(file)) {}
 
     ~FreeTypeFace() override { FT_Done_Face(m_face); }
@@ -175,8 +158,8 @@ public:
     }
 
     const FaceMetrics& metrics() const override { return m_metrics; }
-    const std::wstring& resolvedFamily() const override { return m_family; }
-    const std::wstring& resolvedFile() const override { return m_file; }
+    const std::string& resolvedFamily() const override { return m_family; }
+    const std::string& resolvedFile() const override { return m_file; }
 
     bool hasGlyph(char32_t codePoint) const override { return FT_Get_Char_Index(m_face, codePoint) != 0; }
 
@@ -240,8 +223,8 @@ private:
 
     std::shared_ptr<Library> m_library;
     FT_Face m_face;
-    std::wstring m_family;
-    std::wstring m_file;
+    std::string m_family;
+    std::string m_file;
     FaceMetrics m_metrics;
     bool m_lastValid = false;
     char32_t m_lastCodePoint = 0;
@@ -251,8 +234,7 @@ private:
 
 } // namespace
 
-bool RegisterFontFile(const std::wstring& path) {
-    const std::string file = ToUtf8(path);
+bool RegisterFontFile(const std::string& file) {
     if (file.empty() || !IsRegularFile(file) || !IsScalableFont(file) || !InitFontconfig()) {
         return false;
     }
@@ -266,8 +248,8 @@ bool RegisterFontFile(const std::wstring& path) {
     return added;
 }
 
-std::unique_ptr<GlyphFace> GlyphFace::open(const std::wstring& familyName, std::int32_t cellHeight,
-                                           const std::wstring& filePath) {
+std::unique_ptr<GlyphFace> GlyphFace::open(const std::string& familyName, std::int32_t cellHeight,
+                                           const std::string& filePath) {
     if (cellHeight <= 0) {
         return nullptr;
     }
@@ -277,10 +259,10 @@ std::unique_ptr<GlyphFace> GlyphFace::open(const std::wstring& familyName, std::
     }
     std::string file;
     int index = 0;
-    std::wstring family;
+    std::string family;
     if (!filePath.empty()) {
-        file = ToUtf8(filePath);
-    } else if (!MatchFamily(ToUtf8(familyName), file, index, family)) {
+        file = filePath;
+    } else if (!MatchFamily(familyName, file, index, family)) {
         return nullptr;
     }
     FT_Face face = nullptr;
@@ -292,9 +274,9 @@ std::unique_ptr<GlyphFace> GlyphFace::open(const std::wstring& familyName, std::
         return nullptr;
     }
     if (family.empty() && face->family_name != nullptr) {
-        family = FromUtf8(face->family_name);
+        family = face->family_name;
     }
-    auto result = std::make_unique<FreeTypeFace>(std::move(library), face, std::move(family), FromUtf8(file.c_str()));
+    auto result = std::make_unique<FreeTypeFace>(std::move(library), face, std::move(family), file);
     if (!result->scale(cellHeight)) {
         return nullptr;
     }
