@@ -11,6 +11,7 @@
 #include "FileSystem/NativePath.hpp"
 #include "Orbel/FileSystem.hpp"
 #include "Orbel/Log.hpp"
+#include "Text/LocalTime.hpp"
 
 namespace orb::FileSystem {
 
@@ -226,19 +227,7 @@ std::optional<DateTime> LastWriteTime(const std::wstring& path) {
     struct stat info {};
     if (::stat(native.c_str(), &info) != 0)
         return std::nullopt;
-    std::tm local{};
-    const std::time_t seconds = info.st_mtim.tv_sec;
-    if (::localtime_r(&seconds, &local) == nullptr)
-        return std::nullopt;
-    DateTime t;
-    t.year = local.tm_year + 1900;
-    t.month = local.tm_mon + 1;
-    t.day = local.tm_mday;
-    t.hour = local.tm_hour;
-    t.minute = local.tm_min;
-    t.second = local.tm_sec;
-    t.millisecond = static_cast<std::int32_t>(info.st_mtim.tv_nsec / 1000000);
-    return t;
+    return LocalDateTime(info.st_mtim.tv_sec, static_cast<std::int32_t>(info.st_mtim.tv_nsec / 1000000));
 }
 
 } // namespace orb::FileSystem

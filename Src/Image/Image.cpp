@@ -86,17 +86,24 @@ void Image::clear() {
 
 void Image::fill(Color color) { std::fill(begin(), end(), color); }
 
-void Image::resize(std::uint32_t width, std::uint32_t height) {
-    if (width == 0 || height == 0) {
-        clear();
-        return;
-    }
-    if (width == m_width && height == m_height) {
-        return;
+namespace {
+// The pixel count of an image's new size, or 0 when the resize is done already: a size without
+// pixels (or with too many to count) leaves the image empty, its own size leaves it as it is.
+std::size_t PixelCountForResize(Image& image, std::uint32_t width, std::uint32_t height) {
+    if (width != 0 && height != 0 && width == image.width() && height == image.height()) {
+        return 0;
     }
     const std::size_t count = PixelCount(width, height);
     if (count == 0) {
-        clear();
+        image.clear();
+    }
+    return count;
+}
+} // namespace
+
+void Image::resize(std::uint32_t width, std::uint32_t height) {
+    const std::size_t count = PixelCountForResize(*this, width, height);
+    if (count == 0) {
         return;
     }
     // Pixels keep their values in index order; new ones are left as they come.
@@ -114,16 +121,8 @@ void Image::resize(std::uint32_t width, std::uint32_t height) {
 }
 
 void Image::resize(std::uint32_t width, std::uint32_t height, Color color) {
-    if (width == 0 || height == 0) {
-        clear();
-        return;
-    }
-    if (width == m_width && height == m_height) {
-        return;
-    }
-    const std::size_t count = PixelCount(width, height);
+    const std::size_t count = PixelCountForResize(*this, width, height);
     if (count == 0) {
-        clear();
         return;
     }
     // Transparent black comes from zero-filled memory, untouched until written.

@@ -26,8 +26,7 @@ void Line::paint(Image& image, int thickness, Color color) const {
     };
     const platform::PixelRows rows{reinterpret_cast<std::uint8_t*>(image.data()), static_cast<int>(image.width()),
                                    static_cast<int>(image.height()), image.stride()};
-    const double colour[4] = {static_cast<double>(color.r), static_cast<double>(color.g),
-                              static_cast<double>(color.b), static_cast<double>(color.a)};
+    const std::uint8_t colour[4] = {color.r, color.g, color.b, color.a};
     // Thickness 0 draws the same one-pixel line as 1 (this OpenCV refuses 0 itself).
     platform::PaintPixelLine(rows, toInt(begin.x), toInt(begin.y), toInt(end.x), toInt(end.y), colour,
                              thickness == 0 ? 1 : thickness);

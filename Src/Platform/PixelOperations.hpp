@@ -24,9 +24,9 @@ struct PixelRows {
 bool ResamplePixels(const PixelRows& from, const PixelRows& to, int code);
 
 // Paints an 8-connected line from (x0, y0) to (x1, y1), `thickness` pixels wide (at least 1),
-// in the four channel values of `colour` (in the pixels' byte order). Nothing when the module
+// in the four channel bytes of `colour` (in the pixels' byte order). Nothing when the module
 // is missing or OpenCV refuses.
-void PaintPixelLine(const PixelRows& image, int x0, int y0, int x1, int y1, const double (&colour)[4], int thickness);
+void PaintPixelLine(const PixelRows& image, int x0, int y0, int x1, int y1, const std::uint8_t (&colour)[4], int thickness);
 
 // OpenCV's version once the module is loaded; empty before (nothing is loaded to ask).
 std::string PixelLibraryVersion();
@@ -35,7 +35,7 @@ std::string PixelLibraryVersion();
 struct PixelOperationsTable {
     std::uint32_t size;
     bool (*resample)(const PixelRows& from, const PixelRows& to, int code);
-    void (*paintLine)(const PixelRows& image, int x0, int y0, int x1, int y1, const double (&colour)[4],
+    void (*paintLine)(const PixelRows& image, int x0, int y0, int x1, int y1, const std::uint8_t (&colour)[4],
                       int thickness);
     std::string (*version)();
 };

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "Orbel/Text.hpp"
+#include "Text/LocalTime.hpp"
 
 namespace orb {
 
@@ -106,8 +107,13 @@ DateTime DateTime::Now() {
     const auto sinceEpoch = now.time_since_epoch();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count() % 1000;
+    return LocalDateTime(seconds, static_cast<std::int32_t>(ms < 0 ? ms + 1000 : ms)).value_or(DateTime{});
+}
+
+std::optional<DateTime> LocalDateTime(std::time_t seconds, std::int32_t millisecond) {
     std::tm local{};
-    localtime_r(&seconds, &local);
+    if (::localtime_r(&seconds, &local) == nullptr)
+        return std::nullopt;
     DateTime t;
     t.year = local.tm_year + 1900;
     t.month = local.tm_mon + 1;
@@ -115,7 +121,7 @@ DateTime DateTime::Now() {
     t.hour = local.tm_hour;
     t.minute = local.tm_min;
     t.second = local.tm_sec;
-    t.millisecond = static_cast<std::int32_t>(ms < 0 ? ms + 1000 : ms);
+    t.millisecond = millisecond;
     return t;
 }
 

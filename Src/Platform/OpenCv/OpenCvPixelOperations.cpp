@@ -22,7 +22,7 @@ bool Resample(const PixelRows& from, const PixelRows& to, int code) {
     }
 }
 
-void PaintLine(const PixelRows& image, int x0, int y0, int x1, int y1, const double (&colour)[4], int thickness) {
+void PaintLine(const PixelRows& image, int x0, int y0, int x1, int y1, const std::uint8_t (&colour)[4], int thickness) {
     try {
         cv::Mat matrix = Wrap(image);
         cv::line(matrix, cv::Point(x0, y0), cv::Point(x1, y1), cv::Scalar(colour[0], colour[1], colour[2], colour[3]),

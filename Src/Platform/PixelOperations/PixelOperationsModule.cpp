@@ -14,7 +14,7 @@ bool ResamplePixels(const PixelRows& from, const PixelRows& to, int code) {
     return table != nullptr && table->resample(from, to, code);
 }
 
-void PaintPixelLine(const PixelRows& image, int x0, int y0, int x1, int y1, const double (&colour)[4], int thickness) {
+void PaintPixelLine(const PixelRows& image, int x0, int y0, int x1, int y1, const std::uint8_t (&colour)[4], int thickness) {
     if (const PixelOperationsTable* table = g_module.table()) {
         table->paintLine(image, x0, y0, x1, y1, colour, thickness);
     }
