@@ -12,7 +12,9 @@
 #       DEPS name the modules whose headers it includes. Its include path is a folder of its own
 #       in the build tree that holds links to exactly those headers: its own, the platform ports
 #       (Src/Platform/*.hpp), those of its DEPS, and the public headers of include/. Including any
-#       other module's header fails to compile.
+#       other module's header fails to compile. A module of the platform layer (Src/Platform and
+#       its folders) may declare no DEPS and does not see include/: it includes only its own
+#       headers, the ports and its libraries.
 #       BACKENDS name modules it needs at link time only (the platform implementations behind
 #       the ports it calls); their headers stay out of reach.
 #       LIBS are third-party link targets, private to the module: their include paths reach no
@@ -66,9 +68,24 @@ function(orb_module name)
         list(APPEND srcs "${anchor}")
     endif()
     add_library(${target} OBJECT ${srcs})
+    # The platform layer (the ports in Src/Platform and the backends in its folders) is the
+    # bottom: it sees its own headers, the ports and its libraries, nothing of the engine and
+    # not the public API.
+    string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${PROJECT_SOURCE_DIR}/Src/Platform/" platform_at)
+    # (The ports and the SDL, GL, GTK and message-box backends are not yet held to it.)
+    if(platform_at EQUAL 0 AND NOT name MATCHES "^platform(_gtk|_sdl|_messagebox|_gl)?$")
+        if(M_DEPS)
+            string(REPLACE ";" ", " shown "${M_DEPS}")
+            message(FATAL_ERROR "platform module '${name}' declares engine modules (${shown}): the platform "
+                                "layer depends on nothing of the engine; hand it what it needs through its port")
+        endif()
+        set(public_headers "")
+    else()
+        set(public_headers "${PROJECT_SOURCE_DIR}/include")
+    endif()
     # The walled include folder is filled in by orb_finish, once every module is known.
     set(wall "${CMAKE_BINARY_DIR}/walls/${name}")
-    target_include_directories(${target} PRIVATE "${wall}" "${PROJECT_SOURCE_DIR}/include")
+    target_include_directories(${target} PRIVATE "${wall}" ${public_headers})
     target_link_libraries(${target} PRIVATE Threads::Threads ${M_LIBS})
     foreach(lib IN LISTS M_LIBS)
         target_link_libraries(${target} INTERFACE "$<LINK_ONLY:${lib}>")
@@ -116,8 +133,6 @@ function(_orb_check_cycles)
     set(done "")
     foreach(start IN LISTS modules)
         # Depth-first walk with an explicit path.
-        set(stack "${start}")
-        set(path "")
         _orb_visit("${start}" "" done)
     endforeach()
 endfunction()

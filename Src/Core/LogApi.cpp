@@ -1,15 +1,19 @@
 #include "Orbel/Log.hpp"
 
-#include "Core/OrbelEngine.hpp"
 #include "Core/DebugOutput.hpp"
+#include "Core/EngineLogger.hpp"
 #include "Core/LogFlush.hpp"
 #include "Core/LogLevels.hpp"
 #include "Core/IOrbelLogger.hpp"
 
+#include <atomic>
+
 namespace orb {
 
 namespace {
-// Without an engine object the entry goes to the debugger output alone, filtered as with the
+std::atomic<IOrbelLogger*> g_engineLogger{nullptr};
+
+// Without an installed logger the entry goes to the debugger output alone, filtered as with the
 // logger's default output level.
 void WriteWithoutLogger(std::int32_t level, const std::wstring& text) {
     if (LogLevelPasses(1, level))
@@ -17,8 +21,12 @@ void WriteWithoutLogger(std::int32_t level, const std::wstring& text) {
 }
 } // namespace
 
+void InstallEngineLogger(IOrbelLogger* logger) { g_engineLogger.store(logger, std::memory_order_release); }
+
+IOrbelLogger* InstalledEngineLogger() { return g_engineLogger.load(std::memory_order_acquire); }
+
 void Log(std::int32_t level, const std::wstring& text) {
-    if (IOrbelLogger* logger = OrbelEngine::GetLogger()) {
+    if (IOrbelLogger* logger = InstalledEngineLogger()) {
         logger->write(text, level);
     } else {
         WriteWithoutLogger(level, text);
@@ -30,7 +38,7 @@ void Log(std::int32_t level, const wchar_t* text) { Log(level, std::wstring(text
 void Log(std::int32_t level, const DateTime& dateTime) { Log(level, dateTime.format(L"yyyy/M/d HH:mm:ss")); }
 
 void LogOnce(std::int32_t level, std::int32_t key, const std::wstring& text) {
-    if (IOrbelLogger* logger = OrbelEngine::GetLogger()) {
+    if (IOrbelLogger* logger = InstalledEngineLogger()) {
         logger->writeOnce(level, text, key);
     } else {
         WriteWithoutLogger(level, text);
@@ -38,12 +46,12 @@ void LogOnce(std::int32_t level, std::int32_t key, const std::wstring& text) {
 }
 
 void FlushLog() {
-    if (IOrbelLogger* logger = OrbelEngine::GetLogger())
+    if (IOrbelLogger* logger = InstalledEngineLogger())
         logger->flush();
 }
 
 void LogRaw(const std::wstring& text) {
-    if (IOrbelLogger* logger = OrbelEngine::GetLogger())
+    if (IOrbelLogger* logger = InstalledEngineLogger())
         logger->writeRaw(text);
 }
 

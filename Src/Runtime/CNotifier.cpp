@@ -1,6 +1,6 @@
 #include "Runtime/CNotifier.hpp"
 
-#include "Core/OrbelEngine.hpp"
+#include "Runtime/OrbelEngine.hpp"
 #include "Runtime/RequestDispatch.hpp"
 #include "Platform/WindowSystem.hpp"
 

@@ -10,7 +10,7 @@
 #include "Orbel/Log.hpp"
 #include "Orbel/Text.hpp"
 #include "Platform/WindowSystem.hpp"
-#include "Core/OrbelEngine.hpp"
+#include "Runtime/OrbelEngine.hpp"
 #include "Runtime/ExitEvents.hpp"
 #include "Runtime/StartupClock.hpp"
 #include "Core/IOrbelNotifier.hpp"

@@ -4,7 +4,7 @@
 #include "Platform/MessageBox.hpp"
 #include "Platform/WindowSystem.hpp"
 #include "Runtime/CNotifier.hpp"
-#include "Core/OrbelEngine.hpp"
+#include "Runtime/OrbelEngine.hpp"
 #include "Runtime/IOrbelSplash.hpp"
 #include "Runtime/IOrbelSystem.hpp"
 #include "Core/IOrbelLogger.hpp"

@@ -24,7 +24,7 @@
 #include "Platform/MessageBox.hpp"
 #include "Platform/WindowSystem.hpp"
 #include "Core/Config/IOrbelConfig.hpp"
-#include "Core/OrbelEngine.hpp"
+#include "Runtime/OrbelEngine.hpp"
 #include "Runtime/IOrbelSplash.hpp"
 #include "Profiler/IOrbelProfiler.hpp"
 #include "Runtime/ValidateEngineFolder.hpp"

@@ -1,5 +1,6 @@
 #include "Runtime/SubsystemLinks.hpp"
-#include "Core/OrbelEngine.hpp"
+#include "Runtime/OrbelEngine.hpp"
+#include "Core/EngineLogger.hpp"
 
 #include "Core/Log/CLogger.hpp"
 #include "Runtime/CSystem.hpp"
@@ -87,6 +88,7 @@ OrbelEngine::OrbelEngine() {
         throw;
     }
     s_instance = this;
+    InstallEngineLogger(m_logger.get());
     ConnectSubsystems();
 }
 
@@ -133,6 +135,7 @@ void OrbelEngine::destroySlots() {
     m_random.reset();
     m_config.reset();
     m_system.reset();
+    InstallEngineLogger(nullptr);
     m_logger.reset();
 }
 

@@ -1,7 +1,7 @@
 #include "Runtime/RequestDispatch.hpp"
 
 #include "Core/IOrbelNotifier.hpp"
-#include "Core/OrbelEngine.hpp"
+#include "Runtime/OrbelEngine.hpp"
 
 namespace orb {
 

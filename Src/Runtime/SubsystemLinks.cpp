@@ -4,11 +4,12 @@
 #include "Audio/Wave/AudioCodecs.hpp"
 #include "Core/Config/IOrbelConfig.hpp"
 #include "Core/IOrbelNotifier.hpp"
-#include "Core/OrbelEngine.hpp"
+#include "Runtime/OrbelEngine.hpp"
 #include "Dialog/IOrbelDialog.hpp"
 #include "Dialog/IOrbelMessageBox.hpp"
 #include "Graphics/GraphicsAccess.hpp"
 #include "Graphics/GraphicsServices.hpp"
+#include "Graphics/IOrbelGraphics.hpp"
 #include "Image/CGDIPlus.hpp"
 #include "Input/IOrbelInput.hpp"
 #include "Orbel/Screenshot.hpp"
@@ -71,7 +72,11 @@ void ConnectSubsystems() {
         InputLinks links;
         links.config = settings;
         links.windowFocused = [window] { return window == nullptr || window->getState().focused; };
-        links.saveScreenshot = [] { Graphics::SaveScreenshot(); };
+        links.saveScreenshot = [] {
+            if (IOrbelGraphics* graphics = OrbelEngine::GetGraphics()) {
+                graphics->requestScreenshot(Graphics::AutomaticScreenshotPath());
+            }
+        };
         input->connect(std::move(links));
     }
 

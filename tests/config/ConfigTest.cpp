@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "Core/Config/CConfig.hpp"
-#include "Core/Config/ConfigValue.hpp"
 #include "filesystem/TempFolder.hpp"
 
 using orb::CConfig;
@@ -110,13 +109,6 @@ TEST_F(EngineFolder, EmptyFileReadsAsAllDefaults) {
     EXPECT_EQ(ReadBytes(folder / "engine/config.ini"), "");
     EXPECT_EQ(config.reader().get(L"Window.iWidth", 640), 640);
     EXPECT_FALSE(config.reader().getOptional(L"Window.iWidth").has_value());
-}
-
-TEST(ConfigValue, WithoutAnEngineGivesTheDefault) {
-    EXPECT_EQ(orb::ConfigValue(L"Window.iWidth", 640), 640);
-    EXPECT_TRUE(orb::ConfigValue(L"Window.bDisplaySplash", true));
-    EXPECT_EQ(orb::ConfigValue(L"D3D11.eDriverType", L""), L"");
-    EXPECT_EQ(orb::ConfigValue(L"D3D11.eDriverType", std::wstring(L"x")), L"x");
 }
 
 } // namespace

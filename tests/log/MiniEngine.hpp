@@ -1,13 +1,14 @@
 #pragma once
 
 // Include from exactly one file of a test program.
-// An engine object holding only a logger (and optionally a configuration), so that the public
-// logging functions reach a real logger in tests. It stands in for the full engine object,
-// whose constructor lives in the runtime module that these tests do not link.
+// An engine object holding only a logger (and optionally a configuration), the logger installed
+// as the engine installs its own, so that the public logging functions reach a real logger in
+// tests. It stands in for the full engine object, whose constructor lives in the module `engine`
+// that these tests do not link.
 
 #include <memory>
 
-#include "Core/OrbelEngine.hpp"
+#include "Runtime/OrbelEngine.hpp"
 #include "Stubs/Asset/IOrbelAddon.hpp"
 #include "Stubs/Asset/IOrbelAsset.hpp"
 #include "Audio/Midi/IOrbelMidi.hpp"
@@ -39,6 +40,7 @@
 #include "Core/IOrbelNotifier.hpp"
 #include "Runtime/IOrbelSplash.hpp"
 #include "Runtime/IOrbelSystem.hpp"
+#include "Core/EngineLogger.hpp"
 #include "Core/IOrbelLogger.hpp"
 #include "Profiler/IOrbelProfiler.hpp"
 #include "Stubs/Scene/IOrbelMesh.hpp"
@@ -54,12 +56,15 @@ OrbelEngine::~OrbelEngine() {
     if (s_instance == this)
         s_instance = nullptr;
     m_config.reset();
+    InstallEngineLogger(nullptr);
     m_logger.reset();
 }
 
 struct OrbelEngineAccess {
     static void SetLogger(OrbelEngine& engine, std::unique_ptr<IOrbelLogger> logger) {
+        InstallEngineLogger(nullptr);
         engine.m_logger = std::move(logger);
+        InstallEngineLogger(engine.m_logger.get());
     }
     static void SetConfig(OrbelEngine& engine, std::unique_ptr<IOrbelConfig> config) {
         engine.m_config = std::move(config);

@@ -4,7 +4,7 @@
 // double in place of a subsystem that would open a window or read the user's files, and then
 // wire the subsystems again with ConnectSubsystems().
 
-#include "Core/OrbelEngine.hpp"
+#include "Runtime/OrbelEngine.hpp"
 
 namespace orb {
 

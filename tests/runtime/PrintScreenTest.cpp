@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "Core/Config/IOrbelConfig.hpp"
-#include "Core/OrbelEngine.hpp"
+#include "Runtime/OrbelEngine.hpp"
 #include "Input/IOrbelInput.hpp"
 #include "Orbel/FileSystem.hpp"
 #include "Orbel/Text.hpp"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "Core/IOrbelNotifier.hpp"
-#include "Core/OrbelEngine.hpp"
+#include "Runtime/OrbelEngine.hpp"
 #include "Dialog/CDialog.hpp"
 #include "Dialog/CMessageBox.hpp"
 #include "Platform/Dialogs.hpp"

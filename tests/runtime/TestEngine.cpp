@@ -7,9 +7,10 @@
 #include "Audio/Wave/IOrbelMF.hpp"
 #include "Audio/Wave/IOrbelMP3.hpp"
 #include "Core/Config/IOrbelConfig.hpp"
+#include "Core/EngineLogger.hpp"
 #include "Core/IOrbelLogger.hpp"
 #include "Core/IOrbelNotifier.hpp"
-#include "Core/OrbelEngine.hpp"
+#include "Runtime/OrbelEngine.hpp"
 #include "Dialog/IOrbelDialog.hpp"
 #include "Dialog/IOrbelMessageBox.hpp"
 #include "Graphics/Font/IOrbelFont.hpp"
@@ -62,6 +63,9 @@ OrbelEngine::~OrbelEngine() {
     m_window.reset();
     m_splash.reset();
     m_system.reset();
+    if (InstalledEngineLogger() == m_logger.get()) {
+        InstallEngineLogger(nullptr);
+    }
     m_logger.reset();
     if (s_instance == this) {
         s_instance = nullptr;

@@ -10,14 +10,30 @@
 #include <string>
 #include <vector>
 
+#include "Core/EngineLogger.hpp"
 #include "Core/IOrbelLogger.hpp"
-#include "Core/OrbelEngine.hpp"
+#include "Runtime/OrbelEngine.hpp"
 
 namespace orb {
 
+// The logger slot: a logger put there is also the one the log functions write to, as the
+// engine's own start-up installs it.
+class LoggerSlot {
+public:
+    explicit LoggerSlot(std::unique_ptr<IOrbelLogger>& slot) : m_slot(slot) {}
+    LoggerSlot& operator=(std::unique_ptr<IOrbelLogger> logger) {
+        m_slot = std::move(logger);
+        InstallEngineLogger(m_slot.get());
+        return *this;
+    }
+
+private:
+    std::unique_ptr<IOrbelLogger>& m_slot;
+};
+
 // The slots a test may fill.
 struct OrbelEngineAccess {
-    static auto& logger(OrbelEngine& e) { return e.m_logger; }
+    static LoggerSlot logger(OrbelEngine& e) { return LoggerSlot(e.m_logger); }
     static auto& system(OrbelEngine& e) { return e.m_system; }
     static auto& splash(OrbelEngine& e) { return e.m_splash; }
     static auto& window(OrbelEngine& e) { return e.m_window; }

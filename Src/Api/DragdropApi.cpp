@@ -1,6 +1,6 @@
 #include "Orbel/Dragdrop.hpp"
 
-#include "Core/OrbelEngine.hpp"
+#include "Runtime/OrbelEngine.hpp"
 #include "Stubs/Desktop/IOrbelDragdrop.hpp"
 
 namespace orb::Dragdrop {

@@ -1,6 +1,6 @@
 #include "Orbel/Window.hpp"
 
-#include "Core/OrbelEngine.hpp"
+#include "Runtime/OrbelEngine.hpp"
 #include "Window/CWindow.hpp"
 
 namespace orb::Window {

@@ -1,6 +1,6 @@
 #include "Orbel/System.hpp"
 
-#include "Core/OrbelEngine.hpp"
+#include "Runtime/OrbelEngine.hpp"
 #include "Runtime/ExitEvents.hpp"
 #include "Runtime/IOrbelSystem.hpp"
 #include "Runtime/ProgramArguments.hpp"

@@ -1,7 +1,7 @@
 #include "Orbel/Font.hpp"
 
 #include "Graphics/Font/IOrbelFont.hpp"
-#include "Core/OrbelEngine.hpp"
+#include "Runtime/OrbelEngine.hpp"
 #include "Graphics/GraphicsServices.hpp"
 
 namespace orb {

@@ -1,7 +1,7 @@
 #include "Orbel/Input.hpp"
 
 #include "Input/IOrbelInput.hpp"
-#include "Core/OrbelEngine.hpp"
+#include "Runtime/OrbelEngine.hpp"
 
 namespace orb {
 
