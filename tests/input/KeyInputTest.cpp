@@ -234,7 +234,7 @@ TEST(InputSnapshot, ThePointerGoesWithTheButtonState) {
                 platform::ReadInputSnapshot(keys, pointer);
                 ASSERT_LT(read, c.reads.size());
                 EXPECT_EQ(keys[0x01] != 0, c.reads[read].first) << "read " << read;
-                EXPECT_EQ(pointer.screenX, c.reads[read].second) << "read " << read;
+                EXPECT_EQ(pointer.clientX, c.reads[read].second) << "read " << read;
                 ++read;
                 break;
             default: FAIL() << e;
@@ -248,7 +248,7 @@ TEST(InputSnapshot, ThePointerGoesWithTheButtonState) {
     platform::SetKeyState(0x01, false);
     platform::RecordPointerMotion(40, 0, false);
     platform::ClearKeyboardState();
-    EXPECT_EQ(platform::ReadPointerState().screenX, 40);
+    EXPECT_EQ(platform::ReadPointerState().clientX, 40);
 }
 
 // Motion events that come one after the other are one move: the point before the move is where
@@ -262,11 +262,11 @@ TEST(InputSnapshot, ARunOfMotionIsOneMove) {
     platform::PointerState p = platform::ReadPointerState();
     EXPECT_TRUE(p.hasPrevious);
     EXPECT_EQ(p.previousX, 100);
-    EXPECT_EQ(p.screenX, 103);
+    EXPECT_EQ(p.clientX, 103);
     platform::RecordPointerMotion(110, 100, false);
     p = platform::ReadPointerState();
     EXPECT_EQ(p.previousX, 103);
-    EXPECT_EQ(p.screenX, 110);
+    EXPECT_EQ(p.clientX, 110);
 }
 
 TEST(KeyboardSnapshot, AQuickTapIsClickedInOneSnapshotAndReleasedInTheNext) {
