@@ -78,7 +78,7 @@ Point Delta() {
 }
 Point ScreenPos() {
     const MouseRecord* m = MouseState();
-    return m != nullptr ? m->screenPos : Point{};
+    return m != nullptr ? Point{m->clientPos.x + m->clientOrigin.x, m->clientPos.y + m->clientOrigin.y} : Point{};
 }
 Point BetweenPos() {
     const MouseRecord* m = MouseState();

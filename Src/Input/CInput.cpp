@@ -31,19 +31,13 @@ CInput::~CInput() {
     }
 }
 
-Point CInput::toClient(const Point& screen) const {
-    const platform::PointerState p = platform::ReadPointerState();
-    return {screen.x - p.clientOriginX, screen.y - p.clientOriginY};
-}
-
 void CInput::init(void* window) {
     m_window = window;
     m_initialised = true;
 
     const platform::PointerState p = platform::ReadPointerState();
-    m_mouse.screenPos = {p.screenX, p.screenY};
-    m_mouse.clientPos = toClient(m_mouse.screenPos);
-    m_mouse.previousScreenPos = m_mouse.screenPos;
+    m_mouse.clientPos = {p.clientX, p.clientY};
+    m_mouse.clientOrigin = {p.originX, p.originY};
     m_mouse.previousClientPos = m_mouse.clientPos;
     m_mouse.betweenPos = m_mouse.clientPos;
 
@@ -113,7 +107,7 @@ void CInput::update() {
     mouseSnapshot(pointer);
 
     if (m_mouse.touchActive) {
-        m_keyboard.current[0x01] = 1;
+        m_keyboard.current[0x01] = 0x80;
     }
 }
 
@@ -121,7 +115,6 @@ void CInput::mouseSnapshot(const platform::PointerState& p) {
     m_mouse.wheel = WheelCounter().exchange(0);
     m_mouse.horizontalWheel = HorizontalWheelCounter().exchange(0);
     m_mouse.previousClientPos = m_mouse.clientPos;
-    m_mouse.previousScreenPos = m_mouse.screenPos;
 
     std::lock_guard lock(m_mouse.lock);
     if (m_mouse.touchActive) {
@@ -133,7 +126,7 @@ void CInput::mouseSnapshot(const platform::PointerState& p) {
         for (const RawTouchPoint& p : m_mouse.rawTouches) {
             if (p.id == m_mouse.primaryTouchId) {
                 m_mouse.clientPos = {p.clientX, p.clientY};
-                m_mouse.screenPos = {p.screenX, p.screenY};
+                m_mouse.clientOrigin = {p.screenX - p.clientX, p.screenY - p.clientY};
             }
             TouchEntry entry;
             entry.pos = {p.clientX, p.clientY};
@@ -146,9 +139,9 @@ void CInput::mouseSnapshot(const platform::PointerState& p) {
         m_mouse.betweenPos = {(m_mouse.previousClientPos.x + m_mouse.clientPos.x) / 2,
                               (m_mouse.previousClientPos.y + m_mouse.clientPos.y) / 2};
     } else {
-        m_mouse.screenPos = {p.screenX, p.screenY};
-        m_mouse.clientPos = {p.screenX - p.clientOriginX, p.screenY - p.clientOriginY};
-        const Point second{p.previousX - p.clientOriginX, p.previousY - p.clientOriginY};
+        m_mouse.clientPos = {p.clientX, p.clientY};
+        m_mouse.clientOrigin = {p.originX, p.originY};
+        const Point second{p.previousX, p.previousY};
         if (p.hasPrevious && second != m_mouse.previousClientPos) {
             m_mouse.betweenPos = second;
         } else {
@@ -219,19 +212,12 @@ void CInput::updateControllers(bool devicesChanged) {
         if (!pad.connected && !devicesChanged) {
             continue;
         }
-        const platform::PadState s = platform::ReadController(i);
-        if (s.connected != pad.connected) {
+        const ControllerState now = platform::ReadController(i);
+        if (now.connected != pad.connected) {
             Log(LogLevel::Info, L"XInput コントローラ [", i,
-                s.connected ? L"] が接続されました。" : L"] が切断されました。");
+                now.connected ? L"] が接続されました。" : L"] が切断されました。");
         }
-        pad.connected = s.connected;
-        pad.buttons = s.buttons;
-        pad.leftTrigger = s.leftTrigger;
-        pad.rightTrigger = s.rightTrigger;
-        pad.thumbLX = s.thumbLX;
-        pad.thumbLY = s.thumbLY;
-        pad.thumbRX = s.thumbRX;
-        pad.thumbRY = s.thumbRY;
+        pad = now;
     }
 }
 
@@ -247,17 +233,13 @@ void CInput::updateJoysticks(bool devicesChanged) {
         if (!stick.connected && !devicesChanged) {
             continue;
         }
-        const platform::StickState s = platform::ReadJoystick(i);
-        if (s.connected && !stick.connected) {
-            Log(LogLevel::Info, L"ジョイスティック [", i, L"] が接続されました。 (ボタン数: ", s.buttonCount);
-        } else if (!s.connected && stick.connected) {
+        const JoystickState now = platform::ReadJoystick(i);
+        if (now.connected && !stick.connected) {
+            Log(LogLevel::Info, L"ジョイスティック [", i, L"] が接続されました。 (ボタン数: ", now.buttonCount);
+        } else if (!now.connected && stick.connected) {
             Log(LogLevel::Info, L"ジョイスティック [", i, L"] が切断されました。");
         }
-        stick.connected = s.connected;
-        stick.buttonCount = s.buttonCount;
-        stick.buttons = s.buttons;
-        stick.axes = s.axes;
-        stick.hat = s.hat;
+        stick = now;
     }
 }
 

@@ -39,7 +39,6 @@ private:
     void updateControllers(bool devicesChanged);
     void updateJoysticks(bool devicesChanged);
     bool windowFocused() const;
-    Point toClient(const Point& screen) const;
 
     KeyboardRecord m_keyboard;
     MouseRecord m_mouse;

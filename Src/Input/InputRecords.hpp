@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "Orbel/Types.hpp"
+#include "Platform/GameDevices.hpp"
+#include "Platform/WindowSystem.hpp"
 
 namespace orb {
 
@@ -20,14 +22,7 @@ struct KeyboardRecord {
 };
 
 // A touch point as the window thread hands it over.
-struct RawTouchPoint {
-    std::int32_t clientX = 0;
-    std::int32_t clientY = 0;
-    std::int32_t screenX = 0;
-    std::int32_t screenY = 0;
-    std::int32_t id = 0;
-    bool up = false; // the contact was lifted
-};
+using RawTouchPoint = platform::TouchPoint;
 
 struct TouchEntry {
     Point pos;
@@ -35,12 +30,14 @@ struct TouchEntry {
     std::int32_t id = 0;
 };
 
+// The pointer in client coordinates of the application window, as the window reports it.
 struct MouseRecord {
     Point clientPos;
-    Point screenPos;
     Point previousClientPos;
-    Point previousScreenPos;
     Point betweenPos;
+    // The client area's top-left corner on the screen when the snapshot was taken; a screen
+    // position is the client position moved by it, worked out only where one is asked for.
+    Point clientOrigin;
     std::int32_t wheel = 0;
     std::int32_t horizontalWheel = 0;
     bool touchActive = false;
@@ -60,29 +57,16 @@ struct PenTabletRecord {
     double tiltY = 0.0;
 };
 
-struct ControllerState {
-    bool connected = false;
-    std::uint16_t buttons = 0;
-    std::uint8_t leftTrigger = 0;
-    std::uint8_t rightTrigger = 0;
-    std::int16_t thumbLX = 0;
-    std::int16_t thumbLY = 0;
-    std::int16_t thumbRX = 0;
-    std::int16_t thumbRY = 0;
-};
+// A controller's state as the game-device port reads it.
+using ControllerState = platform::PadState;
 
 struct ControllerRecord {
     bool available = false;
     std::array<ControllerState, 4> pads{};
 };
 
-struct JoystickState {
-    bool connected = false;
-    std::int32_t buttonCount = 0;
-    std::uint32_t buttons = 0;
-    std::array<std::int32_t, 6> axes{};
-    std::int32_t hat = -1;
-};
+// A joystick's state as the game-device port reads it.
+using JoystickState = platform::StickState;
 
 struct JoystickRecord {
     bool available = false;
@@ -92,8 +76,9 @@ struct JoystickRecord {
 // The codes whose state makes up "any key", in their checking order.
 extern const std::array<std::uint8_t, 105> AnyKeyCodes;
 
-// Takes a new keyboard snapshot: previous := current, current := the down bits of the state
-// buffer (bit 7), all up when not focused; rebuilds the active-key list and the any-key flags.
+// Takes a new keyboard snapshot: previous := current, current := the down bit of each key in the
+// state buffer (0x80, kept as it is), all up when not focused; rebuilds the active-key list and
+// the any-key flags.
 void TakeKeyboardSnapshot(KeyboardRecord& keyboard, const std::uint8_t* stateBuffer, bool focused);
 
 } // namespace orb

@@ -16,7 +16,7 @@ void TakeKeyboardSnapshot(KeyboardRecord& keyboard, const std::uint8_t* stateBuf
     keyboard.current.fill(0);
     if (focused && stateBuffer != nullptr) {
         for (std::size_t i = 0; i < 256; ++i) {
-            keyboard.current[i] = (stateBuffer[i] & 0x80) != 0 ? 1 : 0;
+            keyboard.current[i] = stateBuffer[i] & 0x80;
         }
     }
     keyboard.activeKeys.clear();

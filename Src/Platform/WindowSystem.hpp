@@ -65,9 +65,19 @@ bool InitVideo();
 void QuitVideo();
 std::string LastError();
 
+// The desktop's panel on a display, relative to the display's top-left corner, and the side it
+// is on: 0 bottom (possibly of height 0: no panel), 1 left, 2 top, 3 right.
+struct DisplayPanel {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t side = 0;
+};
+
 // The display the application window is on (the primary display before there is one): its
-// place on the desktop, its size, and the part the desktop's panels leave free, relative to
-// the display's top-left corner.
+// place on the desktop, its size, the part the desktop's panels leave free, relative to the
+// display's top-left corner, and the panel that area leaves out.
 struct DisplayInfo {
     std::int32_t originX = 0;
     std::int32_t originY = 0;
@@ -77,6 +87,7 @@ struct DisplayInfo {
     std::int32_t usableY = 0;
     std::int32_t usableWidth = 0;
     std::int32_t usableHeight = 0;
+    DisplayPanel panel;
 };
 DisplayInfo QueryDisplay();
 
@@ -118,6 +129,7 @@ struct WindowGeometry {
     bool shown = false;
     bool inputFocus = false;
     bool fullScreen = false;
+    friend bool operator==(const WindowGeometry&, const WindowGeometry&) = default;
 };
 WindowGeometry QueryWindow(void* window);
 // The application window's geometry as the window thread last published it (after every event
@@ -136,6 +148,21 @@ void SetWindowType(void* window, std::int32_t windowType);
 void MaximizeWindow(void* window);
 void MinimizeWindow(void* window);
 void RestoreWindow(void* window);
+
+// Placement that the desktop carries out after the call returns (it moves, frames and restores
+// windows on its own time). These wait on the window's events, at most the given time, while the
+// window thread goes on serving them; called from another thread than the window thread (on it,
+// or without one, the window system is asked between waits for its events).
+//
+// Takes a maximized window out of the maximized state and waits until the desktop has done it.
+void RestoreFromMaximized(void* window, int maxMilliseconds);
+// Moves the window so that its outer top-left corner lands at (x, y), and waits until the desktop
+// has placed it there and its placement has stopped changing. A window not on the screen yet is
+// placed by the window system at once: nothing is waited for.
+void PlaceWindowAndWait(void* window, std::int32_t x, std::int32_t y, int maxMilliseconds);
+// Restores and shows the window (raised, with the keyboard focus), and waits until the desktop
+// shows it restored and its placement has stopped changing.
+void ShowRestoredAndWait(void* window, int maxMilliseconds);
 // Full screen at the given display size, or back to a window of that client size.
 bool SetWindowFullScreen(void* window, bool fullScreen, std::int32_t width, std::int32_t height);
 // Makes a full-screen window cover its display in the mode the display actually has (where no
@@ -154,23 +181,23 @@ inline constexpr std::int32_t MinimumTrackHeight = 80;
 
 // ---- Events -----------------------------------------------------------------------------
 
-// One touch point of a finger event, in screen pixels.
+// One touch point of a finger event: its place in the client area and on the screen.
 struct TouchPoint {
-    std::int32_t screenX = 0;
-    std::int32_t screenY = 0;
     std::int32_t clientX = 0;
     std::int32_t clientY = 0;
+    std::int32_t screenX = 0;
+    std::int32_t screenY = 0;
     std::int32_t id = 0;
-    bool up = false;
+    bool up = false; // the contact was lifted
 };
 
 // What the event pump reports to the window procedure, already mapped to the engine's terms.
 struct WindowEvent {
     enum class Type {
         Close, // close button, window manager close, SIGINT/SIGTERM
-        KeyDown, // virtualKey, systemKey; repeats arrive again
+        KeyDown, // virtualKey (sided modifiers as their generic codes), systemKey; repeats again
         KeyUp,
-        Char, // character (one code point)
+        Text, // text: typed characters as UTF-8 bytes, as the window system delivers them
         ButtonDown, // virtualKey of the mouse button
         ButtonUp,
         Wheel, // step +1 (toward the user) or -1
@@ -187,7 +214,7 @@ struct WindowEvent {
     std::uint8_t virtualKey = 0;
     bool systemKey = false;
     bool repeat = false;
-    char32_t character = 0;
+    std::string text;
     std::int32_t step = 0;
     std::string path;
     std::vector<TouchPoint> touches;
@@ -219,19 +246,20 @@ void WakeWindowThread();
 // (exposed, shown, resized, moved, restored), so a frame drawn before may have to be drawn again.
 std::uint64_t WindowContentEpoch();
 
-// The pointer positions seen by the window thread, in screen pixels, in the order of the
-// events (motion and the points of button events).
+// The pointer as the window thread saw it, in client coordinates of the application window (as
+// its events report them), in the order of the events (motion and the points of button events).
 struct PointerState {
-    std::int32_t screenX = 0;
-    std::int32_t screenY = 0;
+    std::int32_t clientX = 0;
+    std::int32_t clientY = 0;
     // The point before the latest move, when the pointer has moved at least twice (motion
     // events that come one after the other count as one move).
     bool hasPrevious = false;
     std::int32_t previousX = 0;
     std::int32_t previousY = 0;
-    // The application window's client origin on the screen.
-    std::int32_t clientOriginX = 0;
-    std::int32_t clientOriginY = 0;
+    // The client area's top-left corner on the screen as last published with the window's
+    // geometry, for a reader that asks for a screen position.
+    std::int32_t originX = 0;
+    std::int32_t originY = 0;
 };
 // The position the next input snapshot will take (see ReadInputSnapshot).
 PointerState ReadPointerState();
@@ -242,24 +270,24 @@ void ServeTestSync();
 void FrameStepBoundary();
 
 // Once per turn of the window thread's loop: the pointer position while it is outside the
-// application window (inside, its motion events keep the record), and the window's origin.
+// application window (inside, its motion events keep the record), the window's geometry
+// published, and the test-script handshake served.
 void SamplePointer();
 
 // ---- The key-state table -------------------------------------------------------------------
 
 // The 256-entry key-state table indexed by virtual-key code, written by the window thread from
-// key and mouse-button events and read whole by the main thread. The sided modifier codes
-// (0xA0..0xA5) are stored; the generic Shift, Ctrl and Alt codes (0x10, 0x11, 0x12) read as
-// down whenever either side is down.
+// key and mouse-button events and read whole by the main thread. Every key reads in one form
+// from the table to the frame's snapshot: 0x80 when down, 0 when up (the form of a
+// keyboard-state buffer). The sided modifier codes (0xA0..0xA5) are stored; in a snapshot the
+// generic Shift, Ctrl and Alt codes (0x10, 0x11, 0x12) read as down whenever either side does.
 
 void SetKeyState(std::uint8_t virtualKey, bool down);
-bool IsKeyDown(std::uint8_t virtualKey);
-// Takes an input snapshot: the key table and the pointer record together. Keys read 0x80 when
+// Takes an input snapshot: the key table and the pointer record together. Keys read down when
 // down, or when they went down since the last snapshot (a press and release between two
-// snapshots is read once as down), 0 otherwise (the form of a keyboard-state buffer). While a
-// mouse button released since the last snapshot reads as down that way, the pointer is where it
-// was released (motion after the release comes with the next snapshot). For the one reader
-// that takes the input snapshots.
+// snapshots is read once as down). While a mouse button released since the last snapshot reads
+// as down that way, the pointer is where it was released (motion after the release comes with
+// the next snapshot). For the one reader that takes the input snapshots.
 void ReadInputSnapshot(std::uint8_t keys[256], PointerState& pointer);
 // The key table of a snapshot alone (the pointer part is taken and dropped).
 void ReadKeyboardState(std::uint8_t out[256]);

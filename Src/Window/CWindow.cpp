@@ -20,8 +20,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <thread>
 
 namespace orb {
 
@@ -42,8 +40,6 @@ std::string ToUtf8(const std::wstring& text) {
 
 // The window whose procedure receives the platform's events.
 std::atomic<CWindow*> g_procedureWindow{nullptr};
-
-void Sleep(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
 } // namespace
 
@@ -210,13 +206,13 @@ bool CWindow::update() {
     m_state.windowX = g.clientX - g.borderLeft;
     m_state.windowY = g.clientY - g.borderTop;
 
+    // The pointer in client coordinates; the frame lies around the client area.
     const platform::PointerState pointer = platform::ReadPointerState();
-    const std::int64_t px = pointer.screenX;
-    const std::int64_t py = pointer.screenY;
-    m_state.cursorInWindow = px >= m_state.windowX && px < std::int64_t{m_state.windowX} + m_state.windowWidth &&
-        py >= m_state.windowY && py < std::int64_t{m_state.windowY} + m_state.windowHeight;
-    const std::int64_t cx = px - g.clientX;
-    const std::int64_t cy = py - g.clientY;
+    const std::int64_t cx = pointer.clientX;
+    const std::int64_t cy = pointer.clientY;
+    m_state.cursorInWindow = cx >= -std::int64_t{g.borderLeft} &&
+        cx < std::int64_t{m_state.windowWidth} - g.borderLeft && cy >= -std::int64_t{g.borderTop} &&
+        cy < std::int64_t{m_state.windowHeight} - g.borderTop;
     m_state.cursorInClient = cx >= 0 && cx < m_state.clientWidth && cy >= 0 && cy < m_state.clientHeight;
 
     const bool pending = m_resizePending.exchange(false);
@@ -231,7 +227,7 @@ bool CWindow::update() {
         m_state.windowHeight = g.clientHeight + g.borderTop + g.borderBottom;
         if (IOrbelGraphics* graphics = m_links.graphics) {
             if (!graphics->ResizeBuffer(m_state.clientWidth, m_state.clientHeight)) {
-                Log(LogLevel::Error, L"Engine::GetGraphics()->ResizeBuffer");
+                Log(LogLevel::Error, L"IOrbelGraphics::ResizeBuffer()");
                 return false;
             }
         }
@@ -245,8 +241,7 @@ bool CWindow::update() {
 std::int32_t CWindow::updateTaskbar() {
     platform::DisplayInfo d;
     platform::RunOnWindowThread([&] { d = platform::QueryDisplay(); });
-    const TaskbarGeometry bar =
-        TaskbarFromUsableArea(d.width, d.height, d.usableX, d.usableY, d.usableWidth, d.usableHeight);
+    const platform::DisplayPanel& bar = d.panel;
     m_state.taskbarX = bar.x;
     m_state.taskbarY = bar.y;
     m_state.taskbarWidth = bar.width;
@@ -303,8 +298,6 @@ void CWindow::maximize() {
     platform::RunOnWindowThread([window] { platform::MaximizeWindow(window); });
 }
 
-bool CWindow::readMaximized() { return queryGeometry().maximized; }
-
 void CWindow::setStyle(WindowType type) {
     const auto value = static_cast<std::int32_t>(type);
     if (value == m_state.windowType || m_state.fullScreen) {
@@ -312,13 +305,9 @@ void CWindow::setStyle(WindowType type) {
     }
     update();
     updateTaskbar();
+    void* window = m_window;
     // The placement as the desktop has it now (the record's flag may still wait for its resize).
-    if (readMaximized()) {
-        restore();
-        for (int i = 0; i < 20 && readMaximized(); ++i) {
-            Sleep(40);
-        }
-    }
+    platform::RestoreFromMaximized(window, 800);
     switch (type) {
     case WindowType::NoFrame: m_style = StyleNoFrame; break;
     case WindowType::Fixed: m_style = StyleFixed; break;
@@ -326,7 +315,6 @@ void CWindow::setStyle(WindowType type) {
     default: break;
     }
     m_state.windowType = value;
-    void* window = m_window;
     const Point previous{m_state.windowX, m_state.windowY};
     platform::RunOnWindowThread([window, value] { platform::SetWindowType(window, value); });
     readBorders();
@@ -334,40 +322,9 @@ void CWindow::setStyle(WindowType type) {
     // where its top-left corner was.
     m_state.windowX = (m_state.screenWidth - m_state.windowWidth) / 2;
     m_state.windowY = (m_state.screenHeight - m_state.windowHeight) / 2;
-    platform::RunOnWindowThread(
-        [window, previous] { platform::SetWindowOuterPosition(window, previous.x, previous.y); });
     // The desktop moves and reframes the window asynchronously; 250 ms is the most it is given.
-    waitForPlacement(previous, 250);
+    platform::PlaceWindowAndWait(window, previous.x, previous.y, 250);
     update();
-}
-
-void CWindow::waitForPlacement(const Point& outerTopLeft, int maxMilliseconds) {
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(maxMilliseconds);
-    auto same = [](const platform::WindowGeometry& a, const platform::WindowGeometry& b) {
-        return a.clientX == b.clientX && a.clientY == b.clientY && a.clientWidth == b.clientWidth &&
-               a.clientHeight == b.clientHeight && a.borderLeft == b.borderLeft && a.borderTop == b.borderTop &&
-               a.borderRight == b.borderRight && a.borderBottom == b.borderBottom && a.maximized == b.maximized;
-    };
-    platform::WindowGeometry last = queryGeometry();
-    if (!last.shown) {
-        // A window not on the screen yet is placed by the window system at once; the desktop
-        // has nothing to answer until it is shown.
-        return;
-    }
-    int unchangedReads = 0;
-    while (Clock::now() < deadline) {
-        Sleep(15);
-        const platform::WindowGeometry now = queryGeometry();
-        unchangedReads = same(now, last) ? unchangedReads + 1 : 0;
-        last = now;
-        const bool placed =
-            now.clientX - now.borderLeft == outerTopLeft.x && now.clientY - now.borderTop == outerTopLeft.y;
-        // Three unchanged reads (45 ms) at the asked place: the desktop has answered.
-        if (placed && unchangedReads >= 3) {
-            return;
-        }
-    }
 }
 
 bool CWindow::resize(std::int32_t width, std::int32_t height) {
@@ -403,13 +360,9 @@ bool CWindow::changeScreenMode(bool fullScreen, std::int32_t width, std::int32_t
         notifier->request(NotifierRequest::CloseSplash);
     }
     void* window = m_window;
-    platform::RunOnWindowThread([window] {
-        platform::RestoreWindow(window);
-        platform::ShowAppWindow(window);
-    });
-    Sleep(150);
+    platform::ShowRestoredAndWait(window, 150);
     if (graphics != nullptr && !graphics->changeScreenMode(fullScreen, width, height)) {
-        Log(LogLevel::Error, L"OrbelEngine::GetGraphics()->changeScreenMode()");
+        Log(LogLevel::Error, L"IOrbelGraphics::changeScreenMode()");
         return false;
     }
     const bool wasFullScreen = m_state.fullScreen;
@@ -461,9 +414,9 @@ void CWindow::handleEvent(const platform::WindowEvent& event) {
             }
         }
         break;
-    case Type::Char:
+    case Type::Text:
         if (input != nullptr) {
-            input->addChar(event.character);
+            input->addText(event.text);
         }
         break;
     case Type::ButtonDown:
@@ -492,12 +445,7 @@ void CWindow::handleEvent(const platform::WindowEvent& event) {
         break;
     case Type::Touch:
         if (input != nullptr && !event.touches.empty()) {
-            std::vector<RawTouchPoint> points;
-            points.reserve(event.touches.size());
-            for (const auto& t : event.touches) {
-                points.push_back({t.clientX, t.clientY, t.screenX, t.screenY, t.id, t.up});
-            }
-            input->addTouches(points.data(), static_cast<std::int32_t>(points.size()));
+            input->addTouches(event.touches.data(), static_cast<std::int32_t>(event.touches.size()));
         }
         break;
     case Type::DeviceChange:

@@ -48,10 +48,6 @@ private:
     void setDefaultIcon();
     // The window's placement as the window system has it now (asked on the window thread).
     platform::WindowGeometry queryGeometry() const;
-    bool readMaximized();
-    // Waits, at most the given time, until the desktop has placed the window with its top-left
-    // corner at the point and its placement has stopped changing.
-    void waitForPlacement(const Point& outerTopLeft, int maxMilliseconds);
     void raise(std::int32_t flags) const;
     void handleEvent(const platform::WindowEvent& event);
 
@@ -68,16 +64,5 @@ private:
 // Outer window position that centres a window of the given outer size in the area the
 // panel leaves free (taskbar side 0 bottom, 1 left, 2 top, 3 right); negative results become 0.
 Point CenteredWindowPosition(const WindowState& state);
-
-// Taskbar rectangle and side from the screen size and the usable area.
-struct TaskbarGeometry {
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    std::int32_t side = 0;
-};
-TaskbarGeometry TaskbarFromUsableArea(std::int32_t screenWidth, std::int32_t screenHeight, std::int32_t usableX,
-                                      std::int32_t usableY, std::int32_t usableWidth, std::int32_t usableHeight);
 
 } // namespace orb

@@ -4,6 +4,7 @@
 #include "Platform/Sdl/KeyMapping.hpp"
 #include "Platform/Sdl/SdlState.hpp"
 #include "Platform/WindowSystem.hpp"
+#include "Text/Unicode.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include <set>
+#include <string>
 #include <thread>
 
 namespace orb {
@@ -234,7 +236,7 @@ TEST(InputSnapshot, ThePointerGoesWithTheButtonState) {
                 platform::ReadInputSnapshot(keys, pointer);
                 ASSERT_LT(read, c.reads.size());
                 EXPECT_EQ(keys[0x01] != 0, c.reads[read].first) << "read " << read;
-                EXPECT_EQ(pointer.screenX, c.reads[read].second) << "read " << read;
+                EXPECT_EQ(pointer.clientX, c.reads[read].second) << "read " << read;
                 ++read;
                 break;
             default: FAIL() << e;
@@ -248,7 +250,7 @@ TEST(InputSnapshot, ThePointerGoesWithTheButtonState) {
     platform::SetKeyState(0x01, false);
     platform::RecordPointerMotion(40, 0, false);
     platform::ClearKeyboardState();
-    EXPECT_EQ(platform::ReadPointerState().screenX, 40);
+    EXPECT_EQ(platform::ReadPointerState().clientX, 40);
 }
 
 // Motion events that come one after the other are one move: the point before the move is where
@@ -262,11 +264,11 @@ TEST(InputSnapshot, ARunOfMotionIsOneMove) {
     platform::PointerState p = platform::ReadPointerState();
     EXPECT_TRUE(p.hasPrevious);
     EXPECT_EQ(p.previousX, 100);
-    EXPECT_EQ(p.screenX, 103);
+    EXPECT_EQ(p.clientX, 103);
     platform::RecordPointerMotion(110, 100, false);
     p = platform::ReadPointerState();
     EXPECT_EQ(p.previousX, 103);
-    EXPECT_EQ(p.screenX, 110);
+    EXPECT_EQ(p.clientX, 110);
 }
 
 TEST(KeyboardSnapshot, AQuickTapIsClickedInOneSnapshotAndReleasedInTheNext) {
@@ -385,6 +387,32 @@ TEST(Input, CharactersWheelStepsAndTouchHandOver) {
     input.addTouches(up, 1);
     input.update();
     EXPECT_FALSE(input.mouse().touchActive);
+}
+
+// Typed text arrives as the window system delivers it, UTF-8, and is read as the lenient decoder
+// reads it, bytes that are not UTF-8 included.
+TEST(Input, TypedTextInUtf8IsDecodedLeniently) {
+    struct Case {
+        const char* name;
+        std::string utf8;
+    };
+    const Case cases[] = {
+        {"letters", "ab"},
+        {"a character of three bytes", "\xE3\x81\x82"},
+        {"a character beyond the basic plane", "\xF0\x9F\x98\x80"},
+        {"a control character typed with Ctrl", "\x03"},
+        {"a byte that is not UTF-8", "a\xFFb"},
+        {"a sequence cut short", "\xE3\x81"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CInput input;
+        input.addText(c.utf8);
+        input.update();
+        std::wstring expected;
+        unicode::DecodeUtf8Lenient(c.utf8, expected);
+        EXPECT_EQ(input.text(), expected);
+    }
 }
 
 // Characters added on one thread while the other takes snapshots arrive complete and in order.

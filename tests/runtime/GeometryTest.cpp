@@ -1,4 +1,5 @@
 #include "Orbel/Image.hpp"
+#include "Platform/Sdl/DisplayPanel.hpp"
 #include "Runtime/SplashBitmap.hpp"
 #include "Window/CWindow.hpp"
 
@@ -28,7 +29,7 @@ TEST(SplashBitmap, CentredOnTheScreen) {
 TEST(WindowGeometry, TaskbarSideFromTheUsableArea) {
     struct Case {
         int ux, uy, uw, uh;
-        TaskbarGeometry bar;
+        platform::DisplayPanel bar;
     };
     const Case cases[] = {
         {0, 0, 1920, 1040, {0, 1040, 1920, 40, 0}}, // bottom panel
@@ -38,7 +39,7 @@ TEST(WindowGeometry, TaskbarSideFromTheUsableArea) {
         {0, 0, 1920, 1080, {0, 1080, 1920, 0, 0}}, // no panel
     };
     for (const Case& c : cases) {
-        const TaskbarGeometry bar = TaskbarFromUsableArea(1920, 1080, c.ux, c.uy, c.uw, c.uh);
+        const platform::DisplayPanel bar = platform::PanelFromUsableArea(1920, 1080, c.ux, c.uy, c.uw, c.uh);
         EXPECT_EQ(bar.x, c.bar.x);
         EXPECT_EQ(bar.y, c.bar.y);
         EXPECT_EQ(bar.width, c.bar.width);

@@ -1,15 +1,15 @@
 #include "Platform/WindowSystem.hpp"
 
+#include "Platform/Sdl/DisplayPanel.hpp"
 #include "Platform/Sdl/SdlState.hpp"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
 
-#include <atomic>
-
-#include <mutex>
-
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 namespace orb::platform {
 
@@ -108,6 +108,8 @@ DisplayInfo QueryDisplay() {
         info.usableWidth = info.width;
         info.usableHeight = info.height;
     }
+    info.panel =
+        PanelFromUsableArea(info.width, info.height, info.usableX, info.usableY, info.usableWidth, info.usableHeight);
     return info;
 }
 
@@ -208,6 +210,7 @@ WindowGeometry QueryWindow(void* window) {
 namespace {
 
 std::mutex g_geometryMutex;
+std::condition_variable g_geometryChanged;
 void* g_geometryWindow = nullptr;
 WindowGeometry g_geometry;
 
@@ -219,9 +222,28 @@ void PublishAppWindowGeometry() {
     }
     SDL_Window* w = SDL_GetWindowFromID(AppWindowId());
     const WindowGeometry g = QueryWindow(w);
+    bool changed = false;
+    {
+        std::lock_guard lock(g_geometryMutex);
+        changed = w != g_geometryWindow || !(g == g_geometry);
+        g_geometryWindow = w;
+        g_geometry = g;
+    }
+    if (changed) {
+        g_geometryChanged.notify_all();
+    }
+}
+
+WindowGeometry PublishedAppWindowGeometry() {
     std::lock_guard lock(g_geometryMutex);
-    g_geometryWindow = w;
-    g_geometry = g;
+    return g_geometry;
+}
+
+WindowGeometry WaitForPublishedGeometry(void* window, const WindowGeometry& seen,
+                                        std::chrono::steady_clock::time_point until) {
+    std::unique_lock lock(g_geometryMutex);
+    g_geometryChanged.wait_until(lock, until, [&] { return g_geometryWindow == window && !(g_geometry == seen); });
+    return g_geometryWindow == window ? g_geometry : seen;
 }
 
 WindowGeometry ReadWindowGeometry(void* window) {

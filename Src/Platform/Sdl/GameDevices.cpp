@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <mutex>
 
 namespace orb::platform {
@@ -14,6 +15,50 @@ std::mutex g_mutex;
 std::array<SDL_GameController*, 4> g_pads{};
 std::array<SDL_Joystick*, 4> g_sticks{};
 
+// Closes every device open in the slots (caller holds g_mutex).
+template <typename Device, typename Close>
+void CloseAll(std::array<Device*, 4>& slots, Close close) {
+    for (Device*& device : slots) {
+        if (device != nullptr) {
+            close(device);
+            device = nullptr;
+        }
+    }
+}
+
+// Re-opens the slots, in connection order, with the devices the subsystem takes (on the window
+// thread, once it has started).
+template <typename Device, typename Open, typename Close>
+void Reopen(Uint32 subsystem, std::array<Device*, 4>& slots, bool controllers, Open open, Close close) {
+    if (SDL_WasInit(subsystem) == 0) {
+        return;
+    }
+    RunOnWindowThread([&] {
+        std::lock_guard lock(g_mutex);
+        CloseAll(slots, close);
+        std::size_t slot = 0;
+        const int count = SDL_NumJoysticks();
+        for (int i = 0; i < count && slot < slots.size(); ++i) {
+            if ((SDL_IsGameController(i) == SDL_TRUE) == controllers) {
+                slots[slot] = open(i);
+                if (slots[slot] != nullptr) {
+                    ++slot;
+                }
+            }
+        }
+    });
+}
+
+// The attached device in a slot, or null (caller holds g_mutex).
+template <typename Device, typename Attached>
+Device* AttachedIn(const std::array<Device*, 4>& slots, int index, Attached attached) {
+    if (index < 0 || index >= 4 || slots[static_cast<std::size_t>(index)] == nullptr) {
+        return nullptr;
+    }
+    Device* device = slots[static_cast<std::size_t>(index)];
+    return attached(device) == SDL_TRUE ? device : nullptr;
+}
+
 } // namespace
 
 bool InitGameControllers() { return SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0; }
@@ -23,57 +68,25 @@ bool InitJoysticks() { return SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0; }
 void QuitGameDevices() {
     RunOnWindowThread([] {
         std::lock_guard lock(g_mutex);
-        for (auto*& pad : g_pads) {
-            if (pad != nullptr) {
-                SDL_GameControllerClose(pad);
-                pad = nullptr;
-            }
-        }
-        for (auto*& stick : g_sticks) {
-            if (stick != nullptr) {
-                SDL_JoystickClose(stick);
-                stick = nullptr;
-            }
-        }
+        CloseAll(g_pads, SDL_GameControllerClose);
+        CloseAll(g_sticks, SDL_JoystickClose);
     });
 }
 
 void RefreshControllers() {
-    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) {
-        return;
-    }
-    RunOnWindowThread([] {
-        std::lock_guard lock(g_mutex);
-        for (auto*& pad : g_pads) {
-            if (pad != nullptr) {
-                SDL_GameControllerClose(pad);
-                pad = nullptr;
-            }
-        }
-        std::size_t slot = 0;
-        const int count = SDL_NumJoysticks();
-        for (int i = 0; i < count && slot < g_pads.size(); ++i) {
-            if (SDL_IsGameController(i)) {
-                g_pads[slot] = SDL_GameControllerOpen(i);
-                if (g_pads[slot] != nullptr) {
-                    ++slot;
-                }
-            }
-        }
-    });
+    Reopen(SDL_INIT_GAMECONTROLLER, g_pads, true, SDL_GameControllerOpen, SDL_GameControllerClose);
 }
+
+void RefreshJoysticks() { Reopen(SDL_INIT_JOYSTICK, g_sticks, false, SDL_JoystickOpen, SDL_JoystickClose); }
 
 PadState ReadController(int index) {
     PadState state;
     std::lock_guard lock(g_mutex);
-    if (index < 0 || index >= 4 || g_pads[index] == nullptr) {
+    SDL_GameController* pad = AttachedIn(g_pads, index, SDL_GameControllerGetAttached);
+    if (pad == nullptr) {
         return state;
     }
-    SDL_GameController* pad = g_pads[index];
-    state.connected = SDL_GameControllerGetAttached(pad) == SDL_TRUE;
-    if (!state.connected) {
-        return state;
-    }
+    state.connected = true;
     // Buttons in the classic pad order: up, down, left, right, start, back, left stick,
     // right stick, left shoulder, right shoulder, -, -, A, B, X, Y.
     static constexpr SDL_GameControllerButton order[16] = {SDL_CONTROLLER_BUTTON_DPAD_UP,
@@ -119,42 +132,14 @@ bool SetControllerRumble(int index, std::uint16_t left, std::uint16_t right) {
     return SDL_GameControllerRumble(g_pads[index], left, right, 0) == 0;
 }
 
-void RefreshJoysticks() {
-    if (SDL_WasInit(SDL_INIT_JOYSTICK) == 0) {
-        return;
-    }
-    RunOnWindowThread([] {
-        std::lock_guard lock(g_mutex);
-        for (auto*& stick : g_sticks) {
-            if (stick != nullptr) {
-                SDL_JoystickClose(stick);
-                stick = nullptr;
-            }
-        }
-        std::size_t slot = 0;
-        const int count = SDL_NumJoysticks();
-        for (int i = 0; i < count && slot < g_sticks.size(); ++i) {
-            if (!SDL_IsGameController(i)) {
-                g_sticks[slot] = SDL_JoystickOpen(i);
-                if (g_sticks[slot] != nullptr) {
-                    ++slot;
-                }
-            }
-        }
-    });
-}
-
 StickState ReadJoystick(int index) {
     StickState state;
     std::lock_guard lock(g_mutex);
-    if (index < 0 || index >= 4 || g_sticks[index] == nullptr) {
+    SDL_Joystick* stick = AttachedIn(g_sticks, index, SDL_JoystickGetAttached);
+    if (stick == nullptr) {
         return state;
     }
-    SDL_Joystick* stick = g_sticks[index];
-    state.connected = SDL_JoystickGetAttached(stick) == SDL_TRUE;
-    if (!state.connected) {
-        return state;
-    }
+    state.connected = true;
     state.buttonCount = SDL_JoystickNumButtons(stick);
     for (int b = 0; b < state.buttonCount && b < 32; ++b) {
         if (SDL_JoystickGetButton(stick, b) != 0) {

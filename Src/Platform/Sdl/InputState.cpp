@@ -8,23 +8,25 @@
 //   release is held back until the snapshot has been taken. A click therefore paints where it
 //   was made, and nothing is painted after a release.
 
+#include "Platform/Sdl/KeyMapping.hpp"
 #include "Platform/Sdl/SdlState.hpp"
 #include "Platform/WindowSystem.hpp"
 
 #include <array>
-#include <atomic>
 #include <mutex>
 
 namespace orb::platform {
 
 namespace {
 
+constexpr std::uint8_t Down = 0x80; // the one form of a key that is down
+
 bool IsMouseButton(std::uint8_t code) {
     return code == 0x01 || code == 0x02 || code == 0x04 || code == 0x05 || code == 0x06;
 }
 
-std::mutex g_mutex; // every write, and the snapshot read; IsKeyDown reads g_keys alone
-std::array<std::atomic<std::uint8_t>, 256> g_keys{};
+std::mutex g_mutex; // every write and every read
+std::array<std::uint8_t, 256> g_keys{};
 // Set when a key goes down, taken by the next snapshot.
 std::array<std::uint8_t, 256> g_pressedSinceRead{};
 
@@ -38,17 +40,19 @@ PointerState g_latest;
 // run.
 bool g_runShifted = false;
 
-bool Down(std::uint8_t code) { return g_keys[code].load(std::memory_order_relaxed) != 0; }
-
 PointerState& MovingRecord() { return g_holding ? g_latest : g_published; }
+
+// The record with the client area's place on the screen, as published with the window.
+PointerState WithClientOrigin(PointerState pointer) {
+    const WindowGeometry window = PublishedAppWindowGeometry();
+    pointer.originX = window.clientX;
+    pointer.originY = window.clientY;
+    return pointer;
+}
 
 void EndHold() {
     if (g_holding) {
-        g_published.screenX = g_latest.screenX;
-        g_published.screenY = g_latest.screenY;
-        g_published.hasPrevious = g_latest.hasPrevious;
-        g_published.previousX = g_latest.previousX;
-        g_published.previousY = g_latest.previousY;
+        g_published = g_latest;
         g_holding = false;
     }
 }
@@ -58,41 +62,25 @@ void EndHold() {
 void SetKeyState(std::uint8_t virtualKey, bool down) {
     std::lock_guard lock(g_mutex);
     if (down) {
-        g_pressedSinceRead[virtualKey] = 1;
+        g_pressedSinceRead[virtualKey] = Down;
     } else if (IsMouseButton(virtualKey) && g_pressedSinceRead[virtualKey] != 0 && !g_holding) {
         g_latest = g_published;
         g_holding = true;
     }
-    g_keys[virtualKey].store(down ? 1 : 0, std::memory_order_relaxed);
-}
-
-bool IsKeyDown(std::uint8_t virtualKey) {
-    switch (virtualKey) {
-    case 0x10: return Down(0x10) || Down(0xA0) || Down(0xA1);
-    case 0x11: return Down(0x11) || Down(0xA2) || Down(0xA3);
-    case 0x12: return Down(0x12) || Down(0xA4) || Down(0xA5);
-    default: return Down(virtualKey);
-    }
+    g_keys[virtualKey] = down ? Down : 0;
 }
 
 void ReadInputSnapshot(std::uint8_t keys[256], PointerState& pointer) {
     std::lock_guard lock(g_mutex);
-    std::array<bool, 256> down{};
-    for (std::size_t i = 0; i < down.size(); ++i) {
-        down[i] = g_pressedSinceRead[i] != 0 || g_keys[i].load(std::memory_order_relaxed) != 0;
-        g_pressedSinceRead[i] = 0;
+    for (std::size_t i = 0; i < g_keys.size(); ++i) {
+        keys[i] = g_keys[i] | g_pressedSinceRead[i];
     }
-    for (std::size_t i = 0; i < down.size(); ++i) {
-        bool value = down[i];
-        switch (i) {
-        case 0x10: value = down[0x10] || down[0xA0] || down[0xA1]; break;
-        case 0x11: value = down[0x11] || down[0xA2] || down[0xA3]; break;
-        case 0x12: value = down[0x12] || down[0xA4] || down[0xA5]; break;
-        default: break;
-        }
-        keys[i] = value ? 0x80 : 0;
+    g_pressedSinceRead.fill(0);
+    // Either side of a modifier makes its generic code read down.
+    for (std::uint8_t sided = 0xA0; sided <= 0xA5; ++sided) {
+        keys[GenericKeyCode(sided)] |= keys[sided];
     }
-    pointer = g_published;
+    pointer = WithClientOrigin(g_published);
     EndHold();
 }
 
@@ -103,40 +91,32 @@ void ReadKeyboardState(std::uint8_t out[256]) {
 
 void ClearKeyboardState() {
     std::lock_guard lock(g_mutex);
-    for (std::size_t i = 0; i < g_keys.size(); ++i) {
-        g_keys[i].store(0, std::memory_order_relaxed);
-        g_pressedSinceRead[i] = 0;
-    }
+    g_keys.fill(0);
+    g_pressedSinceRead.fill(0);
     EndHold();
 }
 
 PointerState ReadPointerState() {
     std::lock_guard lock(g_mutex);
-    return g_published;
+    return WithClientOrigin(g_published);
 }
 
-void RecordPointerMotion(std::int32_t screenX, std::int32_t screenY, bool moreMotionFollows) {
+void RecordPointerMotion(std::int32_t clientX, std::int32_t clientY, bool moreMotionFollows) {
     std::lock_guard lock(g_mutex);
     PointerState& p = MovingRecord();
-    if (screenX != p.screenX || screenY != p.screenY) {
+    if (clientX != p.clientX || clientY != p.clientY) {
         if (!g_runShifted) {
             p.hasPrevious = true;
-            p.previousX = p.screenX;
-            p.previousY = p.screenY;
+            p.previousX = p.clientX;
+            p.previousY = p.clientY;
             g_runShifted = true;
         }
-        p.screenX = screenX;
-        p.screenY = screenY;
+        p.clientX = clientX;
+        p.clientY = clientY;
     }
     if (!moreMotionFollows) {
         g_runShifted = false;
     }
-}
-
-void RecordClientOrigin(std::int32_t x, std::int32_t y) {
-    std::lock_guard lock(g_mutex);
-    g_published.clientOriginX = g_latest.clientOriginX = x;
-    g_published.clientOriginY = g_latest.clientOriginY = y;
 }
 
 } // namespace orb::platform

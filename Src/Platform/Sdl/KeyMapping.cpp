@@ -196,6 +196,18 @@ std::uint8_t VirtualKeyFromSdl(std::int32_t keycode, std::int32_t scancode, std:
     return 0;
 }
 
+std::uint8_t GenericKeyCode(std::uint8_t virtualKey) {
+    switch (virtualKey) {
+    case 0xA0:
+    case 0xA1: return 0x10;
+    case 0xA2:
+    case 0xA3: return 0x11;
+    case 0xA4:
+    case 0xA5: return 0x12;
+    default: return virtualKey;
+    }
+}
+
 std::uint8_t VirtualKeyFromMouseButton(std::uint8_t button) {
     switch (button) {
     case SDL_BUTTON_LEFT: return 0x01;

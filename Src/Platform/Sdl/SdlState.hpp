@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Platform/WindowSystem.hpp"
+
+#include <chrono>
 #include <cstdint>
 
 // State shared by the files of the SDL layer (not for use outside it).
@@ -14,14 +17,20 @@ std::uint32_t AppWindowId();
 // Publishes the application window's current geometry for readers on other threads (window
 // thread: after every event pump and every task it ran for another thread).
 void PublishAppWindowGeometry();
+// The application window's geometry as last published (any thread; empty before a window).
+WindowGeometry PublishedAppWindowGeometry();
+
+// Waits until the window's published geometry differs from `seen` or the time has come, and
+// returns the published geometry then (`seen` while another window's is published).
+WindowGeometry WaitForPublishedGeometry(void* window, const WindowGeometry& seen,
+                                        std::chrono::steady_clock::time_point until);
 
 // Events taken from SDL's queue and handed on so far (window thread).
 std::uint64_t DispatchedEventCount();
 
-// The pointer record (InputState.cpp). A motion to a screen point; `moreMotionFollows` when the
-// next queued event is motion too (a run of motion counts as one move).
-void RecordPointerMotion(std::int32_t screenX, std::int32_t screenY, bool moreMotionFollows);
-// The application window's client origin on the screen.
-void RecordClientOrigin(std::int32_t x, std::int32_t y);
+// The pointer record (InputState.cpp). A motion to a client point of the application window;
+// `moreMotionFollows` when the next queued event is motion too (a run of motion counts as one
+// move).
+void RecordPointerMotion(std::int32_t clientX, std::int32_t clientY, bool moreMotionFollows);
 
 } // namespace orb::platform

@@ -2,7 +2,6 @@
 
 #include "Platform/Sdl/KeyMapping.hpp"
 #include "Platform/Sdl/SdlState.hpp"
-#include "Text/Unicode.hpp"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -15,6 +14,7 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <string>
 
 namespace orb::platform {
 
@@ -56,26 +56,36 @@ bool NextEventIsMotion() {
         next.type == SDL_MOUSEMOTION;
 }
 
-// A point of the application window's client area, as a screen point.
+// A point of the application window's client area, as its event reports it.
 void RecordWindowPoint(Uint32 windowId, std::int32_t x, std::int32_t y, bool moreMotionFollows) {
-    if (SDL_Window* w = SDL_GetWindowFromID(windowId); w != nullptr && IsAppWindow(windowId)) {
-        int wx = 0, wy = 0;
-        SDL_GetWindowPosition(w, &wx, &wy);
-        RecordPointerMotion(wx + x, wy + y, moreMotionFollows);
+    if (IsAppWindow(windowId)) {
+        RecordPointerMotion(x, y, moreMotionFollows);
     }
 }
 
-void DispatchChar(char32_t c) {
+// The pointer's client point from its place on the screen, for the times no event of the
+// window reports it: outside the window, and when the window moved under a pointer held still.
+void RecordPointerFromScreen(SDL_Window* window) {
+    int x = 0, y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    int wx = 0, wy = 0;
+    if (window != nullptr) {
+        SDL_GetWindowPosition(window, &wx, &wy);
+    }
+    RecordPointerMotion(x - wx, y - wy, false);
+}
+
+void DispatchText(std::string utf8) {
     WindowEvent e;
-    e.type = WindowEvent::Type::Char;
-    e.character = c;
+    e.type = WindowEvent::Type::Text;
+    e.text = std::move(utf8);
     Dispatch(e);
 }
 
 // Characters that text input does not deliver but a key press types.
-char32_t ControlCharacter(std::uint8_t vk, std::uint16_t mods) {
+char ControlCharacter(std::uint8_t vk, std::uint16_t mods) {
     if ((mods & KMOD_CTRL) != 0 && (mods & KMOD_ALT) == 0 && vk >= 'A' && vk <= 'Z') {
-        return static_cast<char32_t>(vk - 'A' + 1);
+        return static_cast<char>(vk - 'A' + 1);
     }
     switch (vk) {
     case 0x08: return 0x08;
@@ -83,14 +93,6 @@ char32_t ControlCharacter(std::uint8_t vk, std::uint16_t mods) {
     case 0x0D: return 0x0D;
     case 0x1B: return 0x1B;
     default: return 0;
-    }
-}
-
-void DecodeText(const char* text) {
-    std::wstring decoded;
-    unicode::DecodeUtf8Lenient(text, decoded);
-    for (const wchar_t c : decoded) {
-        DispatchChar(static_cast<char32_t>(c));
     }
 }
 
@@ -103,20 +105,13 @@ void HandleKey(const SDL_KeyboardEvent& key, bool down) {
     WindowEvent e;
     e.type = down ? WindowEvent::Type::KeyDown : WindowEvent::Type::KeyUp;
     // Sided modifiers reach the window procedure as their generic codes.
-    e.virtualKey = vk;
-    if (vk == 0xA0 || vk == 0xA1) {
-        e.virtualKey = 0x10;
-    } else if (vk == 0xA2 || vk == 0xA3) {
-        e.virtualKey = 0x11;
-    } else if (vk == 0xA4 || vk == 0xA5) {
-        e.virtualKey = 0x12;
-    }
+    e.virtualKey = GenericKeyCode(vk);
     e.systemKey = IsSystemKey(e.virtualKey, key.keysym.mod);
     e.repeat = key.repeat != 0;
     Dispatch(e);
     if (down && !e.systemKey) {
-        if (const char32_t c = ControlCharacter(vk, key.keysym.mod)) {
-            DispatchChar(c);
+        if (const char c = ControlCharacter(vk, key.keysym.mod)) {
+            DispatchText(std::string(1, c));
         }
     }
 }
@@ -223,6 +218,12 @@ void HandleWindowEvent(const SDL_WindowEvent& w) {
     WindowEvent e;
     switch (w.event) {
     case SDL_WINDOWEVENT_CLOSE: e.type = WindowEvent::Type::Close; break;
+    case SDL_WINDOWEVENT_MOVED:
+        // A pointer held still inside the window now has another client point.
+        if (SDL_Window* window = SDL_GetWindowFromID(w.windowID); window != nullptr && SDL_GetMouseFocus() == window) {
+            RecordPointerFromScreen(window);
+        }
+        return;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESIZED:
     case SDL_WINDOWEVENT_MAXIMIZED:
@@ -392,7 +393,7 @@ PumpResult PumpOneEvent() {
         break;
     case SDL_TEXTINPUT:
         if (IsAppWindow(event.text.windowID)) {
-            DecodeText(event.text.text);
+            DispatchText(event.text.text);
         }
         break;
     case SDL_MOUSEBUTTONDOWN:
@@ -444,17 +445,10 @@ void SamplePointer() {
     g_pointerOutside = outside;
     if (outside) {
         // Outside the window no motion events come; SDL's global state is the position.
-        int x = 0, y = 0;
-        SDL_GetGlobalMouseState(&x, &y);
-        RecordPointerMotion(x, y, false);
+        RecordPointerFromScreen(w);
     }
     PublishAppWindowGeometry();
     ServeTestSync();
-    if (w != nullptr) {
-        int ox = 0, oy = 0;
-        SDL_GetWindowPosition(w, &ox, &oy);
-        RecordClientOrigin(ox, oy);
-    }
 }
 
 } // namespace orb::platform
