@@ -14,7 +14,6 @@ struct FileDialogState {
     GtkFileChooser* chooser = nullptr;
     std::vector<FileTypeFilter> entries;
     std::vector<GtkFileFilter*> filters; // same order as entries
-    bool followFilterExtension = false;
 };
 
 const FileTypeFilter* SelectedEntry(const FileDialogState& state) {
