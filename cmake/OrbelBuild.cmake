@@ -72,8 +72,8 @@ function(orb_module name)
     # bottom: it sees its own headers, the ports and its libraries, nothing of the engine and
     # not the public API.
     string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${PROJECT_SOURCE_DIR}/Src/Platform/" platform_at)
-    # (The ports and the SDL, GL, GTK and message-box backends are not yet held to it.)
-    if(platform_at EQUAL 0 AND NOT name MATCHES "^platform(_gtk|_sdl|_messagebox|_gl)?$")
+    # (The GPU ports and the GL backend are not yet held to it.)
+    if(platform_at EQUAL 0 AND NOT name MATCHES "^platform(_gl)?$")
         if(M_DEPS)
             string(REPLACE ";" ", " shown "${M_DEPS}")
             message(FATAL_ERROR "platform module '${name}' declares engine modules (${shown}): the platform "

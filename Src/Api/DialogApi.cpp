@@ -3,7 +3,7 @@
 #include "Dialog/DialogFunctions.hpp"
 #include "Dialog/IOrbelDialog.hpp"
 #include "Dialog/IOrbelMessageBox.hpp"
-#include "Platform/MessageBox.hpp"
+#include "Dialog/ShowMessageBox.hpp"
 #include "Runtime/OrbelEngine.hpp"
 
 namespace orb {
@@ -27,7 +27,7 @@ Color GetColor(const Color& defaultColor) { return GetColorFrom(OrbelEngine::Get
 
 void ShowError(const std::wstring& text, const std::wstring& caption) {
     if (IOrbelMessageBox* box = OrbelEngine::GetMessageBox()) {
-        box->messageBox(caption, text, platform::MB_OK | platform::MB_ICONERROR);
+        box->messageBox(caption, text, MB_OK | MB_ICONERROR);
     }
 }
 
@@ -36,16 +36,16 @@ Answer AskYesNoCancel(const std::wstring& text, const std::wstring& caption) {
     if (box == nullptr) {
         return Answer::Cancel;
     }
-    switch (box->messageBox(caption, text, platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION)) {
-    case platform::IDYES: return Answer::Yes;
-    case platform::IDNO: return Answer::No;
+    switch (box->messageBox(caption, text, MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDYES: return Answer::Yes;
+    case IDNO: return Answer::No;
     default: return Answer::Cancel;
     }
 }
 
 bool AskYesNo(const std::wstring& text, const std::wstring& caption) {
     IOrbelMessageBox* box = OrbelEngine::GetMessageBox();
-    return box != nullptr && box->messageBox(caption, text, platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES;
+    return box != nullptr && box->messageBox(caption, text, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 } // namespace Dialog

@@ -1,33 +1,42 @@
 #include "Dialog/CDialog.hpp"
 
+#include "Core/IOrbelNotifier.hpp"
+#include "Core/Log/LibraryCredits.hpp"
 #include "Dialog/FilterText.hpp"
-#include "Dialog/RequestWait.hpp"
 #include "Orbel/FileSystem.hpp"
 #include "Orbel/Text.hpp"
 #include "Platform/LibraryVersions.hpp"
-#include "Core/Log/LibraryCredits.hpp"
-#include "Platform/Dialogs.hpp"
-#include "Core/IOrbelNotifier.hpp"
 #include "Platform/WindowSystem.hpp"
+#include "Text/Unicode.hpp"
 
 namespace orb {
 
 namespace {
 
-constexpr std::uint32_t kOpenFlags = platform::OFN_EXPLORER | platform::OFN_NONETWORKBUTTON | platform::OFN_FILEMUSTEXIST | platform::OFN_NOCHANGEDIR;
-constexpr std::uint32_t kSaveFlags = kOpenFlags | platform::OFN_OVERWRITEPROMPT;
-constexpr std::uint32_t kFontFlags = platform::CF_SCREENFONTS | platform::CF_INITTOLOGFONTSTRUCT | platform::CF_NOVERTFONTS;
-static_assert(kOpenFlags == 0x000A1008 && kSaveFlags == 0x000A100A && kFontFlags == 0x01000041);
+constexpr platform::Color kWhite{255, 255, 255, 255};
 
-constexpr std::size_t kPathBufferSize = 260;
+// Paths travel to the toolkit as the engine's bytes, and come back the same way.
+std::optional<std::wstring> PathFrom(const std::optional<std::string>& bytes) {
+    if (!bytes) {
+        return std::nullopt;
+    }
+    return NarrowToWide(*bytes);
+}
+
+std::wstring FromUtf8(const std::string& text) {
+    std::wstring wide;
+    unicode::DecodeUtf8Lenient(text, wide);
+    return wide;
+}
 
 } // namespace
 
 CDialog::CDialog() : CDialog(platform::CreatePlatformDialogs(), nullptr) {}
 
 CDialog::CDialog(std::unique_ptr<platform::IPlatformDialogs> platform, IOrbelNotifier* notifier)
-    : m_platform(std::move(platform)), m_notifier(notifier) {
-    m_customColors.fill(0x00FFFFFF);
+    : m_platform(std::move(platform)) {
+    m_customColors.fill(kWhite);
+    connect(notifier);
 }
 
 CDialog::~CDialog() {
@@ -38,7 +47,7 @@ CDialog::~CDialog() {
 
 void CDialog::init(void* ownerWindow) {
     m_owner = ownerWindow;
-    m_windowThread = std::this_thread::get_id();
+    m_requests.setServingThread(std::this_thread::get_id());
     // The toolkit is loaded with the first dialog or message box; a run that shows none does
     // not name it.
     AddLibraryCreditOnUse(L"GTK", [] { return NarrowToWide(platform::GtkLibraryVersion()); });
@@ -54,63 +63,32 @@ void CDialog::connect(IOrbelNotifier* channel) {
     if (channel == nullptr) {
         return;
     }
-    const auto handler = [this](void (CDialog::*runningHalf)()) {
-        return [this, runningHalf] {
-            (this->*runningHalf)();
+    // Posted on its own, a request shows its dialog with nothing filled in.
+    const auto standalone = [](auto show) {
+        return [show] {
+            show();
             return std::int32_t{0};
         };
     };
-    channel->setHandler(NotifierRequest::OpenFileDialog, handler(&CDialog::showOpenFile));
-    channel->setHandler(NotifierRequest::SaveFileDialog, handler(&CDialog::showSaveFile));
-    channel->setHandler(NotifierRequest::ColorDialog, handler(&CDialog::showColor));
-    channel->setHandler(NotifierRequest::FolderDialog, handler(&CDialog::showFolder));
-    channel->setHandler(NotifierRequest::FontDialog, handler(&CDialog::showFont));
+    m_requests.serve(*channel, NotifierRequest::OpenFileDialog, standalone([this] { showOpenFile({}, {}); }));
+    m_requests.serve(*channel, NotifierRequest::SaveFileDialog, standalone([this] { showSaveFile({}, {}, {}); }));
+    m_requests.serve(*channel, NotifierRequest::ColorDialog, standalone([this] { showColor(); }));
+    m_requests.serve(*channel, NotifierRequest::FolderDialog, standalone([this] { showFolder({}); }));
+    m_requests.serve(*channel, NotifierRequest::FontDialog, standalone([this] { showFont(); }));
 }
 
-IOrbelNotifier* CDialog::notifier() const { return m_notifier; }
-
-void CDialog::ask(std::int32_t code, void (CDialog::*runningHalf)()) {
-    PostAndWait(notifier(), m_windowThread, code, [&] {
-        (this->*runningHalf)();
-        return 0;
+template <typename Show>
+auto CDialog::ask(std::int32_t code, Show show) -> decltype(show()) {
+    decltype(show()) outcome;
+    m_requests.run(m_notifier, code, [&] {
+        outcome = show();
+        return std::int32_t{0};
     });
-}
-
-void CDialog::showOpenFile() {
-    m_openFileResult.reset();
-    platform::PlatformFileRequest request;
-    request.owner = m_owner;
-    request.filter = ToPlatformFilter(m_openFileFilter);
-    request.filterIndex = 0;
-    request.bufferSize = kPathBufferSize;
-    request.title = m_openFileTitle;
-    request.flags = kOpenFlags;
-    if (m_platform->getOpenFileName(request)) {
-        m_openFileResult = request.file;
-    }
+    return outcome;
 }
 
 std::optional<std::wstring> CDialog::openFile(const std::wstring& title, const std::wstring& filterText) {
-    m_openFileTitle = title;
-    m_openFileFilter = filterText;
-    ask(NotifierRequest::OpenFileDialog, &CDialog::showOpenFile);
-    return m_openFileResult;
-}
-
-void CDialog::showSaveFile() {
-    m_saveFileResult.reset();
-    platform::PlatformFileRequest request;
-    request.owner = m_owner;
-    request.filter = ToPlatformFilter(m_saveFileFilter);
-    request.filterIndex = 0;
-    request.bufferSize = kPathBufferSize;
-    request.title = m_saveFileTitle;
-    request.flags = kSaveFlags;
-    request.defaultExtension = std::wstring(); // present but empty: follow the selected filter
-    request.startPath = m_saveFileStart;
-    if (m_platform->getSaveFileName(request)) {
-        m_saveFileResult = request.file;
-    }
+    return ask(NotifierRequest::OpenFileDialog, [&] { return showOpenFile(title, filterText); });
 }
 
 std::optional<std::wstring> CDialog::saveFile(const std::wstring& title, const std::wstring& filterText) {
@@ -119,63 +97,80 @@ std::optional<std::wstring> CDialog::saveFile(const std::wstring& title, const s
 
 std::optional<std::wstring> CDialog::saveFileAt(const std::wstring& title, const std::wstring& filterText,
                                                 const std::wstring& startPath) {
-    m_saveFileTitle = title;
-    m_saveFileFilter = filterText;
-    m_saveFileStart = startPath;
-    ask(NotifierRequest::SaveFileDialog, &CDialog::showSaveFile);
-    return m_saveFileResult;
-}
-
-void CDialog::showColor() {
-    platform::PlatformColorRequest request;
-    request.owner = m_owner;
-    request.color = m_colorField;
-    request.customColors = &m_customColors;
-    request.flags = 0;
-    if (m_platform->chooseColor(request)) {
-        m_colorResult = Color(static_cast<std::uint32_t>(request.color | 0xFF000000u));
-    } else {
-        m_colorResult.reset();
-    }
+    return ask(NotifierRequest::SaveFileDialog, [&] { return showSaveFile(title, filterText, startPath); });
 }
 
 std::optional<Color> CDialog::chooseColor() {
-    ask(NotifierRequest::ColorDialog, &CDialog::showColor);
-    return m_colorResult;
-}
-
-void CDialog::showFolder() {
-    m_folderResult.reset();
-    platform::PlatformFolderRequest request;
-    request.owner = m_owner;
-    request.flags = platform::BIF_RETURNONLYFSDIRS;
-    request.startPath = m_folderStartPath;
-    m_folderResult = m_platform->browseForFolder(request);
+    return ask(NotifierRequest::ColorDialog, [&] { return showColor(); });
 }
 
 std::optional<std::wstring> CDialog::chooseFolder(const std::wstring& startPath) {
-    m_folderStartPath = FileSystem::FullPath(startPath);
-    ask(NotifierRequest::FolderDialog, &CDialog::showFolder);
-    return m_folderResult;
-}
-
-void CDialog::showFont() {
-    m_fontResult.reset();
-    platform::PlatformFontRequest request;
-    request.owner = m_owner;
-    request.logFont.height = -16;
-    request.logFont.charSet = platform::SHIFTJIS_CHARSET;
-    request.logFont.faceName = L"メイリオ";
-    request.flags = kFontFlags;
-    request.fontType = platform::SCREEN_FONTTYPE;
-    if (m_platform->chooseFont(request)) {
-        m_fontResult = DialogFont{request.logFont.faceName, request.pointSizeTenths / 10};
-    }
+    const std::wstring fullStartPath = FileSystem::FullPath(startPath);
+    return ask(NotifierRequest::FolderDialog, [&] { return showFolder(fullStartPath); });
 }
 
 std::optional<DialogFont> CDialog::chooseFont() {
-    ask(NotifierRequest::FontDialog, &CDialog::showFont);
-    return m_fontResult;
+    return ask(NotifierRequest::FontDialog, [&] { return showFont(); });
+}
+
+std::optional<std::wstring> CDialog::showOpenFile(const std::wstring& title, const std::wstring& filterText) {
+    platform::OpenFileOptions options;
+    options.owner = m_owner;
+    options.title = unicode::ToUtf8(title);
+    options.filters = ToDialogFilters(filterText);
+    options.fileMustExist = true;
+    return PathFrom(m_platform->openFile(options));
+}
+
+std::optional<std::wstring> CDialog::showSaveFile(const std::wstring& title, const std::wstring& filterText,
+                                                  const std::wstring& startPath) {
+    platform::SaveFileOptions options;
+    options.owner = m_owner;
+    options.title = unicode::ToUtf8(title);
+    options.filters = ToDialogFilters(filterText);
+    if (!startPath.empty()) {
+        // The folder is handed over as a path, the name as the text the dialog shows.
+        const std::size_t slash = startPath.find_last_of(L'/');
+        if (slash != std::wstring::npos) {
+            options.startFolder = slash == 0 ? std::string("/") : WideToNarrow(startPath.substr(0, slash));
+        }
+        options.startName = unicode::ToUtf8(startPath.substr(slash + 1));
+    }
+    options.askBeforeReplacing = true;
+    options.followFilterExtension = true;
+    return PathFrom(m_platform->saveFile(options));
+}
+
+std::optional<Color> CDialog::showColor() {
+    platform::ColorOptions options;
+    options.owner = m_owner;
+    options.initial = kWhite;
+    options.customColors = &m_customColors;
+    const std::optional<platform::Color> chosen = m_platform->chooseColor(options);
+    if (!chosen) {
+        return std::nullopt;
+    }
+    return Color(chosen->r, chosen->g, chosen->b, 255); // opaque
+}
+
+std::optional<std::wstring> CDialog::showFolder(const std::wstring& fullStartPath) {
+    platform::FolderOptions options;
+    options.owner = m_owner;
+    options.startFolder = WideToNarrow(fullStartPath);
+    return PathFrom(m_platform->chooseFolder(options));
+}
+
+std::optional<DialogFont> CDialog::showFont() {
+    platform::FontOptions options;
+    options.owner = m_owner;
+    options.initialFamily = unicode::ToUtf8(L"メイリオ");
+    options.initialPixelHeight = 16;
+    options.hideVerticalFonts = true;
+    const std::optional<platform::ChosenFont> chosen = m_platform->chooseFont(options);
+    if (!chosen) {
+        return std::nullopt;
+    }
+    return DialogFont{FromUtf8(chosen->family), chosen->pointSizeTenths / 10};
 }
 
 } // namespace orb

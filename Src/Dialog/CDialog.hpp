@@ -1,20 +1,17 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "Dialog/IOrbelDialog.hpp"
+#include "Dialog/WindowThreadRequests.hpp"
+#include "Platform/Dialogs.hpp"
 
 namespace orb {
 
 class IOrbelNotifier;
-namespace platform {
-class IPlatformDialogs;
-} // namespace platform
 
 class CDialog final : public IOrbelDialog {
 public:
@@ -26,41 +23,33 @@ public:
     void connect(IOrbelNotifier* channel) override;
 
     void init(void* ownerWindow) override;
-    void showOpenFile() override;
     std::optional<std::wstring> openFile(const std::wstring& title, const std::wstring& filterText) override;
-    void showSaveFile() override;
     std::optional<std::wstring> saveFile(const std::wstring& title, const std::wstring& filterText) override;
     std::optional<std::wstring> saveFileAt(const std::wstring& title, const std::wstring& filterText,
                                            const std::wstring& startPath) override;
-    void showColor() override;
     std::optional<Color> chooseColor() override;
-    void showFolder() override;
     std::optional<std::wstring> chooseFolder(const std::wstring& startPath) override;
-    void showFont() override;
     std::optional<DialogFont> chooseFont() override;
 
 private:
-    IOrbelNotifier* notifier() const;
-    void ask(std::int32_t code, void (CDialog::*runningHalf)());
+    // The dialogs themselves (window thread).
+    std::optional<std::wstring> showOpenFile(const std::wstring& title, const std::wstring& filterText);
+    std::optional<std::wstring> showSaveFile(const std::wstring& title, const std::wstring& filterText,
+                                             const std::wstring& startPath);
+    std::optional<Color> showColor();
+    std::optional<std::wstring> showFolder(const std::wstring& fullStartPath);
+    std::optional<DialogFont> showFont();
+
+    // Has the window thread run `show` as the request `code` and returns what it gave.
+    template <typename Show>
+    auto ask(std::int32_t code, Show show) -> decltype(show());
 
     void* m_owner = nullptr;
-    std::optional<std::wstring> m_openFileResult;
-    std::optional<std::wstring> m_saveFileResult;
-    std::wstring m_openFileTitle;
-    std::wstring m_openFileFilter;
-    std::wstring m_saveFileTitle;
-    std::wstring m_saveFileFilter;
-    std::wstring m_saveFileStart; // the path the save dialog opens at (empty: none)
-    std::wstring m_folderStartPath;
-    std::optional<Color> m_colorResult;
-    std::optional<std::wstring> m_folderResult;
-    std::optional<DialogFont> m_fontResult;
-    const std::uint32_t m_colorField = 0x00FFFFFF;
-    std::array<std::uint32_t, 16> m_customColors;
+    platform::CustomColors m_customColors; // offered and kept by the colour dialog for the run
 
     std::unique_ptr<platform::IPlatformDialogs> m_platform;
     IOrbelNotifier* m_notifier = nullptr;
-    std::thread::id m_windowThread; // the thread that called init (serves the channel)
+    WindowThreadRequests m_requests;
     int m_idleHook = 0;
 };
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "Dialog/IOrbelMessageBox.hpp"
+#include "Dialog/WindowThreadRequests.hpp"
 
 namespace orb {
 
@@ -24,18 +24,12 @@ public:
     void connect(IOrbelNotifier* channel) override;
 
     void init(void* ownerWindow) override;
-    std::int32_t showMessageBox() override;
     std::int32_t messageBox(const std::wstring& caption, const std::wstring& text, std::uint32_t style) override;
 
 private:
-    void* m_owner = nullptr;
-    std::wstring m_caption;
-    std::wstring m_text;
-    std::uint32_t m_style = 0; // platform::MB_OK
-
     Runner m_runner;
     IOrbelNotifier* m_notifier = nullptr;
-    std::thread::id m_windowThread;
+    WindowThreadRequests m_requests;
 };
 
 } // namespace orb

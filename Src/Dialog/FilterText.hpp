@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Orbel/Image.hpp"
+#include "Platform/Dialogs.hpp"
 
 namespace orb {
 
@@ -11,8 +12,9 @@ namespace orb {
 // its pattern and a line feed; then one more line feed.
 std::wstring MakeFilterText(const std::vector<FileFilter>& filters);
 
-// The platform's form of a filter text: every line feed turned into a zero character, which
-// gives zero-terminated description/pattern pairs ending in an empty string.
-std::wstring ToPlatformFilter(const std::wstring& filterText);
+// The file dialog's type list of a filter text: description and pattern pairs, ending at an
+// empty description (or at the end of the text); line feeds and zero characters both end a
+// text. Patterns are split at ";" and trimmed of spaces; all of it in UTF-8.
+std::vector<platform::FileTypeFilter> ToDialogFilters(const std::wstring& filterText);
 
 } // namespace orb

@@ -3,6 +3,8 @@
 #include "Orbel/Log.hpp"
 #include "Orbel/Text.hpp"
 #include "Platform/MessageBox.hpp"
+#include "Core/LogFlush.hpp"
+#include "Text/Unicode.hpp"
 #include "Core/Config/INIReader.hpp"
 
 namespace orb {
@@ -30,7 +32,9 @@ bool GraphicsConfigBool(const std::wstring& key, bool fallback) {
 }
 
 void GraphicsMessageBox(const std::wstring& text, const std::wstring& caption) {
-    platform::ShowPlatformMessageBox(text, caption, platform::MB_OK);
+    FlushLog(); // the box may point the user to the log
+    platform::ShowMessageBox(unicode::ToUtf8(text), unicode::ToUtf8(caption), platform::MessageButtons::Ok,
+                             platform::MessageIcon::Plain);
 }
 
 std::wstring GraphicsDataSize(std::uint64_t bytes) { return FormatDataSize(static_cast<std::int64_t>(bytes)); }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "Platform/MessageBox.hpp"
+
 namespace orb::platform {
 
 class IPlatformDialogs;
@@ -31,18 +33,18 @@ void ProcessPendingEvents();
 // must stop waiting for the user (a test driver past its deadline).
 void CloseOpenDialogs();
 
-enum class MessageIcon { Plain, Error, Question, Warning, Information };
-
 struct MessageButton {
-    int result; // returned when the button is chosen
-    std::string label; // UTF-8, "_" marks the mnemonic
+    MessageAnswer answer; // given when the button is chosen
+    std::string label; // "_" marks the mnemonic
 };
 
-// A modal message dialog with no owner, centred on the screen; the first button is the
-// default. Closing it without a button gives `dismissResult`; without one it cannot be closed
-// that way. Returns the chosen result, or nothing when GTK cannot open the display.
-std::optional<int> ShowMessageDialog(const std::wstring& text, const std::wstring& caption, MessageIcon icon,
-                                     const std::vector<MessageButton>& buttons, std::optional<int> dismissResult);
+// A modal message dialog with no owner, centred on the screen; text and caption are UTF-8, the
+// first button is the default. Closing it without a button gives `dismissAnswer`; without one
+// it cannot be closed that way. Returns the chosen answer, or nothing when GTK cannot open the
+// display.
+std::optional<MessageAnswer> ShowMessageDialog(const std::string& text, const std::string& caption, MessageIcon icon,
+                                               const std::vector<MessageButton>& buttons,
+                                               std::optional<MessageAnswer> dismissAnswer);
 
 // What the module hands over from `OrbelModuleEntry` (see EngineModules.hpp): its implementations of the functions above, of the dialogs
 // (`CreatePlatformDialogs`) and of `GtkLibraryVersion`. `size` is the table's size in the
@@ -53,8 +55,8 @@ struct DialogToolkitTable {
     bool (*ensureGtk)();
     void (*processPendingEvents)();
     void (*closeOpenDialogs)();
-    std::optional<int> (*showMessageDialog)(const std::wstring&, const std::wstring&, MessageIcon,
-                                            const std::vector<MessageButton>&, std::optional<int>);
+    std::optional<MessageAnswer> (*showMessageDialog)(const std::string&, const std::string&, MessageIcon,
+                                                      const std::vector<MessageButton>&, std::optional<MessageAnswer>);
     std::string (*libraryVersion)();
 };
 

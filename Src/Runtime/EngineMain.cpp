@@ -1,7 +1,7 @@
 #include "Runtime/EngineMain.hpp"
 
 #include "Orbel/Log.hpp"
-#include "Platform/MessageBox.hpp"
+#include "Dialog/ShowMessageBox.hpp"
 #include "Platform/WindowSystem.hpp"
 #include "Runtime/CNotifier.hpp"
 #include "Runtime/OrbelEngine.hpp"
@@ -42,7 +42,7 @@ void ShowStartupFailure(const wchar_t* text) {
     if (IOrbelSplash* splash = OrbelEngine::GetSplash()) {
         splash->close(); // it stays on top of everything, the box included
     }
-    platform::ShowPlatformMessageBox(text, L"Orbel 初期化エラー", platform::MB_OK);
+    ShowMessageBoxNow(text, L"Orbel 初期化エラー", MB_OK);
 }
 
 constexpr int MaxEventsPerTurn = 4096;

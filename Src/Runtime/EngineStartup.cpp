@@ -21,7 +21,7 @@
 #include "Orbel/Log.hpp"
 #include "Orbel/Text.hpp"
 #include "Platform/GpuPlatform.hpp"
-#include "Platform/MessageBox.hpp"
+#include "Dialog/ShowMessageBox.hpp"
 #include "Platform/WindowSystem.hpp"
 #include "Core/Config/IOrbelConfig.hpp"
 #include "Runtime/OrbelEngine.hpp"
@@ -50,7 +50,7 @@ bool CSystem::init() {
 
     if (!FileSystem::Exists(L"engine")) {
         Log(LogLevel::Error, L"engine フォルダがありません。");
-        platform::ShowPlatformMessageBox(L"engine フォルダがありません。", L"Orbel エラー", platform::MB_OK);
+        ShowMessageBoxNow(L"engine フォルダがありません。", L"Orbel エラー", MB_OK);
         return false;
     }
     if (!ValidateEngineFolder()) {

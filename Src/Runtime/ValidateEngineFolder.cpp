@@ -2,7 +2,7 @@
 
 #include "Orbel/FileSystem.hpp"
 #include "Orbel/Log.hpp"
-#include "Platform/MessageBox.hpp"
+#include "Dialog/ShowMessageBox.hpp"
 
 #include <cstdint>
 
@@ -12,7 +12,7 @@ namespace {
 
 bool Refuse(const wchar_t* text) {
     Log(LogLevel::Error, text);
-    platform::ShowPlatformMessageBox(text, L"Orbel エラー", platform::MB_OK);
+    ShowMessageBoxNow(text, L"Orbel エラー", MB_OK);
     return false;
 }
 

@@ -24,6 +24,22 @@ std::optional<std::int32_t> FakeNotifier::result() {
     return m_result.load();
 }
 
+void FakeNotifier::setHandler(std::int32_t code, Handler handler) {
+    std::lock_guard lock(m_handlersMutex);
+    m_handlers[code] = std::move(handler);
+}
+
+std::int32_t FakeNotifier::run(std::int32_t code) {
+    Handler handler;
+    {
+        std::lock_guard lock(m_handlersMutex);
+        if (const auto found = m_handlers.find(code); found != m_handlers.end()) {
+            handler = found->second;
+        }
+    }
+    return handler ? handler() : 0;
+}
+
 FakeWindowThread::FakeWindowThread(IOrbelNotifier& notifier, std::function<std::int32_t(std::int32_t)> run)
     : m_notifier(notifier), m_run(std::move(run)) {
     m_thread = std::thread([this] {
@@ -57,53 +73,36 @@ void FakeWindowThread::runOnThread(const std::function<void()>& work) {
     }
 }
 
-bool ScriptedPlatformDialogs::getOpenFileName(platform::PlatformFileRequest& request) {
-    m_calls.open.push_back(request);
+std::optional<std::string> ScriptedPlatformDialogs::openFile(const platform::OpenFileOptions& options) {
+    m_calls.open.push_back(options);
     m_calls.threads.push_back(std::this_thread::get_id());
-    if (!fileAnswer) {
-        return false;
-    }
-    request.file = *fileAnswer;
-    return true;
+    return fileAnswer;
 }
 
-bool ScriptedPlatformDialogs::getSaveFileName(platform::PlatformFileRequest& request) {
-    m_calls.save.push_back(request);
+std::optional<std::string> ScriptedPlatformDialogs::saveFile(const platform::SaveFileOptions& options) {
+    m_calls.save.push_back(options);
     m_calls.threads.push_back(std::this_thread::get_id());
-    if (!fileAnswer) {
-        return false;
-    }
-    request.file = *fileAnswer;
-    return true;
+    return fileAnswer;
 }
 
-bool ScriptedPlatformDialogs::chooseColor(platform::PlatformColorRequest& request) {
-    m_calls.color.push_back(request);
-    m_calls.customColorsSeen.push_back(*request.customColors);
+std::optional<platform::Color> ScriptedPlatformDialogs::chooseColor(const platform::ColorOptions& options) {
+    m_calls.color.push_back(options);
+    m_calls.customColorsSeen.push_back(*options.customColors);
     m_calls.threads.push_back(std::this_thread::get_id());
     if (editCustomColors) {
-        editCustomColors(*request.customColors);
+        editCustomColors(*options.customColors);
     }
-    if (!colorAnswer) {
-        return false;
-    }
-    request.color = *colorAnswer;
-    return true;
+    return colorAnswer;
 }
 
-bool ScriptedPlatformDialogs::chooseFont(platform::PlatformFontRequest& request) {
-    m_calls.font.push_back(request);
+std::optional<platform::ChosenFont> ScriptedPlatformDialogs::chooseFont(const platform::FontOptions& options) {
+    m_calls.font.push_back(options);
     m_calls.threads.push_back(std::this_thread::get_id());
-    if (!fontAnswer) {
-        return false;
-    }
-    request.logFont.faceName = fontAnswer->first;
-    request.pointSizeTenths = fontAnswer->second;
-    return true;
+    return fontAnswer;
 }
 
-std::optional<std::wstring> ScriptedPlatformDialogs::browseForFolder(const platform::PlatformFolderRequest& request) {
-    m_calls.folder.push_back(request);
+std::optional<std::string> ScriptedPlatformDialogs::chooseFolder(const platform::FolderOptions& options) {
+    m_calls.folder.push_back(options);
     m_calls.threads.push_back(std::this_thread::get_id());
     return folderAnswer;
 }

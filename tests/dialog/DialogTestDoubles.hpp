@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -21,8 +22,12 @@ public:
     std::int32_t pendingRequest() override;
     void complete(std::int32_t result) override;
     std::optional<std::int32_t> result() override;
+    void setHandler(std::int32_t code, Handler handler) override;
+    std::int32_t run(std::int32_t code) override;
 
 private:
+    std::mutex m_handlersMutex;
+    std::map<std::int32_t, Handler> m_handlers;
     std::atomic<std::int32_t> m_pending{0};
     std::atomic<std::int32_t> m_code{0};
     std::atomic<std::int32_t> m_result{1};
@@ -52,29 +57,29 @@ private:
 class ScriptedPlatformDialogs final : public platform::IPlatformDialogs {
 public:
     struct Calls {
-        std::vector<platform::PlatformFileRequest> open;
-        std::vector<platform::PlatformFileRequest> save;
-        std::vector<platform::PlatformColorRequest> color;
-        std::vector<std::array<std::uint32_t, 16>> customColorsSeen;
-        std::vector<platform::PlatformFontRequest> font;
-        std::vector<platform::PlatformFolderRequest> folder;
+        std::vector<platform::OpenFileOptions> open;
+        std::vector<platform::SaveFileOptions> save;
+        std::vector<platform::ColorOptions> color;
+        std::vector<platform::CustomColors> customColorsSeen;
+        std::vector<platform::FontOptions> font;
+        std::vector<platform::FolderOptions> folder;
         std::vector<std::thread::id> threads;
     };
 
     // Answers: nothing means the user cancelled.
-    std::optional<std::wstring> fileAnswer;
-    std::optional<std::uint32_t> colorAnswer;
-    std::function<void(std::array<std::uint32_t, 16>&)> editCustomColors;
-    std::optional<std::pair<std::wstring, std::int32_t>> fontAnswer; // face, tenths of a point
-    std::optional<std::wstring> folderAnswer;
+    std::optional<std::string> fileAnswer; // bytes
+    std::optional<platform::Color> colorAnswer;
+    std::function<void(platform::CustomColors&)> editCustomColors;
+    std::optional<platform::ChosenFont> fontAnswer;
+    std::optional<std::string> folderAnswer; // bytes
 
     explicit ScriptedPlatformDialogs(Calls& calls) : m_calls(calls) {}
 
-    bool getOpenFileName(platform::PlatformFileRequest& request) override;
-    bool getSaveFileName(platform::PlatformFileRequest& request) override;
-    bool chooseColor(platform::PlatformColorRequest& request) override;
-    bool chooseFont(platform::PlatformFontRequest& request) override;
-    std::optional<std::wstring> browseForFolder(const platform::PlatformFolderRequest& request) override;
+    std::optional<std::string> openFile(const platform::OpenFileOptions& options) override;
+    std::optional<std::string> saveFile(const platform::SaveFileOptions& options) override;
+    std::optional<platform::Color> chooseColor(const platform::ColorOptions& options) override;
+    std::optional<platform::ChosenFont> chooseFont(const platform::FontOptions& options) override;
+    std::optional<std::string> chooseFolder(const platform::FolderOptions& options) override;
 
 private:
     Calls& m_calls;

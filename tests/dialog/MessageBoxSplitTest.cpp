@@ -1,4 +1,4 @@
-// The message-box subsystem's asking half on this thread and its box on a fake window thread.
+// The message-box subsystem asked on this thread and its box shown on a fake window thread.
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ TEST(MessageBoxSplit, TheBoxRunsOnTheWindowThreadAndItsResultComesBack) {
             return style == 4 ? 7 : 1; // "no" for a yes/no box
         },
         &notifier);
-    FakeWindowThread window(notifier, [&](std::int32_t code) { return code == 8 ? box.showMessageBox() : 0; });
+    FakeWindowThread window(notifier, [&](std::int32_t code) { return notifier.run(code); });
     window.runOnThread([&] { box.init(nullptr); });
 
     EXPECT_EQ(box.messageBox(L"Orbel エラー", L"engine フォルダがありません。", 0), 1);

@@ -165,15 +165,7 @@ int DialogDriver::run(const std::function<void()>& ask, const std::string& scrip
         while (!asked.load()) {
             if (const std::int32_t code = m_notifier.pendingRequest(); code != 0) {
                 m_lastRequest.store(code);
-                switch (code) {
-                case 2: m_dialog->showOpenFile(); break;
-                case 3: m_dialog->showSaveFile(); break;
-                case 4: m_dialog->showColor(); break;
-                case 5: m_dialog->showFolder(); break;
-                case 6: m_dialog->showFont(); break;
-                default: break;
-                }
-                m_notifier.complete(0);
+                m_notifier.complete(m_notifier.run(code));
             }
             platform::ProcessPendingEvents();
             SDL_Event event;

@@ -13,7 +13,7 @@
 #include "Orbel/Text.hpp"
 #include "Platform/Gtk/FilterList.hpp"
 #include "Platform/DialogToolkit.hpp"
-#include "Platform/MessageBox.hpp"
+#include "Dialog/ShowMessageBox.hpp"
 
 namespace orb::test {
 namespace {
@@ -145,12 +145,11 @@ TEST(GtkMessageBox, ShowsTheJapaneseTextAndReturnsTheButton) {
     const int status = driver.runHere(
         "message box",
         [&] {
-            result = platform::ShowPlatformMessageBox(L"保存しますか?", L"Orbel 確認",
-                                                      platform::MB_YESNO | platform::MB_ICONQUESTION);
+            result = ShowMessageBoxNow(L"保存しますか?", L"Orbel 確認", MB_YESNO | MB_ICONQUESTION);
         },
         FocusWindowScript("Orbel 確認") + "xdotool key alt+n\n");
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(result, platform::IDNO);
+    EXPECT_EQ(result, IDNO);
 }
 
 // Ctrl+L opens the file chooser's location entry at once; typing "/" into the file list would
@@ -335,7 +334,7 @@ TEST(GtkFileFilter, PatternsMatchRegardlessOfLetterCase) {
     ASSERT_TRUE(platform::EnsureGtk());
     GtkFileFilter* filter = gtk_file_filter_new();
     g_object_ref_sink(filter);
-    gtk_file_filter_add_pattern(filter, platform::CaseInsensitivePattern(L"*.png").c_str());
+    gtk_file_filter_add_pattern(filter, platform::CaseInsensitivePattern("*.png").c_str());
     for (const auto& [name, listed] : {std::pair("out.PNG", true), std::pair("out.png", true),
                                        std::pair("OUT.Png", true), std::pair("out.bmp", false)}) {
         GtkFileFilterInfo info{};

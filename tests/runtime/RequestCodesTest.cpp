@@ -71,28 +71,25 @@ private:
 class AnsweringDialogs final : public platform::IPlatformDialogs {
 public:
     explicit AnsweringDialogs(Calls& calls) : m_calls(calls) {}
-    bool getOpenFileName(platform::PlatformFileRequest& request) override {
+    std::optional<std::string> openFile(const platform::OpenFileOptions&) override {
         m_calls.add("dialog.open");
-        request.file = L"/tmp/opened.png";
-        return true;
+        return "/tmp/opened.png";
     }
-    bool getSaveFileName(platform::PlatformFileRequest& request) override {
+    std::optional<std::string> saveFile(const platform::SaveFileOptions&) override {
         m_calls.add("dialog.save");
-        request.file = L"/tmp/saved.png";
-        return true;
+        return "/tmp/saved.png";
     }
-    bool chooseColor(platform::PlatformColorRequest& request) override {
+    std::optional<platform::Color> chooseColor(const platform::ColorOptions&) override {
         m_calls.add("dialog.color");
-        request.color = 0x00332211;
-        return true;
+        return platform::Color{0x11, 0x22, 0x33, 255};
     }
-    bool chooseFont(platform::PlatformFontRequest&) override {
+    std::optional<platform::ChosenFont> chooseFont(const platform::FontOptions&) override {
         m_calls.add("dialog.font");
-        return false;
+        return std::nullopt;
     }
-    std::optional<std::wstring> browseForFolder(const platform::PlatformFolderRequest&) override {
+    std::optional<std::string> chooseFolder(const platform::FolderOptions&) override {
         m_calls.add("dialog.folder");
-        return L"/tmp";
+        return "/tmp";
     }
 
 private:

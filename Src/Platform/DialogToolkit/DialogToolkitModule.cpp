@@ -15,25 +15,25 @@ EngineModule<DialogToolkitTable> g_module("orbel-gtk.so", "ダイアログのモ
 // The standard dialogs, made by the module the first time one is asked for.
 class DialogsLoadedOnUse final : public IPlatformDialogs {
 public:
-    bool getOpenFileName(PlatformFileRequest& request) override {
+    std::optional<std::string> openFile(const OpenFileOptions& options) override {
         IPlatformDialogs* dialogs = real();
-        return dialogs != nullptr && dialogs->getOpenFileName(request);
+        return dialogs != nullptr ? dialogs->openFile(options) : std::nullopt;
     }
-    bool getSaveFileName(PlatformFileRequest& request) override {
+    std::optional<std::string> saveFile(const SaveFileOptions& options) override {
         IPlatformDialogs* dialogs = real();
-        return dialogs != nullptr && dialogs->getSaveFileName(request);
+        return dialogs != nullptr ? dialogs->saveFile(options) : std::nullopt;
     }
-    bool chooseColor(PlatformColorRequest& request) override {
+    std::optional<Color> chooseColor(const ColorOptions& options) override {
         IPlatformDialogs* dialogs = real();
-        return dialogs != nullptr && dialogs->chooseColor(request);
+        return dialogs != nullptr ? dialogs->chooseColor(options) : std::nullopt;
     }
-    bool chooseFont(PlatformFontRequest& request) override {
+    std::optional<ChosenFont> chooseFont(const FontOptions& options) override {
         IPlatformDialogs* dialogs = real();
-        return dialogs != nullptr && dialogs->chooseFont(request);
+        return dialogs != nullptr ? dialogs->chooseFont(options) : std::nullopt;
     }
-    std::optional<std::wstring> browseForFolder(const PlatformFolderRequest& request) override {
+    std::optional<std::string> chooseFolder(const FolderOptions& options) override {
         IPlatformDialogs* dialogs = real();
-        return dialogs != nullptr ? dialogs->browseForFolder(request) : std::nullopt;
+        return dialogs != nullptr ? dialogs->chooseFolder(options) : std::nullopt;
     }
     // GTK's waiting events are handled whenever the module is loaded, whatever loaded it (a
     // message box as well as a dialog).
@@ -75,10 +75,11 @@ void CloseOpenDialogs() {
     }
 }
 
-std::optional<int> ShowMessageDialog(const std::wstring& text, const std::wstring& caption, MessageIcon icon,
-                                     const std::vector<MessageButton>& buttons, std::optional<int> dismissResult) {
+std::optional<MessageAnswer> ShowMessageDialog(const std::string& text, const std::string& caption, MessageIcon icon,
+                                               const std::vector<MessageButton>& buttons,
+                                               std::optional<MessageAnswer> dismissAnswer) {
     const DialogToolkitTable* table = g_module.table();
-    return table != nullptr ? table->showMessageDialog(text, caption, icon, buttons, dismissResult) : std::nullopt;
+    return table != nullptr ? table->showMessageDialog(text, caption, icon, buttons, dismissAnswer) : std::nullopt;
 }
 
 std::string GtkLibraryVersion() {

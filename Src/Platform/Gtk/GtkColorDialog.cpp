@@ -5,59 +5,60 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace orb::platform {
 
 namespace {
 
-GdkRGBA ToRgba(std::uint32_t value) {
-    return GdkRGBA{(value & 0xFF) / 255.0, ((value >> 8) & 0xFF) / 255.0, ((value >> 16) & 0xFF) / 255.0, 1.0};
+// Opaque whatever the colour's own alpha (the dialog takes no transparency).
+GdkRGBA ToRgba(Color color) { return GdkRGBA{color.r / 255.0, color.g / 255.0, color.b / 255.0, 1.0}; }
+
+Color FromRgba(const GdkRGBA& rgba) {
+    auto channel = [](double v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); };
+    return Color{channel(rgba.red), channel(rgba.green), channel(rgba.blue), 255};
 }
 
-std::uint32_t FromRgba(const GdkRGBA& rgba) {
-    auto channel = [](double v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); };
-    return channel(rgba.red) | (channel(rgba.green) << 8) | (channel(rgba.blue) << 16);
-}
-
-void AddPalette(GtkColorChooser* chooser, const std::uint32_t* values, int count) {
+void AddPalette(GtkColorChooser* chooser, std::span<const Color> values) {
     std::vector<GdkRGBA> colors;
-    for (int i = 0; i < count; ++i) {
-        colors.push_back(ToRgba(values[i]));
+    for (const Color value : values) {
+        colors.push_back(ToRgba(value));
     }
-    gtk_color_chooser_add_palette(chooser, GTK_ORIENTATION_HORIZONTAL, kPaletteColumns, count, colors.data());
+    gtk_color_chooser_add_palette(chooser, GTK_ORIENTATION_HORIZONTAL, kPaletteColumns, static_cast<int>(colors.size()),
+                                  colors.data());
 }
 
 } // namespace
 
-bool GtkChooseColor(PlatformColorRequest& request) {
+std::optional<Color> GtkChooseColor(const ColorOptions& options) {
     if (!EnsureGtk()) {
-        return false;
+        return std::nullopt;
     }
     GtkWidget* dialog = gtk_color_chooser_dialog_new("色の設定", nullptr);
     GtkColorChooser* chooser = GTK_COLOR_CHOOSER(dialog);
     gtk_color_chooser_set_use_alpha(chooser, FALSE);
-    AddPalette(chooser, BasicColors().data(), static_cast<int>(BasicColors().size()));
-    if (request.customColors != nullptr) {
-        AddPalette(chooser, request.customColors->data(), static_cast<int>(request.customColors->size()));
+    AddPalette(chooser, BasicColors());
+    if (options.customColors != nullptr) {
+        AddPalette(chooser, *options.customColors);
     }
-    const GdkRGBA initial = ToRgba(request.color);
+    const GdkRGBA initial = ToRgba(options.initial);
     gtk_color_chooser_set_rgba(chooser, &initial);
 
     RelabelButton(dialog, GTK_RESPONSE_OK, "OK");
     RelabelButton(dialog, GTK_RESPONSE_CANCEL, "キャンセル(_C)");
-    const int response = RunModal(dialog, request.owner, nullptr);
+    const int response = RunModal(dialog, options.owner, nullptr);
     GdkRGBA chosen{};
     gtk_color_chooser_get_rgba(chooser, &chosen);
     DestroyDialog(dialog);
     if (response != GTK_RESPONSE_OK) {
-        return false;
+        return std::nullopt;
     }
-    request.color = FromRgba(chosen);
-    if (request.customColors != nullptr) {
-        KeepCustomColor(*request.customColors, request.color);
+    const Color color = FromRgba(chosen);
+    if (options.customColors != nullptr) {
+        KeepCustomColor(*options.customColors, color);
     }
-    return true;
+    return color;
 }
 
 } // namespace orb::platform

@@ -2,7 +2,6 @@
 #include "Platform/Gtk/GtkDialogs.hpp"
 #include "Platform/Gtk/GtkModal.hpp"
 #include "Platform/DialogToolkit.hpp"
-#include "Platform/Gtk/Utf8.hpp"
 
 #include <string>
 #include <vector>
@@ -13,12 +12,11 @@ namespace {
 
 struct FileDialogState {
     GtkFileChooser* chooser = nullptr;
-    std::vector<FilterEntry> entries;
+    std::vector<FileTypeFilter> entries;
     std::vector<GtkFileFilter*> filters; // same order as entries
-    bool followFilterExtension = false;
 };
 
-const FilterEntry* SelectedEntry(const FileDialogState& state) {
+const FileTypeFilter* SelectedEntry(const FileDialogState& state) {
     GtkFileFilter* selected = gtk_file_chooser_get_filter(state.chooser);
     for (size_t i = 0; i < state.filters.size(); ++i) {
         if (state.filters[i] == selected) {
@@ -28,8 +26,8 @@ const FilterEntry* SelectedEntry(const FileDialogState& state) {
     return nullptr;
 }
 
-std::wstring TakeGString(gchar* text) {
-    std::wstring result = text ? FromUtf8(text) : std::wstring();
+std::string TakeGString(gchar* text) {
+    std::string result = text ? text : "";
     g_free(text);
     return result;
 }
@@ -50,7 +48,7 @@ void FindNameEntry(GtkWidget* widget, gpointer found) {
 // Replaces the name typed in the save dialog. Without care the name field would list the
 // folder's files for completion (it completes the text before the cursor, and a replaced text
 // leaves the cursor at its start), and the Return meant to save would take the first of them.
-void ReplaceTypedName(GtkFileChooser* chooser, const std::wstring& name) {
+void ReplaceTypedName(GtkFileChooser* chooser, const std::string& name) {
     GtkEntry* entry = nullptr;
     FindNameEntry(GTK_WIDGET(chooser), &entry);
     GtkEntryCompletion* completion = entry ? gtk_entry_get_completion(entry) : nullptr;
@@ -58,7 +56,7 @@ void ReplaceTypedName(GtkFileChooser* chooser, const std::wstring& name) {
     if (popup) {
         gtk_entry_completion_set_popup_completion(completion, FALSE);
     }
-    gtk_file_chooser_set_current_name(chooser, ToUtf8(name).c_str());
+    gtk_file_chooser_set_current_name(chooser, name.c_str());
     if (entry != nullptr) {
         gtk_editable_set_position(GTK_EDITABLE(entry), -1);
     }
@@ -69,24 +67,27 @@ void ReplaceTypedName(GtkFileChooser* chooser, const std::wstring& name) {
 
 void OnFilterChanged(GObject*, GParamSpec*, gpointer data) {
     auto* state = static_cast<FileDialogState*>(data);
-    const FilterEntry* entry = SelectedEntry(*state);
+    const FileTypeFilter* entry = SelectedEntry(*state);
     if (entry == nullptr) {
         return;
     }
-    const std::wstring typed = TakeGString(gtk_file_chooser_get_current_name(state->chooser));
+    const std::string typed = TakeGString(gtk_file_chooser_get_current_name(state->chooser));
     if (typed.empty()) {
         return;
     }
-    const std::wstring changed = WithFilterExtension(typed, *entry);
+    const std::string changed = WithFilterExtension(typed, *entry);
     if (changed != typed) {
         ReplaceTypedName(state->chooser, changed);
     }
 }
 
-bool AskReplace(GtkWindow* parent, const std::wstring& path) {
-    const size_t slash = path.find_last_of(L'/');
-    const std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
-    const std::string text = ToUtf8(name + L" は既に存在します。\n上書きしますか?");
+// `path` is bytes; the question shows its name with every byte that is not UTF-8 as U+FFFD.
+bool AskReplace(GtkWindow* parent, const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    gchar* shown = g_utf8_make_valid(name.data(), static_cast<gssize>(name.size()));
+    const std::string text = std::string(shown) + " は既に存在します。\n上書きしますか?";
+    g_free(shown);
     GtkWidget* ask =
         gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, GTK_MESSAGE_WARNING, GTK_BUTTONS_NONE, "%s", text.c_str());
     gtk_window_set_title(GTK_WINDOW(ask), "上書きの確認");
@@ -98,13 +99,23 @@ bool AskReplace(GtkWindow* parent, const std::wstring& path) {
     return response == GTK_RESPONSE_YES;
 }
 
-bool RunFileDialog(PlatformFileRequest& request, bool save) {
+// What the open and save dialogs share: the save dialog's own options are null for an open one.
+struct FileDialogRequest {
+    void* owner = nullptr;
+    const std::string& title;
+    const std::vector<FileTypeFilter>& filters;
+    const SaveFileOptions* save = nullptr;
+    bool fileMustExist = false;
+};
+
+std::optional<std::string> RunFileDialog(const FileDialogRequest& request) {
     if (!EnsureGtk()) {
-        return false;
+        return std::nullopt;
     }
-    const std::wstring caption = !request.title.empty() ? request.title : (save ? L"名前を付けて保存" : L"開く");
+    const SaveFileOptions* save = request.save;
+    const std::string caption = !request.title.empty() ? request.title : (save ? "名前を付けて保存" : "開く");
     GtkWidget* dialog = gtk_file_chooser_dialog_new(
-        ToUtf8(caption).c_str(), nullptr, save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN,
+        caption.c_str(), nullptr, save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN,
         "キャンセル(_C)", GTK_RESPONSE_CANCEL, save ? "保存(_S)" : "開く(_O)", GTK_RESPONSE_ACCEPT, nullptr);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
 
@@ -115,65 +126,59 @@ bool RunFileDialog(PlatformFileRequest& request, bool save) {
     // The replace question is asked here, for the name as it will be returned.
     gtk_file_chooser_set_do_overwrite_confirmation(state.chooser, FALSE);
 
-    state.entries = ParseFilterList(request.filter);
-    for (const FilterEntry& entry : state.entries) {
+    state.entries = request.filters;
+    for (const FileTypeFilter& entry : state.entries) {
         GtkFileFilter* filter = gtk_file_filter_new();
-        gtk_file_filter_set_name(filter, ToUtf8(entry.description).c_str());
-        for (const std::wstring& pattern : entry.patterns) {
+        gtk_file_filter_set_name(filter, entry.description.c_str());
+        for (const std::string& pattern : entry.patterns) {
             gtk_file_filter_add_pattern(filter, CaseInsensitivePattern(pattern).c_str());
         }
         gtk_file_chooser_add_filter(state.chooser, filter); // the chooser owns it
         state.filters.push_back(filter);
     }
     if (!state.filters.empty()) {
-        const size_t index = request.filterIndex > 0 ? request.filterIndex - 1 : 0;
-        gtk_file_chooser_set_filter(state.chooser, state.filters[index < state.filters.size() ? index : 0]);
+        gtk_file_chooser_set_filter(state.chooser, state.filters.front());
     }
 
-    if (save && !request.startPath.empty()) {
-        const std::size_t slash = request.startPath.find_last_of(L'/');
-        if (slash != std::wstring::npos) {
-            const std::wstring folder = slash == 0 ? std::wstring(L"/") : request.startPath.substr(0, slash);
-            gtk_file_chooser_set_current_folder(state.chooser, ToFileName(folder).c_str());
+    if (save != nullptr) {
+        if (!save->startFolder.empty()) {
+            gtk_file_chooser_set_current_folder(state.chooser, save->startFolder.c_str());
         }
-        gtk_file_chooser_set_current_name(state.chooser, ToUtf8(request.startPath.substr(slash + 1)).c_str());
+        if (save->startName) {
+            gtk_file_chooser_set_current_name(state.chooser, save->startName->c_str());
+        }
     }
 
-    const bool followFilter = save && request.defaultExtension && request.defaultExtension->empty();
+    const bool followFilter = save != nullptr && save->followFilterExtension;
     if (followFilter) {
         g_signal_connect(dialog, "notify::filter", G_CALLBACK(OnFilterChanged), &state);
     }
 
-    std::wstring chosen;
+    std::string chosen;
     auto accept = [&](int response) {
         if (response != GTK_RESPONSE_ACCEPT) {
             return true;
         }
         gchar* name = gtk_file_chooser_get_filename(state.chooser);
-        std::wstring path = FromFileName(name);
+        std::string path = name != nullptr ? name : "";
         g_free(name);
         if (path.empty()) {
             return false;
         }
-        if (save && request.defaultExtension) {
-            if (request.defaultExtension->empty()) {
-                if (const FilterEntry* entry = SelectedEntry(state)) {
-                    path = WithDefaultExtension(path, *entry);
-                }
-            } else if (!ExtensionOf(path)) {
-                path += L"." + *request.defaultExtension;
+        if (followFilter) {
+            if (const FileTypeFilter* entry = SelectedEntry(state)) {
+                path = WithDefaultExtension(path, *entry);
             }
         }
-        const std::string narrow = ToFileName(path);
-        const bool exists = g_file_test(narrow.c_str(), G_FILE_TEST_EXISTS);
-        if (!save && (request.flags & OFN_FILEMUSTEXIST) != 0 && !exists) {
+        const bool exists = g_file_test(path.c_str(), G_FILE_TEST_EXISTS);
+        if (save == nullptr && request.fileMustExist && !exists) {
             return false;
         }
-        if (save && exists && g_file_test(narrow.c_str(), G_FILE_TEST_IS_DIR)) {
-            gtk_file_chooser_set_current_folder(state.chooser, narrow.c_str());
+        if (save != nullptr && exists && g_file_test(path.c_str(), G_FILE_TEST_IS_DIR)) {
+            gtk_file_chooser_set_current_folder(state.chooser, path.c_str());
             return false;
         }
-        if (save && exists && (request.flags & OFN_OVERWRITEPROMPT) != 0 && !AskReplace(GTK_WINDOW(dialog), path)) {
+        if (save != nullptr && exists && save->askBeforeReplacing && !AskReplace(GTK_WINDOW(dialog), path)) {
             return false;
         }
         chosen = path;
@@ -185,16 +190,19 @@ bool RunFileDialog(PlatformFileRequest& request, bool save) {
     }
     DestroyDialog(dialog);
     if (response != GTK_RESPONSE_ACCEPT || chosen.empty()) {
-        return false;
+        return std::nullopt;
     }
-    request.file = chosen;
-    return true;
+    return chosen;
 }
 
 } // namespace
 
-bool GtkGetOpenFileName(PlatformFileRequest& request) { return RunFileDialog(request, false); }
+std::optional<std::string> GtkOpenFile(const OpenFileOptions& options) {
+    return RunFileDialog({options.owner, options.title, options.filters, nullptr, options.fileMustExist});
+}
 
-bool GtkGetSaveFileName(PlatformFileRequest& request) { return RunFileDialog(request, true); }
+std::optional<std::string> GtkSaveFile(const SaveFileOptions& options) {
+    return RunFileDialog({options.owner, options.title, options.filters, &options, false});
+}
 
 } // namespace orb::platform

@@ -1,25 +1,23 @@
 #include "Platform/Gtk/GtkDialogs.hpp"
 #include "Platform/Gtk/GtkModal.hpp"
 #include "Platform/DialogToolkit.hpp"
-#include "Platform/Gtk/Utf8.hpp"
 
 namespace orb::platform {
 
-std::optional<std::wstring> GtkBrowseForFolder(const PlatformFolderRequest& request) {
+std::optional<std::string> GtkChooseFolder(const FolderOptions& options) {
     if (!EnsureGtk()) {
         return std::nullopt;
     }
-    const std::wstring caption = request.title.empty() ? L"フォルダーの参照" : request.title;
     GtkWidget* dialog =
-        gtk_file_chooser_dialog_new(ToUtf8(caption).c_str(), nullptr, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER,
+        gtk_file_chooser_dialog_new("フォルダーの参照", nullptr, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER,
                                     "キャンセル(_C)", GTK_RESPONSE_CANCEL, "選択(_S)", GTK_RESPONSE_ACCEPT, nullptr);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
     gtk_file_chooser_set_local_only(chooser, TRUE);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
-    if (!request.startPath.empty()) {
-        gtk_file_chooser_set_current_folder(chooser, ToFileName(request.startPath).c_str());
+    if (!options.startFolder.empty()) {
+        gtk_file_chooser_set_current_folder(chooser, options.startFolder.c_str());
     }
-    std::optional<std::wstring> chosen;
+    std::optional<std::string> chosen;
     auto accept = [&](int response) {
         if (response != GTK_RESPONSE_ACCEPT) {
             return true;
@@ -28,11 +26,11 @@ std::optional<std::wstring> GtkBrowseForFolder(const PlatformFolderRequest& requ
         if (path == nullptr) {
             return false; // not a folder of the file system
         }
-        chosen = FromFileName(path);
+        chosen = path;
         g_free(path);
         return true;
     };
-    RunModal(dialog, request.owner, nullptr, accept);
+    RunModal(dialog, options.owner, nullptr, accept);
     DestroyDialog(dialog);
     return chosen;
 }

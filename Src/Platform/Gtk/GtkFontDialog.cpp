@@ -1,7 +1,6 @@
 #include "Platform/Gtk/GtkDialogs.hpp"
 #include "Platform/Gtk/GtkModal.hpp"
 #include "Platform/DialogToolkit.hpp"
-#include "Platform/Gtk/Utf8.hpp"
 
 #include <cmath>
 
@@ -33,57 +32,52 @@ gboolean NotVertical(const PangoFontFamily* family, const PangoFontFace*, gpoint
 
 } // namespace
 
-bool GtkChooseFont(PlatformFontRequest& request) {
+std::optional<ChosenFont> GtkChooseFont(const FontOptions& options) {
     if (!EnsureGtk()) {
-        return false;
+        return std::nullopt;
     }
     GtkWidget* dialog = gtk_font_chooser_dialog_new("フォント", nullptr);
     GtkFontChooser* chooser = GTK_FONT_CHOOSER(dialog);
-    if ((request.flags & CF_NOVERTFONTS) != 0) {
+    if (options.hideVerticalFonts) {
         gtk_font_chooser_set_filter_func(chooser, NotVertical, nullptr, nullptr);
     }
 
     const double dpi = ScreenDpi();
-    if ((request.flags & CF_INITTOLOGFONTSTRUCT) != 0) {
-        PangoFontDescription* initial = pango_font_description_new();
-        const std::string family = ToUtf8(request.logFont.faceName);
-        if (!family.empty() && FamilyExists(family)) {
-            pango_font_description_set_family(initial, family.c_str());
-        } else {
-            pango_font_description_set_family(initial, "Sans");
-        }
-        if (request.logFont.height != 0) {
-            const double points = std::abs(request.logFont.height) * 72.0 / dpi;
-            pango_font_description_set_size(initial, static_cast<gint>(std::lround(points * PANGO_SCALE)));
-        }
-        gtk_font_chooser_set_font_desc(chooser, initial);
-        pango_font_description_free(initial);
+    PangoFontDescription* initial = pango_font_description_new();
+    if (!options.initialFamily.empty() && FamilyExists(options.initialFamily)) {
+        pango_font_description_set_family(initial, options.initialFamily.c_str());
+    } else {
+        pango_font_description_set_family(initial, "Sans");
     }
+    if (options.initialPixelHeight != 0) {
+        const double points = std::abs(options.initialPixelHeight) * 72.0 / dpi;
+        pango_font_description_set_size(initial, static_cast<gint>(std::lround(points * PANGO_SCALE)));
+    }
+    gtk_font_chooser_set_font_desc(chooser, initial);
+    pango_font_description_free(initial);
 
     RelabelButton(dialog, GTK_RESPONSE_OK, "OK");
     RelabelButton(dialog, GTK_RESPONSE_CANCEL, "キャンセル(_C)");
-    const int response = RunModal(dialog, request.owner, nullptr);
+    const int response = RunModal(dialog, options.owner, nullptr);
     PangoFontDescription* chosen = gtk_font_chooser_get_font_desc(chooser);
     DestroyDialog(dialog);
     if (response != GTK_RESPONSE_OK || chosen == nullptr) {
         if (chosen != nullptr) {
             pango_font_description_free(chosen);
         }
-        return false;
+        return std::nullopt;
     }
     const char* family = pango_font_description_get_family(chosen);
     double points = pango_font_description_get_size(chosen) / static_cast<double>(PANGO_SCALE);
     if (pango_font_description_get_size_is_absolute(chosen)) {
         points = points * 72.0 / dpi;
     }
-    request.logFont.faceName = family ? FromUtf8(family) : std::wstring();
-    request.logFont.height = -static_cast<std::int32_t>(std::lround(points * dpi / 72.0));
-    request.logFont.weight = pango_font_description_get_weight(chosen);
-    request.logFont.italic = pango_font_description_get_style(chosen) != PANGO_STYLE_NORMAL;
+    ChosenFont font;
+    font.family = family ? family : "";
     // Tenths of a point, truncated (10.55 points are 105 tenths).
-    request.pointSizeTenths = static_cast<std::int32_t>(std::floor(points * 10.0 + 1e-6));
+    font.pointSizeTenths = static_cast<std::int32_t>(std::floor(points * 10.0 + 1e-6));
     pango_font_description_free(chosen);
-    return true;
+    return font;
 }
 
 } // namespace orb::platform

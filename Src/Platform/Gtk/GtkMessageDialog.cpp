@@ -1,6 +1,5 @@
 #include "Platform/Gtk/GtkModal.hpp"
 #include "Platform/DialogToolkit.hpp"
-#include "Platform/Gtk/Utf8.hpp"
 
 namespace orb::platform {
 
@@ -18,29 +17,30 @@ GtkMessageType MessageType(MessageIcon icon) {
 
 } // namespace
 
-std::optional<int> ShowMessageDialog(const std::wstring& text, const std::wstring& caption, MessageIcon icon,
-                                     const std::vector<MessageButton>& buttons, std::optional<int> dismissResult) {
+// The buttons' responses are their places in the list.
+std::optional<MessageAnswer> ShowMessageDialog(const std::string& text, const std::string& caption, MessageIcon icon,
+                                               const std::vector<MessageButton>& buttons,
+                                               std::optional<MessageAnswer> dismissAnswer) {
     if (buttons.empty() || !EnsureGtk()) {
         return std::nullopt;
     }
-    const std::string utf8Text = ToUtf8(text);
     GtkWidget* dialog =
-        gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, MessageType(icon), GTK_BUTTONS_NONE, "%s", utf8Text.c_str());
-    gtk_window_set_title(GTK_WINDOW(dialog), ToUtf8(caption).c_str());
-    for (const MessageButton& button : buttons) {
-        gtk_dialog_add_button(GTK_DIALOG(dialog), button.label.c_str(), button.result);
+        gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, MessageType(icon), GTK_BUTTONS_NONE, "%s", text.c_str());
+    gtk_window_set_title(GTK_WINDOW(dialog), caption.c_str());
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        gtk_dialog_add_button(GTK_DIALOG(dialog), buttons[i].label.c_str(), static_cast<int>(i));
     }
-    gtk_dialog_set_default_response(GTK_DIALOG(dialog), buttons.front().result);
-    gtk_window_set_deletable(GTK_WINDOW(dialog), dismissResult.has_value());
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), 0);
+    gtk_window_set_deletable(GTK_WINDOW(dialog), dismissAnswer.has_value());
     gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
 
-    const int response = RunModal(dialog, nullptr, nullptr, [&](int r) { return r >= 0 || dismissResult; });
+    const int response = RunModal(dialog, nullptr, nullptr, [&](int r) { return r >= 0 || dismissAnswer; });
     DestroyDialog(dialog);
-    if (response >= 0) {
-        return response;
+    if (response >= 0 && static_cast<std::size_t>(response) < buttons.size()) {
+        return buttons[static_cast<std::size_t>(response)].answer;
     }
     // Closed from outside although the user could not close it: the default button's answer.
-    return dismissResult ? *dismissResult : buttons.front().result;
+    return dismissAnswer ? *dismissAnswer : buttons.front().answer;
 }
 
 } // namespace orb::platform

@@ -9,13 +9,11 @@ namespace {
 class GtkPlatformDialogs final : public IPlatformDialogs {
 public:
     void processPendingEvents() override { ProcessPendingEvents(); }
-    bool getOpenFileName(PlatformFileRequest& request) override { return platform::GtkGetOpenFileName(request); }
-    bool getSaveFileName(PlatformFileRequest& request) override { return platform::GtkGetSaveFileName(request); }
-    bool chooseColor(PlatformColorRequest& request) override { return platform::GtkChooseColor(request); }
-    bool chooseFont(PlatformFontRequest& request) override { return platform::GtkChooseFont(request); }
-    std::optional<std::wstring> browseForFolder(const PlatformFolderRequest& request) override {
-        return platform::GtkBrowseForFolder(request);
-    }
+    std::optional<std::string> openFile(const OpenFileOptions& options) override { return GtkOpenFile(options); }
+    std::optional<std::string> saveFile(const SaveFileOptions& options) override { return GtkSaveFile(options); }
+    std::optional<Color> chooseColor(const ColorOptions& options) override { return GtkChooseColor(options); }
+    std::optional<ChosenFont> chooseFont(const FontOptions& options) override { return GtkChooseFont(options); }
+    std::optional<std::string> chooseFolder(const FolderOptions& options) override { return GtkChooseFolder(options); }
 };
 
 } // namespace

@@ -1,8 +1,6 @@
 #include "Platform/MessageBox.hpp"
-#include "Core/LogFlush.hpp"
 
 #include "Platform/DialogToolkit.hpp"
-#include "Text/Unicode.hpp"
 
 #include <SDL.h>
 
@@ -14,43 +12,36 @@ namespace orb::platform {
 
 namespace {
 
-std::vector<platform::MessageButton> ButtonsFor(unsigned flags) {
-    switch (flags & MB_TYPEMASK) {
-    case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "キャンセル"}};
-    case MB_ABORTRETRYIGNORE: return {{IDABORT, "中止(_A)"}, {IDRETRY, "再試行(_R)"}, {IDIGNORE, "無視(_I)"}};
-    case MB_YESNOCANCEL: return {{IDYES, "はい(_Y)"}, {IDNO, "いいえ(_N)"}, {IDCANCEL, "キャンセル"}};
-    case MB_YESNO: return {{IDYES, "はい(_Y)"}, {IDNO, "いいえ(_N)"}};
-    case MB_RETRYCANCEL: return {{IDRETRY, "再試行(_R)"}, {IDCANCEL, "キャンセル"}};
-    default: return {{IDOK, "OK"}};
+std::vector<MessageButton> ButtonsFor(MessageButtons set) {
+    switch (set) {
+    case MessageButtons::OkCancel: return {{MessageAnswer::Ok, "OK"}, {MessageAnswer::Cancel, "キャンセル"}};
+    case MessageButtons::AbortRetryIgnore:
+        return {{MessageAnswer::Abort, "中止(_A)"}, {MessageAnswer::Retry, "再試行(_R)"}, {MessageAnswer::Ignore, "無視(_I)"}};
+    case MessageButtons::YesNoCancel:
+        return {{MessageAnswer::Yes, "はい(_Y)"}, {MessageAnswer::No, "いいえ(_N)"}, {MessageAnswer::Cancel, "キャンセル"}};
+    case MessageButtons::YesNo: return {{MessageAnswer::Yes, "はい(_Y)"}, {MessageAnswer::No, "いいえ(_N)"}};
+    case MessageButtons::RetryCancel: return {{MessageAnswer::Retry, "再試行(_R)"}, {MessageAnswer::Cancel, "キャンセル"}};
+    case MessageButtons::Ok: break;
     }
+    return {{MessageAnswer::Ok, "OK"}};
 }
 
-// The result of closing the box without a button; sets without Cancel (other than OK alone)
+// The answer of closing the box without a button; sets without Cancel (other than OK alone)
 // cannot be closed that way.
-std::optional<int> DismissResult(unsigned flags) {
-    switch (flags & MB_TYPEMASK) {
-    case MB_OK: return IDOK;
-    case MB_OKCANCEL:
-    case MB_YESNOCANCEL:
-    case MB_RETRYCANCEL: return IDCANCEL;
+std::optional<MessageAnswer> DismissAnswer(MessageButtons set) {
+    switch (set) {
+    case MessageButtons::Ok: return MessageAnswer::Ok;
+    case MessageButtons::OkCancel:
+    case MessageButtons::YesNoCancel:
+    case MessageButtons::RetryCancel: return MessageAnswer::Cancel;
     default: return std::nullopt;
     }
 }
 
-platform::MessageIcon IconFor(unsigned flags) {
-    switch (flags & MB_ICONMASK) {
-    case MB_ICONERROR: return platform::MessageIcon::Error;
-    case MB_ICONQUESTION: return platform::MessageIcon::Question;
-    case MB_ICONWARNING: return platform::MessageIcon::Warning;
-    case MB_ICONINFORMATION: return platform::MessageIcon::Information;
-    default: return platform::MessageIcon::Plain;
-    }
-}
-
-Uint32 SdlIconFlag(unsigned flags) {
-    switch (flags & MB_ICONMASK) {
-    case MB_ICONERROR: return SDL_MESSAGEBOX_ERROR;
-    case MB_ICONWARNING: return SDL_MESSAGEBOX_WARNING;
+Uint32 SdlIconFlag(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Error: return SDL_MESSAGEBOX_ERROR;
+    case MessageIcon::Warning: return SDL_MESSAGEBOX_WARNING;
     default: return SDL_MESSAGEBOX_INFORMATION;
     }
 }
@@ -67,8 +58,11 @@ std::string WithoutMnemonic(const std::string& label) {
     return out;
 }
 
-std::optional<int> ShowSdlMessageBox(const std::string& text, const std::string& caption, unsigned flags) {
-    const std::vector<platform::MessageButton> buttons = ButtonsFor(flags);
+// SDL's buttons are told apart by their place in the set.
+std::optional<MessageAnswer> ShowSdlMessageBox(const std::string& text, const std::string& caption,
+                                               MessageButtons set, MessageIcon icon) {
+    const std::vector<MessageButton> buttons = ButtonsFor(set);
+    const std::optional<MessageAnswer> dismiss = DismissAnswer(set);
     std::vector<std::string> labels;
     for (const auto& b : buttons) {
         labels.push_back(WithoutMnemonic(b.label));
@@ -76,18 +70,18 @@ std::optional<int> ShowSdlMessageBox(const std::string& text, const std::string&
     std::vector<SDL_MessageBoxButtonData> sdlButtons;
     for (size_t i = 0; i < buttons.size(); ++i) {
         SDL_MessageBoxButtonData b{};
-        b.buttonid = buttons[i].result;
+        b.buttonid = static_cast<int>(i);
         b.text = labels[i].c_str();
         if (i == 0) {
             b.flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
         }
-        if (DismissResult(flags) == buttons[i].result) {
+        if (dismiss == buttons[i].answer) {
             b.flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
         }
         sdlButtons.push_back(b);
     }
     SDL_MessageBoxData data{};
-    data.flags = SdlIconFlag(flags);
+    data.flags = SdlIconFlag(icon);
     data.window = nullptr;
     data.title = caption.c_str();
     data.message = text.c_str();
@@ -97,30 +91,26 @@ std::optional<int> ShowSdlMessageBox(const std::string& text, const std::string&
     if (SDL_ShowMessageBox(&data, &chosen) != 0) {
         return std::nullopt;
     }
-    if (chosen < 0) {
-        return DismissResult(flags).value_or(buttons.front().result);
+    if (chosen < 0 || static_cast<size_t>(chosen) >= buttons.size()) {
+        return dismiss.value_or(buttons.front().answer);
     }
-    return chosen;
+    return buttons[static_cast<size_t>(chosen)].answer;
 }
 
 } // namespace
 
-int ShowPlatformMessageBox(const std::wstring& text, const std::wstring& caption, unsigned flags) {
-    // The box may tell the user to read the log: it is complete on disk while the box is up.
-    FlushLog();
-    const std::string utf8Text = unicode::ToUtf8(text);
-    const std::string utf8Caption = unicode::ToUtf8(caption);
-    std::fprintf(stderr, "[%s] %s\n", utf8Caption.c_str(), utf8Text.c_str());
+MessageAnswer ShowMessageBox(const std::string& text, const std::string& caption, MessageButtons buttons,
+                             MessageIcon icon) {
+    std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
     std::fflush(stderr);
 
-    if (auto result =
-            platform::ShowMessageDialog(text, caption, IconFor(flags), ButtonsFor(flags), DismissResult(flags))) {
-        return *result;
+    if (auto answer = ShowMessageDialog(text, caption, icon, ButtonsFor(buttons), DismissAnswer(buttons))) {
+        return *answer;
     }
-    if (auto result = ShowSdlMessageBox(utf8Text, utf8Caption, flags)) {
-        return *result;
+    if (auto answer = ShowSdlMessageBox(text, caption, buttons, icon)) {
+        return *answer;
     }
-    return ButtonsFor(flags).front().result;
+    return ButtonsFor(buttons).front().answer;
 }
 
 } // namespace orb::platform
