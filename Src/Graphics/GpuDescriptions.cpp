@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 namespace orb {
 namespace {
@@ -102,50 +103,48 @@ DXGI_FORMAT DxgiFormatOf(GpuFormat format) {
     return DXGI_FORMAT_UNKNOWN;
 }
 
-std::optional<platform::GpuBlendDesc> GpuBlendDescOf(const BlendState& state) {
+platform::GpuBlendDesc GpuBlendDescOf(const BlendState& state) {
     const auto source = BlendFactorOf(state.src);
     const auto dest = BlendFactorOf(state.dest);
     const auto op = BlendOpOf(state.op);
-    if (!source || !dest || !op) {
-        return std::nullopt;
-    }
-    return platform::GpuBlendDesc{state.enabled, *source, *dest, *op};
+    platform::GpuBlendDesc desc;
+    desc.valid = source && dest && op;
+    desc.enabled = state.enabled;
+    desc.source = source.value_or(desc.source);
+    desc.dest = dest.value_or(desc.dest);
+    desc.op = op.value_or(desc.op);
+    return desc;
 }
 
-std::optional<platform::GpuSamplerDesc> GpuSamplerDescOf(const SamplerState& state) {
+platform::GpuSamplerDesc GpuSamplerDescOf(const SamplerState& state) {
     // The filter's bits: 0x10 linear minification, 0x04 linear magnification, 0x01 linear
     // between mip levels; anisotropic filtering is linear in all three.
-    static const std::int32_t valid[] = {0x0, 0x1, 0x4, 0x5, 0x10, 0x11, 0x14, 0x15, 0x55};
+    static const std::int32_t known[] = {0x0, 0x1, 0x4, 0x5, 0x10, 0x11, 0x14, 0x15, 0x55};
     const std::int32_t filter = state.filter;
     const auto address = AddressOf(state.address);
-    if (std::find(std::begin(valid), std::end(valid), filter) == std::end(valid) || !address) {
-        return std::nullopt;
-    }
     const bool anisotropic = filter == D3D11_FILTER_ANISOTROPIC;
     platform::GpuSamplerDesc desc;
+    desc.valid = std::find(std::begin(known), std::end(known), filter) != std::end(known) && address;
     desc.minLinear = anisotropic || (filter & 0x10) != 0;
     desc.magLinear = anisotropic || (filter & 0x04) != 0;
     desc.mipLinear = anisotropic || (filter & 0x01) != 0;
     desc.maxAnisotropy = anisotropic && state.maxAnisotropy > 0 ? static_cast<std::uint32_t>(state.maxAnisotropy) : 0;
-    desc.address = *address;
+    desc.address = address.value_or(desc.address);
     return desc;
 }
 
-std::optional<platform::GpuDepthStencilDesc> GpuDepthStencilDescOf(const DepthState& depth,
-                                                                   const StencilState& stencil) {
-    // Depth is written wholly (1) or not at all (0).
+platform::GpuDepthStencilDesc GpuDepthStencilDescOf(const DepthState& depth, const StencilState& stencil) {
     const auto stencilFunc = ComparisonOf(stencil.func);
     const auto stencilPass = StencilOpOf(stencil.passOp);
-    if ((depth.depthWrite != 0 && depth.depthWrite != 1) || !stencilFunc || !stencilPass) {
-        return std::nullopt;
-    }
     platform::GpuDepthStencilDesc desc;
+    // Depth is written wholly (1) or not at all (0).
+    desc.valid = (depth.depthWrite == 0 || depth.depthWrite == 1) && stencilFunc && stencilPass;
     desc.depthTest = depth.depthEnable;
     desc.depthWrite = depth.depthWrite == 1;
     desc.depthFunc = GpuComparison::LessEqual;
     desc.stencilTest = stencil.enabled;
-    desc.stencilFunc = *stencilFunc;
-    desc.stencilPass = *stencilPass;
+    desc.stencilFunc = stencilFunc.value_or(desc.stencilFunc);
+    desc.stencilPass = stencilPass.value_or(desc.stencilPass);
     return desc;
 }
 

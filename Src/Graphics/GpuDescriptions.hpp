@@ -3,8 +3,6 @@
 // The engine's formats and pipeline-state descriptions in the GPU port's own terms. Converted
 // once, when a texture or a state object is made; never per draw.
 
-#include <optional>
-
 #include "Orbel/Graphics.hpp"
 #include "Platform/Gpu.hpp"
 
@@ -14,10 +12,10 @@ namespace orb {
 platform::GpuFormat GpuFormatOf(DXGI_FORMAT format);
 DXGI_FORMAT DxgiFormatOf(platform::GpuFormat format);
 
-// Empty when a value of the description is none the engine defines: no object is made for it.
-std::optional<platform::GpuBlendDesc> GpuBlendDescOf(const BlendState& state);
-std::optional<platform::GpuSamplerDesc> GpuSamplerDescOf(const SamplerState& state);
-std::optional<platform::GpuDepthStencilDesc> GpuDepthStencilDescOf(const DepthState& depth,
-                                                                   const StencilState& stencil);
+// A value of the description that the engine does not define (an unset state, a code out of
+// range) leaves the result not valid: a device makes no object of it.
+platform::GpuBlendDesc GpuBlendDescOf(const BlendState& state);
+platform::GpuSamplerDesc GpuSamplerDescOf(const SamplerState& state);
+platform::GpuDepthStencilDesc GpuDepthStencilDescOf(const DepthState& depth, const StencilState& stencil);
 
 } // namespace orb

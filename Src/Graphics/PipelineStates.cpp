@@ -19,8 +19,7 @@ void BlendStateCache::set(const BlendState& state) {
     m_current = state;
     auto it = m_objects.find(state);
     if (it == m_objects.end()) {
-        const auto desc = GpuBlendDescOf(state);
-        auto object = m_device && desc ? m_device->createBlendState(*desc) : nullptr;
+        auto object = m_device ? m_device->createBlendState(GpuBlendDescOf(state)) : nullptr;
         if (!object) {
             return;
         }
@@ -70,8 +69,8 @@ platform::GpuDepthStencilState* DepthStencilCache::object() {
     const auto key = std::make_pair(m_depth, m_stencil);
     auto it = m_objects.find(key);
     if (it == m_objects.end()) {
-        const auto desc = GpuDepthStencilDescOf(m_depth, m_stencil);
-        auto created = m_device && desc ? m_device->createDepthStencilState(*desc) : nullptr;
+        auto created =
+            m_device ? m_device->createDepthStencilState(GpuDepthStencilDescOf(m_depth, m_stencil)) : nullptr;
         if (!created) {
             return nullptr;
         }
@@ -137,8 +136,7 @@ void SamplerCache::set(platform::GpuShaderStage stage, std::uint32_t slot, const
     current = state;
     auto it = m_objects.find(state);
     if (it == m_objects.end()) {
-        const auto desc = GpuSamplerDescOf(state);
-        auto created = m_device && desc ? m_device->createSamplerState(*desc) : nullptr;
+        auto created = m_device ? m_device->createSamplerState(GpuSamplerDescOf(state)) : nullptr;
         if (!created) {
             return;
         }

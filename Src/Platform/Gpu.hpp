@@ -103,7 +103,12 @@ enum class GpuBlendFactor : std::uint32_t {
 };
 enum class GpuBlendOp : std::uint32_t { Add, Subtract, ReverseSubtract, Min, Max };
 
+// The descriptions below carry `valid`: false when the caller's description held a value that
+// has no meaning (an unset state, a code out of range). A device makes no object of it, as a
+// driver refuses invalid arguments; a test double may take it all the same.
+
 struct GpuBlendDesc {
+    bool valid = true;
     bool enabled = false;
     GpuBlendFactor source = GpuBlendFactor::One;
     GpuBlendFactor dest = GpuBlendFactor::Zero;
@@ -137,6 +142,7 @@ enum class GpuStencilOp : std::uint32_t {
 };
 
 struct GpuDepthStencilDesc {
+    bool valid = true;
     bool depthTest = false;
     bool depthWrite = false;
     GpuComparison depthFunc = GpuComparison::LessEqual;
@@ -150,6 +156,7 @@ struct GpuDepthStencilDesc {
 enum class GpuAddress : std::uint32_t { Wrap, Mirror, Clamp, Border, MirrorOnce };
 
 struct GpuSamplerDesc {
+    bool valid = true;
     // Linear (else nearest) filtering when the texture shrinks, grows, and between mip levels.
     bool minLinear = true;
     bool magLinear = true;

@@ -1,7 +1,9 @@
-// The engine's formats and state descriptions in the GPU port's terms, and the values that are
-// refused before they reach a device.
+// The engine's formats and state descriptions in the GPU port's terms, and the values that leave
+// a description not valid (a device makes nothing of it).
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include "Graphics/GpuDescriptions.hpp"
 
@@ -37,23 +39,26 @@ TEST(GpuDescriptionsTest, FormatsGoBothWays) {
 
 TEST(GpuDescriptionsTest, BlendStates) {
     const auto standard = GpuBlendDescOf(BlendState{});
-    ASSERT_TRUE(standard);
-    EXPECT_TRUE(standard->enabled);
-    EXPECT_EQ(standard->source, GpuBlendFactor::SourceAlpha);
-    EXPECT_EQ(standard->dest, GpuBlendFactor::InverseSourceAlpha);
-    EXPECT_EQ(standard->op, GpuBlendOp::Add);
+    ASSERT_TRUE(standard.valid);
+    EXPECT_TRUE(standard.enabled);
+    EXPECT_EQ(standard.source, GpuBlendFactor::SourceAlpha);
+    EXPECT_EQ(standard.dest, GpuBlendFactor::InverseSourceAlpha);
+    EXPECT_EQ(standard.op, GpuBlendOp::Add);
 
-    const auto additive =
+    const auto others =
         GpuBlendDescOf(BlendState{false, D3D11_BLEND_INV_BLEND_FACTOR, D3D11_BLEND_ZERO, D3D11_BLEND_OP_MAX});
-    ASSERT_TRUE(additive);
-    EXPECT_FALSE(additive->enabled);
-    EXPECT_EQ(additive->source, GpuBlendFactor::InverseConstant);
-    EXPECT_EQ(additive->dest, GpuBlendFactor::Zero);
-    EXPECT_EQ(additive->op, GpuBlendOp::Max);
+    ASSERT_TRUE(others.valid);
+    EXPECT_FALSE(others.enabled);
+    EXPECT_EQ(others.source, GpuBlendFactor::InverseConstant);
+    EXPECT_EQ(others.dest, GpuBlendFactor::Zero);
+    EXPECT_EQ(others.op, GpuBlendOp::Max);
 
-    EXPECT_FALSE(GpuBlendDescOf(BlendState{true, static_cast<D3D11_BLEND>(12), D3D11_BLEND_ONE, D3D11_BLEND_OP_ADD}));
-    EXPECT_FALSE(GpuBlendDescOf(BlendState{true, D3D11_BLEND_ONE, static_cast<D3D11_BLEND>(0), D3D11_BLEND_OP_ADD}));
-    EXPECT_FALSE(GpuBlendDescOf(BlendState{true, D3D11_BLEND_ONE, D3D11_BLEND_ONE, static_cast<D3D11_BLEND_OP>(6)}));
+    EXPECT_FALSE(
+        GpuBlendDescOf(BlendState{true, static_cast<D3D11_BLEND>(12), D3D11_BLEND_ONE, D3D11_BLEND_OP_ADD}).valid);
+    EXPECT_FALSE(
+        GpuBlendDescOf(BlendState{true, D3D11_BLEND_ONE, static_cast<D3D11_BLEND>(0), D3D11_BLEND_OP_ADD}).valid);
+    EXPECT_FALSE(
+        GpuBlendDescOf(BlendState{true, D3D11_BLEND_ONE, D3D11_BLEND_ONE, static_cast<D3D11_BLEND_OP>(6)}).valid);
 }
 
 TEST(GpuDescriptionsTest, Samplers) {
@@ -87,54 +92,57 @@ TEST(GpuDescriptionsTest, Samplers) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "filter " << c.state.filter << ", address " << c.state.address);
         const auto desc = GpuSamplerDescOf(c.state);
-        ASSERT_EQ(desc.has_value(), c.expected.has_value());
-        if (!desc) {
+        ASSERT_EQ(desc.valid, c.expected.has_value());
+        if (!desc.valid) {
             continue;
         }
-        EXPECT_EQ(desc->minLinear, c.expected->minLinear);
-        EXPECT_EQ(desc->magLinear, c.expected->magLinear);
-        EXPECT_EQ(desc->mipLinear, c.expected->mipLinear);
-        EXPECT_EQ(desc->maxAnisotropy, c.expected->maxAnisotropy);
-        EXPECT_EQ(desc->address, c.expected->address);
-        EXPECT_EQ(desc->lodBias, 0.0f);
-        EXPECT_EQ(desc->minLod, 0.0f);
+        EXPECT_EQ(desc.minLinear, c.expected->minLinear);
+        EXPECT_EQ(desc.magLinear, c.expected->magLinear);
+        EXPECT_EQ(desc.mipLinear, c.expected->mipLinear);
+        EXPECT_EQ(desc.maxAnisotropy, c.expected->maxAnisotropy);
+        EXPECT_EQ(desc.address, c.expected->address);
+        EXPECT_EQ(desc.lodBias, 0.0f);
+        EXPECT_EQ(desc.minLod, 0.0f);
     }
 }
 
 TEST(GpuDescriptionsTest, DepthStencilStates) {
     const auto none = GpuDepthStencilDescOf(DepthState{}, StencilState{});
-    ASSERT_TRUE(none);
-    EXPECT_FALSE(none->depthTest);
-    EXPECT_FALSE(none->depthWrite);
-    EXPECT_EQ(none->depthFunc, GpuComparison::LessEqual);
-    EXPECT_FALSE(none->stencilTest);
-    EXPECT_EQ(none->stencilFunc, GpuComparison::Always);
-    EXPECT_EQ(none->stencilPass, GpuStencilOp::Keep);
-    EXPECT_EQ(none->readMask, 0xFF);
-    EXPECT_EQ(none->writeMask, 0xFF);
+    ASSERT_TRUE(none.valid);
+    EXPECT_FALSE(none.depthTest);
+    EXPECT_FALSE(none.depthWrite);
+    EXPECT_EQ(none.depthFunc, GpuComparison::LessEqual);
+    EXPECT_FALSE(none.stencilTest);
+    EXPECT_EQ(none.stencilFunc, GpuComparison::Always);
+    EXPECT_EQ(none.stencilPass, GpuStencilOp::Keep);
+    EXPECT_EQ(none.readMask, 0xFF);
+    EXPECT_EQ(none.writeMask, 0xFF);
 
     const auto masked = GpuDepthStencilDescOf(
         DepthState{true, 1}, StencilState{true, false, D3D11_STENCIL_OP_INCR_SAT, D3D11_COMPARISON_NEVER});
-    ASSERT_TRUE(masked);
-    EXPECT_TRUE(masked->depthTest);
-    EXPECT_TRUE(masked->depthWrite);
-    EXPECT_TRUE(masked->stencilTest);
-    EXPECT_EQ(masked->stencilFunc, GpuComparison::Never);
-    EXPECT_EQ(masked->stencilPass, GpuStencilOp::IncrementSaturated);
+    ASSERT_TRUE(masked.valid);
+    EXPECT_TRUE(masked.depthTest);
+    EXPECT_TRUE(masked.depthWrite);
+    EXPECT_TRUE(masked.stencilTest);
+    EXPECT_EQ(masked.stencilFunc, GpuComparison::Never);
+    EXPECT_EQ(masked.stencilPass, GpuStencilOp::IncrementSaturated);
 
     const auto last = GpuDepthStencilDescOf(
         DepthState{}, StencilState{true, true, D3D11_STENCIL_OP_DECR, D3D11_COMPARISON_GREATER_EQUAL});
-    ASSERT_TRUE(last);
-    EXPECT_EQ(last->stencilFunc, GpuComparison::GreaterEqual);
-    EXPECT_EQ(last->stencilPass, GpuStencilOp::Decrement);
+    ASSERT_TRUE(last.valid);
+    EXPECT_EQ(last.stencilFunc, GpuComparison::GreaterEqual);
+    EXPECT_EQ(last.stencilPass, GpuStencilOp::Decrement);
 
     // The depth state that nothing has set yet, and values the engine does not define.
-    EXPECT_FALSE(GpuDepthStencilDescOf(DepthState{false, -1}, StencilState{}));
-    EXPECT_FALSE(GpuDepthStencilDescOf(DepthState{true, 2}, StencilState{}));
+    EXPECT_FALSE(GpuDepthStencilDescOf(DepthState{false, -1}, StencilState{}).valid);
+    EXPECT_FALSE(GpuDepthStencilDescOf(DepthState{true, 2}, StencilState{}).valid);
+    EXPECT_FALSE(
+        GpuDepthStencilDescOf(DepthState{},
+                              StencilState{true, false, D3D11_STENCIL_OP_KEEP, static_cast<D3D11_COMPARISON_FUNC>(0)})
+            .valid);
     EXPECT_FALSE(GpuDepthStencilDescOf(
-        DepthState{}, StencilState{true, false, D3D11_STENCIL_OP_KEEP, static_cast<D3D11_COMPARISON_FUNC>(0)}));
-    EXPECT_FALSE(GpuDepthStencilDescOf(
-        DepthState{}, StencilState{true, false, static_cast<D3D11_STENCIL_OP>(9), D3D11_COMPARISON_ALWAYS}));
+                     DepthState{}, StencilState{true, false, static_cast<D3D11_STENCIL_OP>(9), D3D11_COMPARISON_ALWAYS})
+                     .valid);
 }
 
 } // namespace

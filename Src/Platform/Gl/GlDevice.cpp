@@ -319,6 +319,9 @@ std::unique_ptr<GpuBuffer> GlDevice::createBuffer(GpuBufferKind, std::size_t byt
 }
 
 std::unique_ptr<GpuBlendState> GlDevice::createBlendState(const GpuBlendDesc& desc) {
+    if (!desc.valid) {
+        return nullptr;
+    }
     auto state = std::make_unique<GlBlendState>();
     state->enabled = desc.enabled;
     state->src = BlendFactor(desc.source);
@@ -334,6 +337,9 @@ std::unique_ptr<GpuRasterizerState> GlDevice::createRasterizerState(const GpuRas
 }
 
 std::unique_ptr<GpuDepthStencilState> GlDevice::createDepthStencilState(const GpuDepthStencilDesc& desc) {
+    if (!desc.valid) {
+        return nullptr;
+    }
     auto state = std::make_unique<GlDepthStencilState>();
     state->depthTest = desc.depthTest;
     state->depthWrite = desc.depthWrite;
@@ -348,6 +354,9 @@ std::unique_ptr<GpuDepthStencilState> GlDevice::createDepthStencilState(const Gp
 
 std::unique_ptr<GpuSamplerState> GlDevice::createSamplerState(const GpuSamplerDesc& desc) {
     makeCurrent();
+    if (!desc.valid) {
+        return nullptr;
+    }
     const GLenum address = AddressMode(desc.address);
     const GLenum minFilter = desc.minLinear ? (desc.mipLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST)
                                             : (desc.mipLinear ? GL_NEAREST_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST);
