@@ -50,10 +50,10 @@ void CD3D11Graphics::ChooseMultisample(platform::GpuDevice& device, std::uint32_
     count = 1;
     quality = 0;
     for (std::uint32_t i = 1; i <= 32; ++i) {
-        if (device.checkMultisampleQualityLevels(DXGI_FORMAT_R8G8B8A8_UNORM, i) == 0) {
+        if (device.checkMultisampleQualityLevels(platform::GpuFormat::Rgba8, i) == 0) {
             continue;
         }
-        const std::uint32_t n = device.checkMultisampleQualityLevels(DXGI_FORMAT_D24_UNORM_S8_UINT, i);
+        const std::uint32_t n = device.checkMultisampleQualityLevels(platform::GpuFormat::Depth24Stencil8, i);
         if (n == 0) {
             continue;
         }
@@ -227,9 +227,9 @@ const platform::DisplayMode* CD3D11Graphics::ChooseDisplayMode(const std::vector
         const double rate =
             mode.refreshDenominator ? static_cast<double>(mode.refreshNumerator) / mode.refreshDenominator : 0.0;
         double score = std::abs(60.0 - rate);
-        if (mode.scaling == platform::DXGI_MODE_SCALING_CENTERED) {
+        if (mode.scaling == platform::GpuModeScaling::Centered) {
             score += 0.0002;
-        } else if (mode.scaling == platform::DXGI_MODE_SCALING_UNSPECIFIED) {
+        } else if (mode.scaling == platform::GpuModeScaling::Unspecified) {
             score += 0.0001;
         }
         if (!best || score < bestScore) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Graphics/GpuDescriptions.hpp"
 #include "Graphics/GraphicsServices.hpp"
 
 namespace orb {
@@ -60,7 +61,7 @@ std::shared_ptr<D3D11Texture> CD3D11Texture::makeImmutable(const Image& image, b
     desc.width = width;
     desc.height = height;
     desc.levels = levels;
-    desc.format = DXGI_FORMAT_R8G8B8A8_UNORM;
+    desc.format = platform::GpuFormat::Rgba8;
     desc.bind = platform::GpuBind::ShaderResource;
     auto texture = m_device->createTexture(desc, data.data());
     if (!texture) {
@@ -97,7 +98,7 @@ std::shared_ptr<D3D11Texture> CD3D11Texture::makeUpdatable(std::int32_t width, s
     desc.width = width;
     desc.height = height;
     desc.levels = 1;
-    desc.format = format;
+    desc.format = GpuFormatOf(format);
     desc.bind = platform::GpuBind::ShaderResource;
     const platform::GpuSubresourceData initial{record->staging.data(), record->stagingPitch};
     const bool hasInitialData = pixels != nullptr || format == DXGI_FORMAT_A8_UNORM;
@@ -227,72 +228,54 @@ void WriteColorRow(std::uint8_t* row, std::int32_t count, Color color) {
 } // namespace
 
 bool CD3D11Texture::fill(std::uint32_t id, const Image& image, bool) {
-    const auto record = m_table.find(id);
-    if (!record || !CheckRefill(*record, true) || !CheckImageSize(*record, image)) {
-        return false;
-    }
-    // The picture's own rows go to the GPU as they are; the staging copy only serves the
-    // partial and colour fills, which upload from it.
-    ++m_contentEpoch;
-    m_context->updateTexture(*record->texture, 0, 0, record->width, record->height, image.dataAsByte(),
-                             static_cast<std::uint32_t>(image.stride()));
-    return true;
+    return refill(id, FillSource{&image, {}}, nullptr);
 }
 
 bool CD3D11Texture::fill(std::uint32_t id, Color color, bool) {
-    const auto record = m_table.find(id);
-    if (!record || !CheckRefill(*record, false)) {
-        return false;
-    }
-    for (std::int32_t y = 0; y < record->height; ++y) {
-        WriteColorRow(record->staging.data() + static_cast<std::size_t>(y) * record->stagingPitch, record->width,
-                      color);
-    }
-    ++m_contentEpoch;
-    m_context->updateTexture(*record->texture, 0, 0, record->width, record->height, record->staging.data(),
-                             record->stagingPitch);
-    return true;
+    return refill(id, FillSource{nullptr, color}, nullptr);
 }
 
 bool CD3D11Texture::fill(std::uint32_t id, const Image& image, bool, const Rect& rect) {
-    const auto record = m_table.find(id);
-    if (!record || !CheckRefill(*record, true) || !CheckImageSize(*record, image)) {
-        return false;
-    }
-    const Rect r = ClampRect(rect, record->width, record->height);
-    if (r.w <= 0 || r.h <= 0) {
-        return true; // nothing of the rectangle lies on the texture
-    }
-    for (std::int32_t row = 0; row < r.h; ++row) {
-        const std::size_t offset =
-            static_cast<std::size_t>(r.y + row) * record->stagingPitch + static_cast<std::size_t>(r.x) * 4;
-        std::memcpy(record->staging.data() + offset, image[r.y + row] + r.x, static_cast<std::size_t>(r.w) * 4);
-    }
-    const std::uint8_t* start = record->staging.data() + static_cast<std::size_t>(r.y) * record->stagingPitch +
-        static_cast<std::size_t>(r.x) * 4;
-    ++m_contentEpoch;
-    m_context->updateTexture(*record->texture, r.x, r.y, r.w, r.h, start, record->stagingPitch);
-    return true;
+    return refill(id, FillSource{&image, {}}, &rect);
 }
 
 bool CD3D11Texture::fill(std::uint32_t id, Color color, bool, const Rect& rect) {
+    return refill(id, FillSource{nullptr, color}, &rect);
+}
+
+bool CD3D11Texture::refill(std::uint32_t id, const FillSource& source, const Rect* rect) {
     const auto record = m_table.find(id);
-    if (!record || !CheckRefill(*record, false)) {
+    const bool picture = source.image != nullptr;
+    if (!record || !CheckRefill(*record, picture) || (picture && !CheckImageSize(*record, *source.image))) {
         return false;
     }
-    const Rect r = ClampRect(rect, record->width, record->height);
+    const Rect r = rect ? ClampRect(*rect, record->width, record->height) : Rect{0, 0, record->width, record->height};
     if (r.w <= 0 || r.h <= 0) {
-        return true;
+        return true; // nothing of the rectangle lies on the texture
     }
-    for (std::int32_t row = 0; row < r.h; ++row) {
-        WriteColorRow(record->staging.data() + static_cast<std::size_t>(r.y + row) * record->stagingPitch +
-                          static_cast<std::size_t>(r.x) * 4,
-                      r.w, color);
+    const std::uint8_t* rows = nullptr;
+    std::uint32_t rowPitch = 0;
+    if (picture && !rect) {
+        // A whole picture's own rows go to the GPU as they are; the staging copy only serves
+        // the partial and colour fills, which upload from it.
+        rows = source.image->dataAsByte();
+        rowPitch = static_cast<std::uint32_t>(source.image->stride());
+    } else {
+        std::uint8_t* start = record->staging.data() + static_cast<std::size_t>(r.y) * record->stagingPitch +
+            static_cast<std::size_t>(r.x) * 4;
+        for (std::int32_t row = 0; row < r.h; ++row) {
+            std::uint8_t* target = start + static_cast<std::size_t>(row) * record->stagingPitch;
+            if (picture) {
+                std::memcpy(target, (*source.image)[r.y + row] + r.x, static_cast<std::size_t>(r.w) * 4);
+            } else {
+                WriteColorRow(target, r.w, source.color);
+            }
+        }
+        rows = start;
+        rowPitch = record->stagingPitch;
     }
-    const std::uint8_t* start = record->staging.data() + static_cast<std::size_t>(r.y) * record->stagingPitch +
-        static_cast<std::size_t>(r.x) * 4;
     ++m_contentEpoch;
-    m_context->updateTexture(*record->texture, r.x, r.y, r.w, r.h, start, record->stagingPitch);
+    m_context->updateTexture(*record->texture, r.x, r.y, r.w, r.h, rows, rowPitch);
     return true;
 }
 

@@ -57,6 +57,15 @@ public:
     static std::uint32_t MipLevelCount(std::int32_t width, std::int32_t height, bool mipmap);
 
 private:
+    // What a refill writes: a picture of the texture's size (image), or else one colour.
+    struct FillSource {
+        const Image* image = nullptr;
+        Color color;
+    };
+
+    // Every fill: checks the texture and the source, writes the whole texture (rect null) or
+    // the part of rect that lies on it, and uploads what changed.
+    bool refill(std::uint32_t id, const FillSource& source, const Rect* rect);
     std::shared_ptr<D3D11Texture> makeImmutable(const Image& image, bool mipmap);
     std::shared_ptr<D3D11Texture> makeUpdatable(std::int32_t width, std::int32_t height, DXGI_FORMAT format,
                                                 const std::uint8_t* pixels, std::uint32_t rowPitch);

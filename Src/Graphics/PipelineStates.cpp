@@ -1,5 +1,6 @@
 #include "Graphics/PipelineStates.hpp"
 
+#include "Graphics/GpuDescriptions.hpp"
 #include "Graphics/IOrbelShader.hpp"
 
 namespace orb {
@@ -18,7 +19,7 @@ void BlendStateCache::set(const BlendState& state) {
     m_current = state;
     auto it = m_objects.find(state);
     if (it == m_objects.end()) {
-        auto object = m_device ? m_device->createBlendState(state) : nullptr;
+        auto object = m_device ? m_device->createBlendState(GpuBlendDescOf(state)) : nullptr;
         if (!object) {
             return;
         }
@@ -68,10 +69,8 @@ platform::GpuDepthStencilState* DepthStencilCache::object() {
     const auto key = std::make_pair(m_depth, m_stencil);
     auto it = m_objects.find(key);
     if (it == m_objects.end()) {
-        platform::GpuDepthStencilDesc desc;
-        desc.depth = m_depth;
-        desc.stencil = m_stencil;
-        auto created = m_device ? m_device->createDepthStencilState(desc) : nullptr;
+        auto created =
+            m_device ? m_device->createDepthStencilState(GpuDepthStencilDescOf(m_depth, m_stencil)) : nullptr;
         if (!created) {
             return nullptr;
         }
@@ -137,9 +136,7 @@ void SamplerCache::set(platform::GpuShaderStage stage, std::uint32_t slot, const
     current = state;
     auto it = m_objects.find(state);
     if (it == m_objects.end()) {
-        platform::GpuSamplerDesc desc;
-        desc.sampler = state;
-        auto created = m_device ? m_device->createSamplerState(desc) : nullptr;
+        auto created = m_device ? m_device->createSamplerState(GpuSamplerDescOf(state)) : nullptr;
         if (!created) {
             return;
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Graphics/GpuDescriptions.hpp"
 #include "Graphics/GraphicsServices.hpp"
 
 namespace orb {
@@ -38,7 +39,7 @@ bool RenderTargetManager::createColor(ColorTarget id, std::int32_t width, std::i
     platform::GpuTextureDesc desc;
     desc.width = width;
     desc.height = height;
-    desc.format = format;
+    desc.format = GpuFormatOf(format);
     desc.bind = platform::GpuBind::RenderTarget | platform::GpuBind::ShaderResource;
     auto texture = m_device ? m_device->createTexture(desc, nullptr) : nullptr;
     if (!texture) {
@@ -61,7 +62,7 @@ bool RenderTargetManager::createDepth(DepthTarget id, std::int32_t width, std::i
     platform::GpuTextureDesc desc;
     desc.width = width;
     desc.height = height;
-    desc.format = DXGI_FORMAT_D24_UNORM_S8_UINT;
+    desc.format = platform::GpuFormat::Depth24Stencil8;
     desc.samples = samples;
     desc.quality = quality;
     desc.bind = platform::GpuBind::DepthStencil;
@@ -114,7 +115,7 @@ bool RenderTargetManager::create(platform::GpuDevice* device, platform::GpuConte
     main->texture = backBuffer;
     main->width = backBuffer->width;
     main->height = backBuffer->height;
-    main->format = backBuffer->format;
+    main->format = DxgiFormatOf(backBuffer->format);
     m_targets[static_cast<std::size_t>(ColorTarget::Main)] = std::move(main);
 
     // On a high-density display the back buffer has the drawable's pixels, more than the window

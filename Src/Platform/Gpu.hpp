@@ -11,9 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "Orbel/Graphics.hpp"
-
 namespace orb::platform {
+
+// Pixel formats of textures and targets.
+enum class GpuFormat : std::uint32_t {
+    Unknown,
+    Rgba8, // 8 bits a channel, normalised
+    Alpha8, // one 8-bit channel read as alpha (coverage)
+    R32Float,
+    Rgb10A2,
+    Rgba16Float,
+    Depth24Stencil8,
+};
 
 // Objects made by a device. Destroying one releases what it holds.
 class GpuObject {
@@ -24,7 +33,7 @@ class GpuTexture : public GpuObject {
 public:
     std::int32_t width = 0;
     std::int32_t height = 0;
-    DXGI_FORMAT format = DXGI_FORMAT_UNKNOWN;
+    GpuFormat format = GpuFormat::Unknown;
     std::uint32_t levels = 1;
     std::uint32_t samples = 1;
 };
@@ -56,7 +65,7 @@ struct GpuTextureDesc {
     std::int32_t width = 0;
     std::int32_t height = 0;
     std::uint32_t levels = 1;
-    DXGI_FORMAT format = DXGI_FORMAT_R8G8B8A8_UNORM;
+    GpuFormat format = GpuFormat::Rgba8;
     std::uint32_t samples = 1;
     std::uint32_t quality = 0;
     GpuBind bind = GpuBind::ShaderResource;
@@ -75,6 +84,37 @@ enum class GpuMap : std::uint32_t {
     WriteNoOverwrite, // the caller promises not to touch what the GPU may still read
 };
 
+// Blending: result = source × src (op) target × dest on the colour channels; alpha is written
+// as the source's.
+enum class GpuBlendFactor : std::uint32_t {
+    Zero,
+    One,
+    SourceColor,
+    InverseSourceColor,
+    SourceAlpha,
+    InverseSourceAlpha,
+    TargetAlpha,
+    InverseTargetAlpha,
+    TargetColor,
+    InverseTargetColor,
+    SourceAlphaSaturated,
+    Constant,
+    InverseConstant,
+};
+enum class GpuBlendOp : std::uint32_t { Add, Subtract, ReverseSubtract, Min, Max };
+
+// The descriptions below carry `valid`: false when the caller's description held a value that
+// has no meaning (an unset state, a code out of range). A device makes no object of it, as a
+// driver refuses invalid arguments; a test double may take it all the same.
+
+struct GpuBlendDesc {
+    bool valid = true;
+    bool enabled = false;
+    GpuBlendFactor source = GpuBlendFactor::One;
+    GpuBlendFactor dest = GpuBlendFactor::Zero;
+    GpuBlendOp op = GpuBlendOp::Add;
+};
+
 enum class GpuFill : std::uint32_t { Solid, Wireframe };
 enum class GpuCull : std::uint32_t { None, Back };
 
@@ -84,22 +124,46 @@ struct GpuRasterizerDesc {
     bool frontCounterClockwise = false;
     bool depthClip = true;
     bool scissor = false;
-    bool multisample = true;
-    bool antialiasedLine = false;
+};
+
+enum class GpuComparison : std::uint32_t { Never, Less, Equal, LessEqual, Greater, NotEqual, GreaterEqual, Always };
+
+// What a stencil test that passes does to the stored value ("Saturated": stops at 0 and 255;
+// the others wrap).
+enum class GpuStencilOp : std::uint32_t {
+    Keep,
+    Zero,
+    Replace,
+    IncrementSaturated,
+    DecrementSaturated,
+    Invert,
+    Increment,
+    Decrement,
 };
 
 struct GpuDepthStencilDesc {
-    DepthState depth;
-    StencilState stencil;
-    D3D11_COMPARISON_FUNC depthFunc = D3D11_COMPARISON_LESS_EQUAL;
+    bool valid = true;
+    bool depthTest = false;
+    bool depthWrite = false;
+    GpuComparison depthFunc = GpuComparison::LessEqual;
+    bool stencilTest = false;
+    GpuComparison stencilFunc = GpuComparison::Always;
+    GpuStencilOp stencilPass = GpuStencilOp::Keep;
     std::uint8_t readMask = 0xFF;
     std::uint8_t writeMask = 0xFF;
 };
 
+enum class GpuAddress : std::uint32_t { Wrap, Mirror, Clamp, Border, MirrorOnce };
+
 struct GpuSamplerDesc {
-    SamplerState sampler;
+    bool valid = true;
+    // Linear (else nearest) filtering when the texture shrinks, grows, and between mip levels.
+    bool minLinear = true;
+    bool magLinear = true;
+    bool mipLinear = true;
+    std::uint32_t maxAnisotropy = 0; // 0: no anisotropic filtering
+    GpuAddress address = GpuAddress::Wrap;
     float lodBias = 0.0f;
-    D3D11_COMPARISON_FUNC comparison = D3D11_COMPARISON_NEVER;
     float border[4] = {0, 0, 0, 0};
     float minLod = 0.0f;
     float maxLod = 3.402823466e+38f;
@@ -130,12 +194,12 @@ public:
     virtual ~GpuDevice() = default;
 
     // Samples-per-pixel quality levels for a format at a sample count (0: unsupported).
-    virtual std::uint32_t checkMultisampleQualityLevels(DXGI_FORMAT format, std::uint32_t count) = 0;
+    virtual std::uint32_t checkMultisampleQualityLevels(GpuFormat format, std::uint32_t count) = 0;
 
     virtual std::unique_ptr<GpuTexture> createTexture(const GpuTextureDesc& desc,
                                                       const GpuSubresourceData* initial) = 0;
     virtual std::unique_ptr<GpuBuffer> createBuffer(GpuBufferKind kind, std::size_t byteSize) = 0;
-    virtual std::unique_ptr<GpuBlendState> createBlendState(const BlendState& desc) = 0;
+    virtual std::unique_ptr<GpuBlendState> createBlendState(const GpuBlendDesc& desc) = 0;
     virtual std::unique_ptr<GpuRasterizerState> createRasterizerState(const GpuRasterizerDesc& desc) = 0;
     virtual std::unique_ptr<GpuDepthStencilState> createDepthStencilState(const GpuDepthStencilDesc& desc) = 0;
     virtual std::unique_ptr<GpuSamplerState> createSamplerState(const GpuSamplerDesc& desc) = 0;

@@ -4,6 +4,7 @@
 // graphics start-up, used by the main thread for every frame (it becomes current wherever it is
 // used), and destroyed with the graphics subsystem.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>

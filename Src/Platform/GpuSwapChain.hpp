@@ -6,25 +6,19 @@
 #include <cstdint>
 #include <vector>
 
-#include "Orbel/Graphics.hpp"
 #include "Platform/Gpu.hpp"
 
 namespace orb::platform {
 
-enum DXGI_MODE_SCALING : std::int32_t {
-    DXGI_MODE_SCALING_UNSPECIFIED = 0,
-    DXGI_MODE_SCALING_CENTERED = 1,
-    DXGI_MODE_SCALING_STRETCHED = 2,
-};
+// How a display shows a mode smaller than its own (as the display reports it).
+enum class GpuModeScaling : std::uint32_t { Unspecified, Centered, Stretched };
 
 struct DisplayMode {
     std::int32_t width = 0;
     std::int32_t height = 0;
     std::uint32_t refreshNumerator = 60;
     std::uint32_t refreshDenominator = 1;
-    DXGI_FORMAT format = DXGI_FORMAT_R8G8B8A8_UNORM;
-    std::int32_t scanlineOrdering = 0;
-    DXGI_MODE_SCALING scaling = DXGI_MODE_SCALING_UNSPECIFIED;
+    GpuModeScaling scaling = GpuModeScaling::Unspecified;
 };
 
 enum class PresentResult { Ok, Occluded, Failed };

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "Orbel/Types.hpp"
 #include "Platform/Gpu.hpp"
 
 namespace orb::test {
@@ -34,7 +35,7 @@ struct DrawCall {
 
 class FakeGpu final : public platform::GpuDevice, public platform::GpuContext {
 public:
-    std::uint32_t checkMultisampleQualityLevels(DXGI_FORMAT, std::uint32_t count) override {
+    std::uint32_t checkMultisampleQualityLevels(platform::GpuFormat, std::uint32_t count) override {
         return count <= maxSamples && (count & (count - 1)) == 0 ? 1 : 0;
     }
     std::unique_ptr<platform::GpuTexture> createTexture(const platform::GpuTextureDesc& desc,
@@ -55,7 +56,7 @@ public:
         buffers.push_back(b.get());
         return b;
     }
-    std::unique_ptr<platform::GpuBlendState> createBlendState(const BlendState&) override {
+    std::unique_ptr<platform::GpuBlendState> createBlendState(const platform::GpuBlendDesc&) override {
         ++blendStatesCreated;
         return std::make_unique<platform::GpuBlendState>();
     }

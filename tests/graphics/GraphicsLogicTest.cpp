@@ -293,7 +293,7 @@ TEST(PipelineStateTest, RedundantBindsAreSkipped) {
     SamplerCache samplers;
     samplers.init(&gpu, &gpu);
     samplers.set(platform::GpuShaderStage::Pixel, 0, SamplerState{D3D11_FILTER_ANISOTROPIC, D3D11_TEXTURE_ADDRESS_WRAP, 0});
-    EXPECT_EQ(gpu.lastSampler.sampler.maxAnisotropy, 4);
+    EXPECT_EQ(gpu.lastSampler.maxAnisotropy, 4u);
     samplers.set(platform::GpuShaderStage::Pixel, 0, SamplerState{D3D11_FILTER_ANISOTROPIC, D3D11_TEXTURE_ADDRESS_WRAP, 0});
     EXPECT_EQ(gpu.samplerBinds, 1);
     samplers.set(platform::GpuShaderStage::Pixel, 1, SamplerState{D3D11_FILTER_ANISOTROPIC, D3D11_TEXTURE_ADDRESS_WRAP, 0});
@@ -326,8 +326,8 @@ TEST(DisplayModeTest, FullscreenResolutionsKeepSixtyHertzOnce) {
         {800, 600, 60, 1}, {800, 600, 5994, 100}, {800, 600, 75, 1}, {1024, 768, 60, 1}};
     EXPECT_EQ(CD3D11Graphics::FullscreenResolutions(modes), (std::vector<Size>{{800, 600}, {1024, 768}}));
     std::vector<platform::DisplayMode> scored = {{800, 600, 60, 1}, {800, 600, 60, 1}, {800, 600, 75, 1}};
-    scored[0].scaling = platform::DXGI_MODE_SCALING_CENTERED;
-    scored[1].scaling = platform::DXGI_MODE_SCALING_STRETCHED;
+    scored[0].scaling = platform::GpuModeScaling::Centered;
+    scored[1].scaling = platform::GpuModeScaling::Stretched;
     EXPECT_EQ(CD3D11Graphics::ChooseDisplayMode(scored, 800, 600), &scored[1]);
     EXPECT_EQ(CD3D11Graphics::ChooseDisplayMode(scored, 640, 480), nullptr);
 }

@@ -54,7 +54,7 @@ TEST_P(PresentBlit, FrameCoversTheWholeDrawable) {
     const BlitCase c = GetParam();
     auto& device = static_cast<GlDevice&>(platform->device());
     if (c.samples > 1) {
-        ASSERT_EQ(device.checkMultisampleQualityLevels(DXGI_FORMAT_R8G8B8A8_UNORM, c.samples), 1u);
+        ASSERT_EQ(device.checkMultisampleQualityLevels(GpuFormat::Rgba8, c.samples), 1u);
     }
     GpuTextureDesc desc;
     desc.width = c.frameWidth;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace orb::platform {
@@ -18,79 +19,64 @@ struct FormatInfo {
     std::uint32_t bytes;
 };
 
-bool FormatOf(DXGI_FORMAT format, FormatInfo& info) {
+bool FormatOf(GpuFormat format, FormatInfo& info) {
     switch (format) {
-    case DXGI_FORMAT_R8G8B8A8_UNORM: info = {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, 4}; return true;
-    case DXGI_FORMAT_A8_UNORM: info = {GL_R8, GL_RED, GL_UNSIGNED_BYTE, 1}; return true;
-    case DXGI_FORMAT_R32_FLOAT: info = {GL_R32F, GL_RED, GL_FLOAT, 4}; return true;
-    case DXGI_FORMAT_R10G10B10A2_UNORM: info = {GL_RGB10_A2, GL_RGBA, GL_UNSIGNED_INT_2_10_10_10_REV, 4}; return true;
-    case DXGI_FORMAT_R16G16B16A16_FLOAT: info = {GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT, 8}; return true;
-    case DXGI_FORMAT_D24_UNORM_S8_UINT:
+    case GpuFormat::Rgba8: info = {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, 4}; return true;
+    case GpuFormat::Alpha8: info = {GL_R8, GL_RED, GL_UNSIGNED_BYTE, 1}; return true;
+    case GpuFormat::R32Float: info = {GL_R32F, GL_RED, GL_FLOAT, 4}; return true;
+    case GpuFormat::Rgb10A2: info = {GL_RGB10_A2, GL_RGBA, GL_UNSIGNED_INT_2_10_10_10_REV, 4}; return true;
+    case GpuFormat::Rgba16Float: info = {GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT, 8}; return true;
+    case GpuFormat::Depth24Stencil8:
         info = {GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, 4};
         return true;
     default: return false;
     }
 }
 
-bool BlendFactor(D3D11_BLEND blend, GLenum& out) {
-    switch (blend) {
-    case D3D11_BLEND_ZERO: out = GL_ZERO; return true;
-    case D3D11_BLEND_ONE: out = GL_ONE; return true;
-    case D3D11_BLEND_SRC_COLOR: out = GL_SRC_COLOR; return true;
-    case D3D11_BLEND_INV_SRC_COLOR: out = GL_ONE_MINUS_SRC_COLOR; return true;
-    case D3D11_BLEND_SRC_ALPHA: out = GL_SRC_ALPHA; return true;
-    case D3D11_BLEND_INV_SRC_ALPHA: out = GL_ONE_MINUS_SRC_ALPHA; return true;
-    case D3D11_BLEND_DEST_ALPHA: out = GL_DST_ALPHA; return true;
-    case D3D11_BLEND_INV_DEST_ALPHA: out = GL_ONE_MINUS_DST_ALPHA; return true;
-    case D3D11_BLEND_DEST_COLOR: out = GL_DST_COLOR; return true;
-    case D3D11_BLEND_INV_DEST_COLOR: out = GL_ONE_MINUS_DST_COLOR; return true;
-    case D3D11_BLEND_SRC_ALPHA_SAT: out = GL_SRC_ALPHA_SATURATE; return true;
-    case D3D11_BLEND_BLEND_FACTOR: out = GL_CONSTANT_COLOR; return true;
-    case D3D11_BLEND_INV_BLEND_FACTOR: out = GL_ONE_MINUS_CONSTANT_COLOR; return true;
-    default: return false;
-    }
+// The tables below follow the order of the port's enumerations.
+GLenum BlendFactor(GpuBlendFactor factor) {
+    static const GLenum table[] = {GL_ZERO,
+                                   GL_ONE,
+                                   GL_SRC_COLOR,
+                                   GL_ONE_MINUS_SRC_COLOR,
+                                   GL_SRC_ALPHA,
+                                   GL_ONE_MINUS_SRC_ALPHA,
+                                   GL_DST_ALPHA,
+                                   GL_ONE_MINUS_DST_ALPHA,
+                                   GL_DST_COLOR,
+                                   GL_ONE_MINUS_DST_COLOR,
+                                   GL_SRC_ALPHA_SATURATE,
+                                   GL_CONSTANT_COLOR,
+                                   GL_ONE_MINUS_CONSTANT_COLOR};
+    static_assert(std::size(table) == static_cast<std::size_t>(GpuBlendFactor::InverseConstant) + 1);
+    return table[static_cast<std::size_t>(factor)];
 }
 
-bool BlendOp(D3D11_BLEND_OP op, GLenum& out) {
-    switch (op) {
-    case D3D11_BLEND_OP_ADD: out = GL_FUNC_ADD; return true;
-    case D3D11_BLEND_OP_SUBTRACT: out = GL_FUNC_SUBTRACT; return true;
-    case D3D11_BLEND_OP_REV_SUBTRACT: out = GL_FUNC_REVERSE_SUBTRACT; return true;
-    case D3D11_BLEND_OP_MIN: out = GL_MIN; return true;
-    case D3D11_BLEND_OP_MAX: out = GL_MAX; return true;
-    default: return false;
-    }
+GLenum BlendOp(GpuBlendOp op) {
+    static const GLenum table[] = {GL_FUNC_ADD, GL_FUNC_SUBTRACT, GL_FUNC_REVERSE_SUBTRACT, GL_MIN, GL_MAX};
+    static_assert(std::size(table) == static_cast<std::size_t>(GpuBlendOp::Max) + 1);
+    return table[static_cast<std::size_t>(op)];
 }
 
-bool Comparison(D3D11_COMPARISON_FUNC func, GLenum& out) {
-    if (func < D3D11_COMPARISON_NEVER || func > D3D11_COMPARISON_ALWAYS) {
-        return false;
-    }
+GLenum Comparison(GpuComparison func) {
     static const GLenum table[] = {GL_NEVER,   GL_LESS,     GL_EQUAL,  GL_LEQUAL,
                                    GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
-    out = table[func - 1];
-    return true;
+    static_assert(std::size(table) == static_cast<std::size_t>(GpuComparison::Always) + 1);
+    return table[static_cast<std::size_t>(func)];
 }
 
-bool StencilOp(D3D11_STENCIL_OP op, GLenum& out) {
-    if (op < D3D11_STENCIL_OP_KEEP || op > D3D11_STENCIL_OP_DECR) {
-        return false;
-    }
+GLenum StencilOp(GpuStencilOp op) {
     static const GLenum table[] = {GL_KEEP, GL_ZERO,   GL_REPLACE,   GL_INCR,
                                    GL_DECR, GL_INVERT, GL_INCR_WRAP, GL_DECR_WRAP};
-    out = table[op - 1];
-    return true;
+    static_assert(std::size(table) == static_cast<std::size_t>(GpuStencilOp::Decrement) + 1);
+    return table[static_cast<std::size_t>(op)];
 }
 
-bool AddressMode(D3D11_TEXTURE_ADDRESS_MODE mode, GLenum& out) {
-    switch (mode) {
-    case D3D11_TEXTURE_ADDRESS_WRAP: out = GL_REPEAT; return true;
-    case D3D11_TEXTURE_ADDRESS_MIRROR: out = GL_MIRRORED_REPEAT; return true;
-    case D3D11_TEXTURE_ADDRESS_CLAMP: out = GL_CLAMP_TO_EDGE; return true;
-    case D3D11_TEXTURE_ADDRESS_BORDER: out = GL_CLAMP_TO_BORDER; return true;
-    case D3D11_TEXTURE_ADDRESS_MIRROR_ONCE: out = GL_MIRROR_CLAMP_TO_EDGE; return true;
-    default: return false;
-    }
+GLenum AddressMode(GpuAddress mode) {
+    static const GLenum table[] = {GL_REPEAT, GL_MIRRORED_REPEAT, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_BORDER,
+                                   GL_MIRROR_CLAMP_TO_EDGE};
+    static_assert(std::size(table) == static_cast<std::size_t>(GpuAddress::MirrorOnce) + 1);
+    return table[static_cast<std::size_t>(mode)];
 }
 
 // Attribute locations the engine's shaders declare for each semantic.
@@ -242,7 +228,7 @@ void GlDevice::finish() {
     glFinish();
 }
 
-std::uint32_t GlDevice::checkMultisampleQualityLevels(DXGI_FORMAT format, std::uint32_t count) {
+std::uint32_t GlDevice::checkMultisampleQualityLevels(GpuFormat format, std::uint32_t count) {
     makeCurrent();
     FormatInfo info;
     if (!FormatOf(format, info) || count == 0) {
@@ -270,7 +256,7 @@ std::unique_ptr<GpuTexture> GlDevice::createTexture(const GpuTextureDesc& desc, 
     texture->format = desc.format;
     texture->levels = desc.levels;
     texture->samples = desc.samples;
-    texture->depthStencil = desc.format == DXGI_FORMAT_D24_UNORM_S8_UINT;
+    texture->depthStencil = desc.format == GpuFormat::Depth24Stencil8;
     while (glGetError() != GL_NO_ERROR) {
     }
     if (texture->depthStencil || desc.samples > 1) {
@@ -292,7 +278,7 @@ std::unique_ptr<GpuTexture> GlDevice::createTexture(const GpuTextureDesc& desc, 
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        if (desc.format == DXGI_FORMAT_A8_UNORM) {
+        if (desc.format == GpuFormat::Alpha8) {
             const GLint swizzle[4] = {GL_ZERO, GL_ZERO, GL_ZERO, GL_RED};
             glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
         }
@@ -332,12 +318,15 @@ std::unique_ptr<GpuBuffer> GlDevice::createBuffer(GpuBufferKind, std::size_t byt
     return buffer;
 }
 
-std::unique_ptr<GpuBlendState> GlDevice::createBlendState(const BlendState& desc) {
-    auto state = std::make_unique<GlBlendState>();
-    state->enabled = desc.enabled;
-    if (!BlendFactor(desc.src, state->src) || !BlendFactor(desc.dest, state->dst) || !BlendOp(desc.op, state->op)) {
+std::unique_ptr<GpuBlendState> GlDevice::createBlendState(const GpuBlendDesc& desc) {
+    if (!desc.valid) {
         return nullptr;
     }
+    auto state = std::make_unique<GlBlendState>();
+    state->enabled = desc.enabled;
+    state->src = BlendFactor(desc.source);
+    state->dst = BlendFactor(desc.dest);
+    state->op = BlendOp(desc.op);
     return state;
 }
 
@@ -348,42 +337,34 @@ std::unique_ptr<GpuRasterizerState> GlDevice::createRasterizerState(const GpuRas
 }
 
 std::unique_ptr<GpuDepthStencilState> GlDevice::createDepthStencilState(const GpuDepthStencilDesc& desc) {
-    auto state = std::make_unique<GlDepthStencilState>();
-    state->depthTest = desc.depth.depthEnable;
-    if (desc.depth.depthWrite != 0 && desc.depth.depthWrite != 1) {
+    if (!desc.valid) {
         return nullptr;
     }
-    state->depthWrite = desc.depth.depthWrite == 1;
-    state->stencil = desc.stencil.enabled;
+    auto state = std::make_unique<GlDepthStencilState>();
+    state->depthTest = desc.depthTest;
+    state->depthWrite = desc.depthWrite;
+    state->stencil = desc.stencilTest;
     state->readMask = desc.readMask;
     state->writeMask = desc.writeMask;
-    if (!Comparison(desc.depthFunc, state->depthFunc) || !Comparison(desc.stencil.func, state->stencilFunc) ||
-        !StencilOp(desc.stencil.passOp, state->passOp)) {
-        return nullptr;
-    }
+    state->depthFunc = Comparison(desc.depthFunc);
+    state->stencilFunc = Comparison(desc.stencilFunc);
+    state->passOp = StencilOp(desc.stencilPass);
     return state;
 }
 
 std::unique_ptr<GpuSamplerState> GlDevice::createSamplerState(const GpuSamplerDesc& desc) {
     makeCurrent();
-    const std::int32_t filter = desc.sampler.filter;
-    const bool anisotropic = filter == D3D11_FILTER_ANISOTROPIC;
-    static const std::int32_t valid[] = {0x0, 0x1, 0x4, 0x5, 0x10, 0x11, 0x14, 0x15, 0x55};
-    GLenum address = GL_REPEAT;
-    if (std::find(std::begin(valid), std::end(valid), filter) == std::end(valid) ||
-        !AddressMode(desc.sampler.address, address)) {
+    if (!desc.valid) {
         return nullptr;
     }
-    const bool minLinear = anisotropic || (filter & 0x10) != 0;
-    const bool magLinear = anisotropic || (filter & 0x04) != 0;
-    const bool mipLinear = anisotropic || (filter & 0x01) != 0;
-    const GLenum minFilter = minLinear ? (mipLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST)
-                                       : (mipLinear ? GL_NEAREST_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST);
+    const GLenum address = AddressMode(desc.address);
+    const GLenum minFilter = desc.minLinear ? (desc.mipLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST)
+                                            : (desc.mipLinear ? GL_NEAREST_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST);
     auto sampler = std::make_unique<GlSampler>();
     sampler->device = this;
     glGenSamplers(1, &sampler->name);
     glSamplerParameteri(sampler->name, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(minFilter));
-    glSamplerParameteri(sampler->name, GL_TEXTURE_MAG_FILTER, magLinear ? GL_LINEAR : GL_NEAREST);
+    glSamplerParameteri(sampler->name, GL_TEXTURE_MAG_FILTER, desc.magLinear ? GL_LINEAR : GL_NEAREST);
     glSamplerParameteri(sampler->name, GL_TEXTURE_WRAP_S, static_cast<GLint>(address));
     glSamplerParameteri(sampler->name, GL_TEXTURE_WRAP_T, static_cast<GLint>(address));
     glSamplerParameteri(sampler->name, GL_TEXTURE_WRAP_R, static_cast<GLint>(address));
@@ -391,9 +372,9 @@ std::unique_ptr<GpuSamplerState> GlDevice::createSamplerState(const GpuSamplerDe
     glSamplerParameterf(sampler->name, GL_TEXTURE_MIN_LOD, desc.minLod);
     glSamplerParameterf(sampler->name, GL_TEXTURE_MAX_LOD, desc.maxLod);
     glSamplerParameterfv(sampler->name, GL_TEXTURE_BORDER_COLOR, desc.border);
-    if (anisotropic && desc.sampler.maxAnisotropy > 0) {
+    if (desc.maxAnisotropy > 0) {
         constexpr GLenum MaxAnisotropy = 0x84FE;
-        glSamplerParameterf(sampler->name, MaxAnisotropy, static_cast<float>(desc.sampler.maxAnisotropy));
+        glSamplerParameterf(sampler->name, MaxAnisotropy, static_cast<float>(desc.maxAnisotropy));
     }
     while (glGetError() != GL_NO_ERROR) {
     }

@@ -36,10 +36,10 @@ public:
     void* window() const { return m_window; }
     void* glContext() const { return m_glContext; }
 
-    std::uint32_t checkMultisampleQualityLevels(DXGI_FORMAT format, std::uint32_t count) override;
+    std::uint32_t checkMultisampleQualityLevels(GpuFormat format, std::uint32_t count) override;
     std::unique_ptr<GpuTexture> createTexture(const GpuTextureDesc& desc, const GpuSubresourceData* initial) override;
     std::unique_ptr<GpuBuffer> createBuffer(GpuBufferKind kind, std::size_t byteSize) override;
-    std::unique_ptr<GpuBlendState> createBlendState(const BlendState& desc) override;
+    std::unique_ptr<GpuBlendState> createBlendState(const GpuBlendDesc& desc) override;
     std::unique_ptr<GpuRasterizerState> createRasterizerState(const GpuRasterizerDesc& desc) override;
     std::unique_ptr<GpuDepthStencilState> createDepthStencilState(const GpuDepthStencilDesc& desc) override;
     std::unique_ptr<GpuSamplerState> createSamplerState(const GpuSamplerDesc& desc) override;
