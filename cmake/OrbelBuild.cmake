@@ -72,8 +72,7 @@ function(orb_module name)
     # bottom: it sees its own headers, the ports and its libraries, nothing of the engine and
     # not the public API.
     string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${PROJECT_SOURCE_DIR}/Src/Platform/" platform_at)
-    # (The GPU ports and the GL backend are not yet held to it.)
-    if(platform_at EQUAL 0 AND NOT name MATCHES "^platform(_gl)?$")
+    if(platform_at EQUAL 0)
         if(M_DEPS)
             string(REPLACE ";" ", " shown "${M_DEPS}")
             message(FATAL_ERROR "platform module '${name}' declares engine modules (${shown}): the platform "
