@@ -401,7 +401,7 @@ TEST(Input, TypedTextInUtf8IsDecodedLeniently) {
         {"a character of three bytes", "\xE3\x81\x82"},
         {"a character beyond the basic plane", "\xF0\x9F\x98\x80"},
         {"a control character typed with Ctrl", "\x03"},
-        {"a byte that is not UTF-8", "a\xFFb"},
+        {"a byte that is not UTF-8", "a\xFF" "b"},
         {"a sequence cut short", "\xE3\x81"},
     };
     for (const Case& c : cases) {
