@@ -20,6 +20,7 @@ public:
     void update() override;
     const KeyboardRecord& keyboard() override { return m_keyboard; }
     void addChar(char32_t character) override;
+    void addText(std::string_view utf8) override;
     // Asking for typed text turns the window system's text input on (see WantTextInput).
     const std::wstring& text() override;
     void addWheel(std::int32_t step) override;

@@ -31,7 +31,7 @@ public:
     virtual const KeyboardRecord& keyboard() = 0;
     virtual void addChar(char32_t character) = 0;
     // Typed text as the window system delivers it (UTF-8); each character as addChar takes it.
-    virtual void addText(std::string_view utf8);
+    virtual void addText(std::string_view utf8) = 0;
     virtual const std::wstring& text() = 0;
     virtual void addWheel(std::int32_t step) = 0;
     virtual void addHorizontalWheel(std::int32_t step) = 0;

@@ -1,10 +1,10 @@
-#include "Input/IOrbelInput.hpp"
+#include "Input/CInput.hpp"
 
 #include "Text/Unicode.hpp"
 
 namespace orb {
 
-void IOrbelInput::addText(std::string_view utf8) {
+void CInput::addText(std::string_view utf8) {
     // Bytes that are not UTF-8 are taken as the lenient decoder takes them.
     std::wstring decoded;
     unicode::DecodeUtf8Lenient(utf8, decoded);

@@ -124,6 +124,7 @@ public:
     void update() override { m_trace.add("input.update"); }
     const KeyboardRecord& keyboard() override { return m_keyboard; }
     void addChar(char32_t) override {}
+    void addText(std::string_view) override {}
     const std::wstring& text() override { return m_text; }
     void addWheel(std::int32_t) override {}
     void addHorizontalWheel(std::int32_t) override {}
