@@ -90,3 +90,59 @@ INSTANTIATE_TEST_SUITE_P(
                       VariantCase{"tga-type3-right-to-left.tga", 0}));
 
 } // namespace
+
+namespace {
+
+// A one-pixel 40-byte-header BMP with alpha bit fields: the four masks after the header, then the
+// pixel word.
+std::vector<std::uint8_t> BitFieldPixel(int bits, std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a,
+                                        std::uint32_t word) {
+    std::vector<std::uint8_t> file(14 + 40 + 16 + 4, 0);
+    auto put = [&file](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            file[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+        }
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put(10, 14 + 40 + 16);
+    put(14, 40);
+    put(18, 1);
+    put(22, 1);
+    file[26] = 1;
+    file[28] = static_cast<std::uint8_t>(bits);
+    put(30, 6);
+    put(54, r);
+    put(58, g);
+    put(62, b);
+    put(66, a);
+    put(70, word);
+    return file;
+}
+
+} // namespace
+
+// Channels narrower than 8 bits repeat their bits from the top; wider ones keep their top 8.
+TEST(BmpBitFields, ChannelsWidenedByRepeatingTheirHighBits) {
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> file;
+        Color expected;
+    };
+    const std::vector<Case> cases = {
+        {"5-5-5-1 white", BitFieldPixel(16, 0x7C00, 0x3E0, 0x1F, 0x8000, 0xFFFF), Color(255, 255, 255, 255)},
+        {"5-5-5-1 16 of 31, alpha bit clear", BitFieldPixel(16, 0x7C00, 0x3E0, 0x1F, 0x8000, 0x4210),
+         Color(132, 132, 132, 0)},
+        {"1-2-3 bits", BitFieldPixel(16, 0x20, 0x18, 0x7, 0, 0x20 | 0x08 | 0x5), Color(255, 85, 182, 255)},
+        {"4-bit channels", BitFieldPixel(16, 0xF000, 0xF00, 0xF0, 0xF, 0xA5C3), Color(0xAA, 0x55, 0xCC, 0x33)},
+        {"10-bit channels", BitFieldPixel(32, 0x3FF00000, 0xFFC00, 0x3FF, 0xC0000000, 0xFFF00000u | (0x201u << 10) | 0x1FF),
+         Color(255, 128, 127, 255)},
+        {"no green mask", BitFieldPixel(32, 0xFF0000, 0, 0xFF, 0, 0x00123456), Color(0x12, 0, 0x56, 255)},
+    };
+    for (const Case& c : cases) {
+        const Image image = codec::DecodeBMP(c.file);
+        ASSERT_EQ(image.width(), 1u) << c.what;
+        EXPECT_EQ(image[0][0], c.expected) << c.what;
+    }
+    EXPECT_TRUE(codec::DecodeBMP(BitFieldPixel(16, 0x7C00, 0x3E0, 0x15, 0, 0)).isEmpty()) << "mask with a gap";
+}
