@@ -12,7 +12,9 @@ using namespace orb::test;
 
 namespace {
 
-std::string ReaderFixture(const std::string& name) { return std::string(ORB_SOURCE_DIR) + "/tests/image/readers/" + name; }
+std::string ReaderFixture(const std::string& name) {
+    return std::string(ORB_SOURCE_DIR) + "/tests/image/readers/" + name;
+}
 
 struct VariantCase {
     const char* file;
@@ -44,7 +46,8 @@ TEST_P(ReaderVariants, DecodesLikeTheIndependentDecoder) {
         for (std::uint32_t x = 0; x < ours.width(); ++x) {
             const Color a = ours[y][x];
             const Color b = reference[y][x];
-            const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
+            const int d =
+                std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
             EXPECT_LE(d, c.tolerance) << name << " at " << x << "," << y << ": ours " << int(a.r) << " " << int(a.g)
                                       << " " << int(a.b) << " " << int(a.a) << ", reference " << int(b.r) << " "
                                       << int(b.g) << " " << int(b.b) << " " << int(b.a);
@@ -77,17 +80,16 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Tga, ReaderVariants,
     ::testing::Values(VariantCase{"im-type1.tga", 0}, VariantCase{"im-type9.tga", 0}, VariantCase{"im-type3.tga", 0},
-                      VariantCase{"im-type11.tga", 0}, VariantCase{"pil-type1.tga", 0},
-                      VariantCase{"pil-type9.tga", 0}, VariantCase{"pil-type3.tga", 0},
-                      VariantCase{"pil-type11.tga", 0}, VariantCase{"pil-type10-24bit.tga", 0},
-                      VariantCase{"pil-type2-32bit.tga", 0}, VariantCase{"tga-15bit.tga", 1},
-                      VariantCase{"tga-16bit-no-alpha.tga", 1}, VariantCase{"tga-16bit-alpha.tga", 1},
-                      VariantCase{"tga-type1-first-entry.tga", 1}, VariantCase{"tga-type9-24bit-map.tga", 0},
-                      VariantCase{"tga-type2-with-map.tga", 0}, VariantCase{"tga-bottom-left.tga", 0},
-                      VariantCase{"tga-bottom-right.tga", 0}, VariantCase{"tga-top-left.tga", 0},
-                      VariantCase{"tga-top-right.tga", 0}, VariantCase{"tga-top-left-rle.tga", 0},
-                      VariantCase{"tga-top-right-rle.tga", 0}, VariantCase{"tga-type3-left-to-right.tga", 0},
-                      VariantCase{"tga-type3-right-to-left.tga", 0}));
+                      VariantCase{"im-type11.tga", 0}, VariantCase{"pil-type1.tga", 0}, VariantCase{"pil-type9.tga", 0},
+                      VariantCase{"pil-type3.tga", 0}, VariantCase{"pil-type11.tga", 0},
+                      VariantCase{"pil-type10-24bit.tga", 0}, VariantCase{"pil-type2-32bit.tga", 0},
+                      VariantCase{"tga-15bit.tga", 1}, VariantCase{"tga-16bit-no-alpha.tga", 1},
+                      VariantCase{"tga-16bit-alpha.tga", 1}, VariantCase{"tga-type1-first-entry.tga", 1},
+                      VariantCase{"tga-type9-24bit-map.tga", 0}, VariantCase{"tga-type2-with-map.tga", 0},
+                      VariantCase{"tga-bottom-left.tga", 0}, VariantCase{"tga-bottom-right.tga", 0},
+                      VariantCase{"tga-top-left.tga", 0}, VariantCase{"tga-top-right.tga", 0},
+                      VariantCase{"tga-top-left-rle.tga", 0}, VariantCase{"tga-top-right-rle.tga", 0},
+                      VariantCase{"tga-type3-left-to-right.tga", 0}, VariantCase{"tga-type3-right-to-left.tga", 0}));
 
 } // namespace
 
@@ -135,7 +137,8 @@ TEST(BmpBitFields, ChannelsWidenedByRepeatingTheirHighBits) {
          Color(132, 132, 132, 0)},
         {"1-2-3 bits", BitFieldPixel(16, 0x20, 0x18, 0x7, 0, 0x20 | 0x08 | 0x5), Color(255, 85, 182, 255)},
         {"4-bit channels", BitFieldPixel(16, 0xF000, 0xF00, 0xF0, 0xF, 0xA5C3), Color(0xAA, 0x55, 0xCC, 0x33)},
-        {"10-bit channels", BitFieldPixel(32, 0x3FF00000, 0xFFC00, 0x3FF, 0xC0000000, 0xFFF00000u | (0x201u << 10) | 0x1FF),
+        {"10-bit channels",
+         BitFieldPixel(32, 0x3FF00000, 0xFFC00, 0x3FF, 0xC0000000, 0xFFF00000u | (0x201u << 10) | 0x1FF),
          Color(255, 128, 127, 255)},
         {"no green mask", BitFieldPixel(32, 0xFF0000, 0, 0xFF, 0, 0x00123456), Color(0x12, 0, 0x56, 255)},
     };

@@ -12,7 +12,7 @@ std::uint8_t Widen(std::uint32_t word, Channel channel, std::uint8_t absent) {
     if (channel.bits == 0) {
         return absent;
     }
-    const std::uint32_t value = (word >> channel.shift) & ((1u << channel.bits) - 1u);
+    const auto value = static_cast<std::uint32_t>((word >> channel.shift) & ((std::uint64_t{1} << channel.bits) - 1u));
     if (channel.bits >= 8) {
         return static_cast<std::uint8_t>(value >> (channel.bits - 8));
     }

@@ -70,9 +70,7 @@ bool ReadLayout(ByteView bytes, Layout& layout) {
         entrySize = 3;
         break;
     case 16:
-    case 64:
-        os2 = true;
-        [[fallthrough]];
+    case 64: os2 = true; [[fallthrough]];
     case 40:
     case 52:
     case 56:
@@ -86,8 +84,7 @@ bool ReadLayout(ByteView bytes, Layout& layout) {
             coloursUsed = ReadU32(info + 32);
         }
         break;
-    default:
-        return false;
+    default: return false;
     }
     // A header the file does not hold whole is refused; the 40-byte one has always been read as far
     // as the file goes.
@@ -120,8 +117,7 @@ bool ReadLayout(ByteView bytes, Layout& layout) {
             maskCount = compression == CompressionAlphaBitFields ? 4 : 3;
         }
         break;
-    default:
-        return false; // embedded JPEG or PNG, CMYK, OS/2 Huffman and run-length 24
+    default: return false; // embedded JPEG or PNG, CMYK, OS/2 Huffman and run-length 24
     }
 
     const bool bottomUp = storedHeight > 0;
