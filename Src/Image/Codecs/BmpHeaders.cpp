@@ -139,7 +139,7 @@ bool ReadLayout(ByteView bytes, Layout& layout) {
             }
             stored = bytes.data + infoEnd;
         }
-        for (std::size_t i = 0; i < 4; ++i) {
+        for (std::size_t i = 0; i < (maskCount ? maskCount : 4); ++i) {
             masks[i] = ReadU32(stored + 4 * i);
         }
         // The alpha mask counts where the header has one: the 56-byte and longer headers, and the
