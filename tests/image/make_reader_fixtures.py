@@ -267,7 +267,7 @@ def main():
 
 def make_all(src, srca, opaque, translucent):
     # --- BMP written by ImageMagick.
-    convert([src, "-colors", "12", "-type", "Palette", "BMP2:"], "core-8bit.bmp")
+    convert([src, "-colors", "30", "-type", "Palette", "BMP2:"], "core-8bit.bmp")
     convert([src, "-type", "TrueColor", "BMP2:"], "core-24bit.bmp")
     convert([src, "-colors", "2", "-type", "Palette", "BMP3:"], "info-1bit.bmp")
     convert([src, "-colors", "12", "-type", "Palette", "BMP3:"], "info-4bit.bmp")
