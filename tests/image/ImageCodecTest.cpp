@@ -377,8 +377,8 @@ TEST(BmpReader, RefusedHeaders) {
         return b;
     };
     cases.push_back({"bit fields", withField(30, 3)});
-    cases.push_back({"4-bit", BmpHeader(2, 2, 4, 54)});
-    cases.push_back({"16-bit", BmpHeader(2, 2, 16, 54)});
+    cases.push_back({"3-bit", BmpHeader(2, 2, 3, 54)});
+    cases.push_back({"12-bit", BmpHeader(2, 2, 12, 54)});
     cases.push_back({"width 0", BmpHeader(0, 2, 24, 54)});
     cases.push_back({"width 8193", BmpHeader(8193, 2, 24, 54)});
     cases.push_back({"height -8193", BmpHeader(2, -8193, 24, 54)});
@@ -386,6 +386,12 @@ TEST(BmpReader, RefusedHeaders) {
     cases.push_back({"height min", withField(22, 0x80000000u)});
     for (const Case& c : cases) {
         EXPECT_TRUE(codec::DecodeBMP(c.bytes).isEmpty()) << c.what;
+    }
+    // 4- and 16-bit files are read: with nothing past the headers, as the declared picture, transparent.
+    for (int bits : {4, 16}) {
+        const Image image = codec::DecodeBMP(BmpHeader(2, 2, bits, 54));
+        ASSERT_EQ(image.width(), 2u) << bits;
+        EXPECT_EQ(image[1][1], Color(0u)) << bits;
     }
 }
 
@@ -406,10 +412,16 @@ TEST(TgaReader, IdFieldSkippedAndUnsupportedRefused) {
     b[0] = 3;
     Append(b, {'a', 'b', 'c', 9, 8, 7});
     EXPECT_EQ(codec::DecodeTGA(b)[0][0], Color(7, 8, 9, 255));
-    for (int bits : {8, 16}) {
+    for (int bits : {8, 12}) {
         std::vector<std::uint8_t> grey = TgaHeader(1, 1, bits, 0);
         grey.resize(40, 0);
         EXPECT_TRUE(codec::DecodeTGA(grey).isEmpty()) << bits;
+    }
+    {
+        // 16-bit true colour is read (5-5-5, the top bit not alpha with descriptor 0).
+        std::vector<std::uint8_t> rgb16 = TgaHeader(1, 1, 16, 0);
+        rgb16.resize(40, 0);
+        EXPECT_EQ(codec::DecodeTGA(rgb16)[0][0], Color(0, 0, 0, 255));
     }
     for (std::uint8_t type : {std::uint8_t{1}, std::uint8_t{3}, std::uint8_t{9}, std::uint8_t{11}}) {
         std::vector<std::uint8_t> other = TgaHeader(1, 1, 24, 0, type);

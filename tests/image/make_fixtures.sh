@@ -4,6 +4,7 @@
 # for the reader fuzzers (<folder>/seeds/<format>/).
 set -euo pipefail
 out=$1
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 mkdir -p "$out"
 # Test programs run in parallel: the first one makes the fixtures, the others wait for it.
 exec 9>"$out/.lock"
@@ -58,4 +59,7 @@ for kind in bmp tga ppm dds png jpg jp2 webp gif tif; do
     mkdir -p "seeds/$kind"
     cp ./*."$kind" "seeds/$kind/"
 done
+# The committed reader variants (see make_reader_fixtures.py) seed the BMP and TGA fuzzers too.
+cp "$here"/readers/*.bmp seeds/bmp/
+cp "$here"/readers/*.tga seeds/tga/
 touch .done

@@ -1,7 +1,8 @@
-// BMP: 8, 24 and 32 bits per pixel with the 40-byte information header, no compression;
-// written as 24-bit bottom-up.
+// BMP: every header in use (see BmpHeaders.cpp); 1, 2, 4, 8, 16, 24 and 32 bits per pixel, plain,
+// run-length (RLE8, RLE4) or under bit-field masks; written as 24-bit bottom-up with the 40-byte
+// information header.
 
-#include "Image/Codecs/CodecSupport.hpp"
+#include "Image/Codecs/BmpFormat.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,74 +12,43 @@ namespace orb::codec {
 namespace {
 
 constexpr std::size_t HeaderSize = 54;
-constexpr std::int64_t MaxSide = 8192;
 
-std::size_t RowBytes(std::uint32_t width, std::uint32_t bitsPerPixel) {
-    switch (bitsPerPixel) {
-    case 8: return (static_cast<std::size_t>(width) + 3) & ~static_cast<std::size_t>(3);
-    case 24: return static_cast<std::size_t>(width) * 3 + width % 4;
-    default: return static_cast<std::size_t>(width) * 4;
+// Palette indices of fewer than 8 bits, the leftmost pixel in the high bits of a byte.
+void DecodeIndexRow(const bmp::Layout& layout, const std::uint8_t* src, std::uint32_t count, Color* dst) {
+    const std::uint32_t bits = layout.bitsPerPixel;
+    const std::uint32_t mask = (1u << bits) - 1u;
+    for (std::uint32_t x = 0; x < count; ++x) {
+        const std::uint32_t bit = x * bits;
+        dst[x] = layout.palette[(src[bit / 8] >> (8 - bits - bit % 8)) & mask];
     }
 }
 
 } // namespace
 
 Image DecodeBMP(ByteView bytes) {
-    std::uint8_t header[HeaderSize];
-    CopyHeader(bytes, header);
-
-    const std::uint32_t pixelOffset = ReadU32(header + 10);
-    const std::uint32_t infoSize = ReadU32(header + 14);
-    const std::int64_t width = static_cast<std::int32_t>(ReadU32(header + 18));
-    const std::int64_t storedHeight = static_cast<std::int32_t>(ReadU32(header + 22));
-    const std::uint32_t bitsPerPixel = ReadU16(header + 28);
-    const std::uint32_t compression = ReadU32(header + 30);
-    const std::uint32_t coloursUsed = ReadU32(header + 46);
-
-    if (infoSize != 40 || compression != 0) {
-        return {};
-    }
-    const bool bottomUp = storedHeight > 0;
-    const std::int64_t height = storedHeight < 0 ? -storedHeight : storedHeight;
-    if (width < 1 || width > MaxSide || height < 1 || height > MaxSide) {
-        return {};
-    }
-    if (bitsPerPixel != 8 && bitsPerPixel != 24 && bitsPerPixel != 32) {
+    bmp::Layout layout;
+    if (!bmp::ReadLayout(bytes, layout)) {
         return {};
     }
 
     Image image;
-    if (!AllocateImage(image, static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height))) {
+    if (!AllocateImage(image, layout.width, layout.height)) {
         return {};
     }
     const std::uint32_t w = image.width();
     const std::uint32_t h = image.height();
-
-    // The palette follows the information header; the pixel data starts at the stored offset
-    // (or right after the palette when the offset points inside the headers).
-    Color palette[256];
-    std::size_t paletteEntries = 0;
-    std::uint64_t dataStart = HeaderSize;
-    if (bitsPerPixel == 8) {
-        paletteEntries = coloursUsed == 0 || coloursUsed > 256 ? 256 : coloursUsed;
-        for (std::size_t i = 0; i < 256; ++i) {
-            palette[i] = Color(0, 0, 0, 255);
-        }
-        const std::size_t paletteBytes = std::min(paletteEntries * 4, bytes.available(HeaderSize));
-        for (std::size_t i = 0; i < paletteBytes / 4; ++i) {
-            const std::uint8_t* entry = bytes.data + HeaderSize + i * 4;
-            palette[i] = Color(entry[2], entry[1], entry[0], 255);
-        }
-        dataStart = HeaderSize + paletteEntries * 4;
-    }
-    if (pixelOffset >= dataStart) {
-        dataStart = pixelOffset;
+    const std::uint32_t bitsPerPixel = layout.bitsPerPixel;
+    const bool bottomUp = layout.bottomUp;
+    if (layout.encoding == bmp::Encoding::Rle8 || layout.encoding == bmp::Encoding::Rle4) {
+        bmp::DecodeRunLength(bytes, layout, image);
+        return image;
     }
 
-    const std::size_t rowBytes = RowBytes(w, bitsPerPixel);
-    const std::size_t available = bytes.available(dataStart);
+    const std::size_t rowBytes = bmp::StoredRowBytes(w, bitsPerPixel);
+    const std::size_t available = bytes.available(layout.dataStart);
     // When the file ends early the pixels it does not hold stay 0.
-    const std::uint8_t* data = bytes.data + (available ? dataStart : 0);
+    const std::uint8_t* data = bytes.data + (available ? layout.dataStart : 0);
+    const Color* palette = layout.palette;
 
     for (std::uint32_t i = 0; i < h; ++i) {
         const std::size_t rowStart = static_cast<std::size_t>(i) * rowBytes;
@@ -88,7 +58,19 @@ Image DecodeBMP(ByteView bytes) {
         const std::size_t rowAvailable = std::min(rowBytes, available - rowStart);
         const std::uint8_t* src = data + rowStart;
         Color* dst = image[bottomUp ? h - 1 - i : i];
+        if (layout.encoding == bmp::Encoding::BitFields) {
+            const std::size_t n = std::min<std::size_t>(w, rowAvailable / (bitsPerPixel / 8));
+            bmp::DecodeBitFieldRow(layout, src, static_cast<std::uint32_t>(n), dst);
+            continue;
+        }
         switch (bitsPerPixel) {
+        case 1:
+        case 2:
+        case 4: {
+            const std::size_t n = std::min<std::size_t>(w, rowAvailable * 8 / bitsPerPixel);
+            DecodeIndexRow(layout, src, static_cast<std::uint32_t>(n), dst);
+            break;
+        }
         case 8: {
             const std::uint32_t n = static_cast<std::uint32_t>(std::min<std::size_t>(w, rowAvailable));
             for (std::uint32_t x = 0; x < n; ++x) {
@@ -104,6 +86,7 @@ Image DecodeBMP(ByteView bytes) {
             break;
         }
         default: {
+            // Plain 32-bit pixels: the fourth byte is not alpha.
             const std::uint32_t n = static_cast<std::uint32_t>(std::min<std::size_t>(w, rowAvailable / 4));
             for (std::uint32_t x = 0; x < n; ++x, src += 4) {
                 dst[x] = Color(src[2], src[1], src[0], 255);
@@ -118,7 +101,7 @@ Image DecodeBMP(ByteView bytes) {
 Bytes EncodeBMP(const Image& image) {
     const std::uint32_t w = image.width();
     const std::uint32_t h = image.height();
-    const std::size_t rowBytes = RowBytes(w, 24);
+    const std::size_t rowBytes = bmp::StoredRowBytes(w, 24);
     const std::size_t dataSize = rowBytes * h;
 
     Bytes out(HeaderSize + dataSize, 0);

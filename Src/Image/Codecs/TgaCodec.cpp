@@ -1,7 +1,7 @@
-// TGA: true-colour images of 24 or 32 bits, raw (type 2) or run-length encoded (type 10);
-// written as raw 32-bit top-down.
+// TGA: colour-mapped (types 1 and 9), true-colour (2 and 10) and greyscale (3 and 11) images, raw
+// or run-length encoded, in any of the four row and column orders; written as raw 32-bit top-down.
 
-#include "Image/Codecs/CodecSupport.hpp"
+#include "Image/Codecs/TgaPixels.hpp"
 
 #include <algorithm>
 #include <memory>
@@ -54,18 +54,20 @@ Image DecodeTGA(ByteView bytes) {
     const std::size_t idLength = header[0];
     const std::uint8_t colourMapType = header[1];
     const std::uint8_t imageType = header[2];
+    const std::size_t colourMapFirst = ReadU16(header + 3);
     const std::size_t colourMapLength = ReadU16(header + 5);
-    const std::size_t colourMapEntryBits = header[7];
+    const std::uint32_t colourMapEntryBits = header[7];
     const std::uint32_t width = ReadU16(header + 12);
     const std::uint32_t height = ReadU16(header + 14);
     const std::uint32_t bitsPerPixel = header[16];
-    const bool topDown = (header[17] & 0x20) != 0;
+    const std::uint8_t descriptor = header[17];
+    const bool topDown = (descriptor & 0x20) != 0;
+    const bool rightToLeft = (descriptor & 0x10) != 0;
 
-    if (bitsPerPixel != 24 && bitsPerPixel != 32) {
+    const tga::Kind kind = tga::KindOf(imageType);
+    const bool runLength = imageType >= 9;
+    if (!tga::IsReadable(kind, bitsPerPixel, colourMapType, colourMapEntryBits)) {
         return {};
-    }
-    if (imageType != 2 && imageType != 10) {
-        return {}; // colour-mapped, grey and other types are not decoded
     }
 
     Image image;
@@ -73,25 +75,31 @@ Image DecodeTGA(ByteView bytes) {
         return {};
     }
 
-    // A true-colour file may still carry a colour map; it is skipped.
+    // The colour map follows the image ID; a true-colour or grey file may still carry one, which
+    // is skipped.
     std::size_t offset = HeaderSize + idLength;
+    tga::PixelFormat format(kind, bitsPerPixel, descriptor);
     if (colourMapType == 1) {
-        offset += colourMapLength * ((colourMapEntryBits + 7) / 8);
+        const std::size_t entryBytes = (colourMapEntryBits + 7) / 8;
+        if (kind == tga::Kind::ColourMapped) {
+            format.readColourMap(bytes, offset, colourMapFirst, colourMapLength, colourMapEntryBits);
+        }
+        offset += colourMapLength * entryBytes;
     }
 
-    const std::size_t pixelBytes = bitsPerPixel / 8;
+    const std::size_t pixelBytes = (bitsPerPixel + 7) / 8;
     const std::size_t pixelCount = static_cast<std::size_t>(width) * height;
 
     // Pixel data in file order; the part the file does not hold stays 0.
     const std::uint8_t* fileData = nullptr;
     std::unique_ptr<std::uint8_t[]> unpacked; // only the decoded part is read
     std::size_t suppliedPixels = 0;
-    if (imageType == 2) {
+    if (!runLength) {
         suppliedPixels = std::min(pixelCount, bytes.available(offset) / pixelBytes);
         fileData = bytes.data + (suppliedPixels ? offset : 0);
     } else {
         // A packet of 1 + pixelBytes bytes gives at most 128 pixels: the buffer holds what the
-        // file can give, however large the declared picture.
+        // file can give, however large the declared picture. Packets run on across row ends.
         const std::size_t packets = (bytes.available(offset) + pixelBytes) / (1 + pixelBytes);
         const std::size_t decodable = std::min(pixelCount, packets * 128);
         unpacked.reset(new (std::nothrow) std::uint8_t[decodable * pixelBytes]);
@@ -103,6 +111,7 @@ Image DecodeTGA(ByteView bytes) {
     }
     // Pixels past the supplied ones stay 0.
 
+    const bool trueColour = kind == tga::Kind::TrueColour;
     for (std::uint32_t i = 0; i < height; ++i) {
         const std::size_t first = static_cast<std::size_t>(i) * width;
         if (first >= suppliedPixels) {
@@ -111,11 +120,11 @@ Image DecodeTGA(ByteView bytes) {
         const std::uint32_t n = static_cast<std::uint32_t>(std::min<std::size_t>(width, suppliedPixels - first));
         const std::uint8_t* src = fileData + first * pixelBytes;
         Color* dst = image[topDown ? i : height - 1 - i];
-        if (pixelBytes == 3) {
+        if (trueColour && bitsPerPixel == 24) {
             for (std::uint32_t x = 0; x < n; ++x, src += 3) {
                 dst[x] = Color(src[2], src[1], src[0], 255);
             }
-        } else {
+        } else if (trueColour && bitsPerPixel == 32) {
             // Blue-green-red-alpha words: red and blue exchanged in one pass.
             auto* words = reinterpret_cast<std::uint32_t*>(dst);
             for (std::uint32_t x = 0; x < n; ++x) {
@@ -123,6 +132,12 @@ Image DecodeTGA(ByteView bytes) {
                 std::memcpy(&v, src + 4 * static_cast<std::size_t>(x), 4);
                 words[x] = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
             }
+        } else {
+            format.decodeRow(src, n, dst);
+        }
+        if (rightToLeft) {
+            // The file's first pixel of a row is the rightmost; a row cut short keeps its right part.
+            std::reverse(dst, dst + width);
         }
     }
     return image;
