@@ -11,6 +11,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -32,6 +33,9 @@ constexpr int PointerOutsideWaitMilliseconds = 10;
 constexpr int IdleWaitMilliseconds = 50;
 bool g_pointerOutside = true; // window thread only
 std::uint64_t g_dispatched = 0; // window thread only
+// A longest wait that replaces the ones above when set (milliseconds; 0: not set).
+std::atomic<int> g_longestWait{0};
+std::uint64_t g_waitsRunOut = 0; // window thread only
 
 // Fingers currently down, by SDL finger id (window thread only).
 struct Finger {
@@ -297,14 +301,25 @@ void WaitForWindowWork() {
     }
     // Scripts that drive the program over X properties (which make no SDL event) are answered
     // at once.
-    const int wait = TestSyncEnabled() ? 1
-        : g_pointerOutside             ? PointerOutsideWaitMilliseconds
-                                       : IdleWaitMilliseconds;
+    const int longest = g_longestWait.load();
+    const int wait = longest > 0   ? longest
+        : TestSyncEnabled()        ? 1
+        : g_pointerOutside         ? PointerOutsideWaitMilliseconds
+                                   : IdleWaitMilliseconds;
     Display* display = AppX11Display();
     const int wake = WakeDescriptor();
     g_sdlWaits.store(display == nullptr || wake < 0);
     if (display == nullptr || wake < 0) {
-        SDL_WaitEventTimeout(nullptr, wait);
+        // A wake-up that came while this thread did not wait in SDL (before its first wait, or
+        // while it waited on the display connection) pushed no SDL event: it is taken here
+        // instead of waited for. The wait was announced above, before the flag is read, and a
+        // waker sets the flag before it reads the announcement, so one of the two sees the other.
+        if (g_wakePending.exchange(false)) {
+            return;
+        }
+        if (SDL_WaitEventTimeout(nullptr, wait) == 0) {
+            ++g_waitsRunOut;
+        }
         return;
     }
     // What the connection has already delivered (read by SDL, Xlib or XCB) needs no wait.
@@ -314,7 +329,11 @@ void WaitForWindowWork() {
         return;
     }
     pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {wake, POLLIN, 0}};
-    if (::poll(fds, 2, wait) > 0 && (fds[1].revents & POLLIN) != 0) {
+    const int ready = ::poll(fds, 2, wait);
+    if (ready == 0) {
+        ++g_waitsRunOut;
+    }
+    if (ready > 0 && (fds[1].revents & POLLIN) != 0) {
         std::uint64_t count = 0;
         [[maybe_unused]] const ssize_t n = ::read(wake, &count, sizeof count);
     }
@@ -330,6 +349,7 @@ void WakeWindowThread() {
         const std::uint64_t one = 1;
         [[maybe_unused]] const ssize_t n = ::write(wake, &one, sizeof one);
     }
+    // SDL's wait needs an event; a wait of another kind, or none yet, takes the flag set above.
     const Uint32 type = g_wakeEventType.load();
     if (g_sdlWaits.load() && type != 0) {
         SDL_Event event{};
@@ -339,6 +359,10 @@ void WakeWindowThread() {
 }
 
 std::uint64_t WindowContentEpoch() { return g_contentEpoch.load(); }
+
+void SetLongestWindowThreadWait(int milliseconds) { g_longestWait.store(std::max(milliseconds, 0)); }
+
+std::uint64_t WindowThreadWaitsRunOut() { return g_waitsRunOut; }
 
 std::uint64_t DispatchedEventCount() { return g_dispatched; }
 
