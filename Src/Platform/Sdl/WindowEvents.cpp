@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -100,8 +101,36 @@ char ControlCharacter(std::uint8_t vk, std::uint16_t mods) {
     }
 }
 
+// The code each key was given when it went down, by scancode (window thread only). Its repeats
+// and its release carry that code, whatever the modifiers and lock keys are by then: Ctrl+Pause
+// goes down as Cancel and comes up as Cancel after Ctrl was let go, a keypad key comes up as the
+// code Num Lock gave it at the press.
+std::array<std::uint8_t, SDL_NUM_SCANCODES> g_codeAtPress{};
+
+std::uint8_t KeyCode(const SDL_KeyboardEvent& key, bool down) {
+    std::uint8_t vk = VirtualKeyFromSdl(key.keysym.sym, key.keysym.scancode, key.keysym.mod);
+    const int scan = key.keysym.scancode;
+    if (scan <= SDL_SCANCODE_UNKNOWN || scan >= SDL_NUM_SCANCODES) {
+        return vk; // keys SDL cannot tell apart have nothing to remember them by
+    }
+    std::uint8_t& atPress = g_codeAtPress[static_cast<std::size_t>(scan)];
+    if (down) {
+        if (key.repeat != 0 && atPress != 0) {
+            vk = atPress;
+        } else {
+            atPress = vk;
+        }
+    } else {
+        if (atPress != 0) {
+            vk = atPress;
+        }
+        atPress = 0;
+    }
+    return vk;
+}
+
 void HandleKey(const SDL_KeyboardEvent& key, bool down) {
-    const std::uint8_t vk = VirtualKeyFromSdl(key.keysym.sym, key.keysym.scancode, key.keysym.mod);
+    const std::uint8_t vk = KeyCode(key, down);
     if (vk == 0) {
         return;
     }
@@ -250,6 +279,7 @@ void HandleWindowEvent(const SDL_WindowEvent& w) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
         SDL_EnableScreenSaver();
         ClearKeyboardState();
+        g_codeAtPress.fill(0);
         e.type = WindowEvent::Type::FocusLost;
         break;
     default: return;
