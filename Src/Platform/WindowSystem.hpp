@@ -263,6 +263,11 @@ struct PointerState {
 };
 // The position the next input snapshot will take (see ReadInputSnapshot).
 PointerState ReadPointerState();
+// Reads where the pointer is from the window system now and makes it the position the next
+// input snapshot takes, as a place rather than a move (the point before it is the same), for a
+// reader that starts before any event has told where the pointer is. Window thread (others go
+// through RunOnWindowThread); nothing without video.
+void PlacePointerFromScreen();
 // Test-script frame handshake (only with ORB_TEST_SYNC=1; see Sdl/TestSync.cpp). The window
 // thread serves it every turn; the frame step calls FrameStepBoundary after presenting and
 // before taking the next input snapshot.

@@ -180,5 +180,23 @@ TEST_F(WindowInput, AKeyGoesUpUnderTheCodeItWentDownWith) {
     }
 }
 
+// The input subsystem starts from where the pointer is: its first snapshot moves nothing.
+TEST_F(WindowInput, TheFirstSnapshotStartsFromThePointersPlace) {
+    // Outside the window, where the window thread reads the pointer's place itself every turn.
+    SDL_WarpMouseGlobal(40, 30);
+    int wx = 0, wy = 0;
+    SDL_GetWindowPosition(sdlWindow(), &wx, &wy);
+    const Point expected{40 - wx, 30 - wy};
+
+    CInput input;
+    input.init(window);
+    // A turn of the window thread before the first frame step.
+    DrainEvents();
+    platform::SamplePointer();
+    input.update();
+    EXPECT_EQ(input.mouse().clientPos, expected);
+    EXPECT_EQ(input.mouse().previousClientPos, expected) << "the first snapshot moved the pointer";
+}
+
 } // namespace
 } // namespace orb

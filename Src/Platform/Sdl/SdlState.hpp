@@ -40,5 +40,7 @@ std::uint64_t DispatchedEventCount();
 // `moreMotionFollows` when the next queued event is motion too (a run of motion counts as one
 // move).
 void RecordPointerMotion(std::int32_t clientX, std::int32_t clientY, bool moreMotionFollows);
+// The pointer put at a client point without moving there: the point before it is the same.
+void PlacePointer(std::int32_t clientX, std::int32_t clientY);
 
 } // namespace orb::platform

@@ -68,16 +68,24 @@ void RecordWindowPoint(Uint32 windowId, std::int32_t x, std::int32_t y, bool mor
     }
 }
 
-// The pointer's client point from its place on the screen, for the times no event of the
-// window reports it: outside the window, and when the window moved under a pointer held still.
-void RecordPointerFromScreen(SDL_Window* window) {
+// The pointer's client point from its place on the screen.
+void ClientPointFromScreen(SDL_Window* window, int& clientX, int& clientY) {
     int x = 0, y = 0;
     SDL_GetGlobalMouseState(&x, &y);
     int wx = 0, wy = 0;
     if (window != nullptr) {
         SDL_GetWindowPosition(window, &wx, &wy);
     }
-    RecordPointerMotion(x - wx, y - wy, false);
+    clientX = x - wx;
+    clientY = y - wy;
+}
+
+// The pointer's client point from its place on the screen, for the times no event of the
+// window reports it: outside the window, and when the window moved under a pointer held still.
+void RecordPointerFromScreen(SDL_Window* window) {
+    int x = 0, y = 0;
+    ClientPointFromScreen(window, x, y);
+    RecordPointerMotion(x, y, false);
 }
 
 void DispatchText(std::string utf8) {
@@ -488,6 +496,15 @@ PumpResult PumpOneEvent() {
     default: break;
     }
     return PumpResult::Handled;
+}
+
+void PlacePointerFromScreen() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        return;
+    }
+    int x = 0, y = 0;
+    ClientPointFromScreen(SDL_GetWindowFromID(g_appWindowId.load()), x, y);
+    PlacePointer(x, y);
 }
 
 void SamplePointer() {
