@@ -155,11 +155,6 @@ void CInput::mouseSnapshot(const platform::PointerState& p) {
     // The 3D ray needs a scene camera, which this engine does not provide: it stays zero.
 }
 
-const std::wstring& CInput::text() {
-    platform::WantTextInput();
-    return m_lastText;
-}
-
 void CInput::addChar(char32_t character) {
     std::lock_guard lock(m_textLock);
     m_receivedText.push_back(static_cast<wchar_t>(character));

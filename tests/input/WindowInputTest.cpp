@@ -91,6 +91,15 @@ protected:
     void* window = nullptr;
 };
 
+bool SawKeyUp(std::uint8_t code) {
+    for (const platform::WindowEvent& e : g_events) {
+        if (e.type == platform::WindowEvent::Type::KeyUp && e.virtualKey == code) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // A key is released under the code it went down with, whatever the modifiers and lock keys are
 // when it comes up; its repeats keep that code too.
 TEST_F(WindowInput, AKeyGoesUpUnderTheCodeItWentDownWith) {
@@ -178,6 +187,23 @@ TEST_F(WindowInput, AKeyGoesUpUnderTheCodeItWentDownWith) {
         }
         EXPECT_EQ(released, pressed);
     }
+}
+
+// Characters typed before the application has asked for any typed text are kept: the first
+// snapshot after them hands them over.
+TEST_F(WindowInput, CharactersTypedBeforeTextIsAskedForAreKept) {
+    CInput input;
+    g_textTarget = &input;
+    const std::string id = xWindowId();
+    ASSERT_FALSE(id.empty());
+    int typed = -1;
+    std::thread typist([&] { typed = std::system(("xdotool windowfocus --sync " + id + " key a b c").c_str()); });
+    const bool served = serveUntil([] { return SawKeyUp('C'); });
+    typist.join();
+    ASSERT_EQ(typed, 0) << "xdotool failed";
+    ASSERT_TRUE(served) << "the key presses did not reach the window";
+    input.update();
+    EXPECT_EQ(input.text(), L"abc");
 }
 
 // The input subsystem starts from where the pointer is: its first snapshot moves nothing.
