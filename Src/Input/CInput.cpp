@@ -35,6 +35,9 @@ void CInput::init(void* window) {
     m_window = window;
     m_initialised = true;
 
+    // Where the pointer is now: no event may have told it yet, and the first snapshot must not
+    // read the way from (0, 0) to there as a move.
+    platform::RunOnWindowThread([] { platform::PlacePointerFromScreen(); });
     const platform::PointerState p = platform::ReadPointerState();
     m_mouse.clientPos = {p.clientX, p.clientY};
     m_mouse.clientOrigin = {p.originX, p.originY};
@@ -150,11 +153,6 @@ void CInput::mouseSnapshot(const platform::PointerState& p) {
         }
     }
     // The 3D ray needs a scene camera, which this engine does not provide: it stays zero.
-}
-
-const std::wstring& CInput::text() {
-    platform::WantTextInput();
-    return m_lastText;
 }
 
 void CInput::addChar(char32_t character) {

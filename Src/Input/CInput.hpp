@@ -21,8 +21,7 @@ public:
     const KeyboardRecord& keyboard() override { return m_keyboard; }
     void addChar(char32_t character) override;
     void addText(std::string_view utf8) override;
-    // Asking for typed text turns the window system's text input on (see WantTextInput).
-    const std::wstring& text() override;
+    const std::wstring& text() override { return m_lastText; }
     void addWheel(std::int32_t step) override;
     void addHorizontalWheel(std::int32_t step) override;
     void devicesChanged() override;

@@ -100,19 +100,13 @@ struct DisplaySize {
 std::vector<DisplaySize> ListDisplayModes();
 
 // Frame styles of the engine's window types: 1 no frame, 3 fixed frame, 7 resizable frame.
-// Creates the application window hidden, with OpenGL support, at an outer position.
+// Creates the application window hidden, with OpenGL support, at an outer position. Text input
+// is on from then on, so that every character typed reaches the window procedure as Text.
 void* CreateAppWindow(const std::string& titleUtf8, std::int32_t x, std::int32_t y, std::int32_t clientWidth,
                       std::int32_t clientHeight, std::int32_t windowType);
 // Destroys the window and posts the quit event that ends the exit drain. False when there
 // was no window.
 bool DestroyAppWindow(void* window);
-
-// Text input (an input method composing characters) starts off, so that every key reaches the
-// key table, the application's shortcuts included: an input method that is on would take the
-// keys it composes with. The first time the application asks for typed text, text input is
-// turned on for the rest of the run. Callable from any thread (the window thread acts on it).
-void WantTextInput();
-bool TextInputWanted();
 
 // Current geometry and placement of a window.
 struct WindowGeometry {
@@ -263,6 +257,11 @@ struct PointerState {
 };
 // The position the next input snapshot will take (see ReadInputSnapshot).
 PointerState ReadPointerState();
+// Reads where the pointer is from the window system now and makes it the position the next
+// input snapshot takes, as a place rather than a move (the point before it is the same), for a
+// reader that starts before any event has told where the pointer is. Window thread (others go
+// through RunOnWindowThread); nothing without video.
+void PlacePointerFromScreen();
 // Test-script frame handshake (only with ORB_TEST_SYNC=1; see Sdl/TestSync.cpp). The window
 // thread serves it every turn; the frame step calls FrameStepBoundary after presenting and
 // before taking the next input snapshot.

@@ -1,5 +1,5 @@
-// Text input waits until typed text is wanted, so that an input method cannot take the keys of
-// an application that only reads keys (shortcuts such as R, F, D and Ctrl+...).
+// Text input is on from the application window's creation: characters typed before the
+// application first reads typed text are handed on too (WindowInputTest types some).
 
 #include "Input/CInput.hpp"
 #include "Platform/WindowSystem.hpp"
@@ -10,21 +10,17 @@
 namespace orb {
 namespace {
 
-TEST(TextInput, StartsOffAndComesOnWhenTypedTextIsFirstAskedFor) {
+TEST(TextInput, IsOnFromTheWindowsCreationAndStaysOn) {
     ASSERT_TRUE(platform::InitVideo()) << SDL_GetError();
-    // SDL itself turns text input on when video starts.
-    ASSERT_TRUE(SDL_IsTextInputActive());
     void* window = platform::CreateAppWindow("Orbel App", 100, 100, 320, 240, 3);
     ASSERT_NE(window, nullptr);
-    EXPECT_FALSE(SDL_IsTextInputActive()) << "on before any typed text was wanted";
+    EXPECT_TRUE(SDL_IsTextInputActive()) << "off before any typed text was read";
 
     CInput input;
-    input.update(); // key and pointer snapshots do not want text
-    EXPECT_FALSE(SDL_IsTextInputActive());
-    (void)input.text();
-    // Without a window thread running, the request is carried out at once.
+    input.update(); // key and pointer snapshots leave it as it is
     EXPECT_TRUE(SDL_IsTextInputActive());
-    EXPECT_TRUE(platform::TextInputWanted());
+    (void)input.text();
+    EXPECT_TRUE(SDL_IsTextInputActive());
 
     platform::DestroyAppWindow(window);
     platform::QuitVideo();

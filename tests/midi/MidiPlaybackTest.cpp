@@ -289,6 +289,24 @@ TEST_F(MidiPlayback, ResumingTimesTheSongFromItsOwnStartingTempo) {
     EXPECT_EQ(musical(), (std::vector<std::uint32_t>{Short(0x90, 60, 90), Short(0x80, 60, 64), Short(0x90, 62, 91)}));
 }
 
+TEST_F(MidiPlayback, LoopResumedPastTheEndStartsTheNextLapAtOnce) {
+    // Note 60 sounds from 200 ms to 100.2 s; the song ends there. Resumed at 200 s, past the end,
+    // the loop goes round to the top and strikes note 60 again 200 ms later, not after first
+    // waiting out the hundred seconds it passed over.
+    ASSERT_TRUE(open(Concat({Event(200, 0x90, 60, 90), Event(100000, 0x80, 60, 0), EndAfter(0)})));
+    ASSERT_TRUE(m_midi.play(true));
+    ASSERT_TRUE(eventually([&] { return countShort(Short(0x90, 60, 90)) == 1; }));
+    m_midi.pause();
+    m_recording->clear();
+    m_midi.setPosition(200000.0);
+    ASSERT_TRUE(m_midi.play(true));
+    ASSERT_TRUE(eventually([&] { return countShort(Short(0x90, 60, 90)) == 1; }));
+    EXPECT_LE(m_midi.position(), m_midi.length());
+    m_midi.pause();
+    // Nothing passed over sounds at the top: the first note is the song's own first note.
+    EXPECT_EQ(musical(), (std::vector<std::uint32_t>{Short(0x90, 60, 90)}));
+}
+
 TEST_F(MidiPlayback, StopGoesBackToTheStart) {
     ASSERT_TRUE(open(Concat({Event(0, 0x90, 60, 100), Event(60000, 0x80, 60, 0), EndAfter(0)})));
     ASSERT_TRUE(m_midi.play(false));

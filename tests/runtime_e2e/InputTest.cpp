@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -144,6 +145,27 @@ TEST(RealInput, KeysWheelCombinationsAndFocusLoss) {
     }
     EXPECT_TRUE(sawUnfocusedRelease);
     EXPECT_GE(FindEntry(run, "System::Update() : ExitEvent EscapeKey"), 0);
+}
+
+// The first frame starts from where the pointer is: it reads no move from (0, 0) to there.
+TEST(RealInput, TheFirstFrameReadsNoMove) {
+    Shell("xdotool mousemove --sync 900 700");
+    AppFolder folder("first-frame");
+    folder.writeConfig("bDisplaySplash = false");
+    const AppRun run = RunApp(folder, {{"RUNTIME_TEST_APP_TRACE_KEYS", "1"}, {"RUNTIME_TEST_APP_FRAMES", "3"}});
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 0);
+    const std::regex firstInput(R"(^input 1 .* pos (-?\d+),(-?\d+) delta (-?\d+),(-?\d+))");
+    bool found = false;
+    for (const std::string& line : run.trace) {
+        std::smatch m;
+        if (std::regex_search(line, m, firstInput)) {
+            found = true;
+            EXPECT_FALSE(m[1] == "0" && m[2] == "0") << "the pointer is away from the client origin: " << line;
+            EXPECT_EQ(m[3].str() + "," + m[4].str(), "0,0") << line;
+        }
+    }
+    EXPECT_TRUE(found) << "no input line for the first frame";
 }
 
 } // namespace

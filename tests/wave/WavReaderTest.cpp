@@ -1,7 +1,10 @@
 // The WAV reader on files built byte by byte, with expected samples worked out by hand.
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <string>
 
 #include "Audio/Wave/ByteSource.hpp"
 #include "Audio/Wave/WavReader.hpp"
@@ -160,6 +163,104 @@ TEST(WavReader, OddChunkWrittenWithoutPadByte) {
         Decode(WavBuilder().fmt(1, 2, 8000, 16).chunk("LIST", {1, 2, 3}, -1, false).data(kTwoSamples).bytes());
     ASSERT_EQ(wave.size(), 2u);
     EXPECT_EQ(wave[1], (WaveSample{3, 4}));
+}
+
+// The frames of a WAV file as Python's wave module reads them, in hex ("" when it cannot).
+std::string PythonWaveFrames(const std::string& path) {
+    const std::string command = "/usr/bin/python3 -c \"import wave,sys; w=wave.open(sys.argv[1]); "
+                                "print(w.readframes(w.getnframes()).hex())\" " +
+        Quote(path) + " 2>/dev/null";
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe)) {
+            out += buffer;
+        }
+        pclose(pipe);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) {
+        out.pop_back();
+    }
+    return out;
+}
+
+std::string Hex(const Bytes& bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (uint8_t b : bytes) {
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out;
+}
+
+// Chunks of odd size before the format or the samples, with the pad byte RIFF asks for and
+// without it, where the bytes one past the unpadded end look like a chunk id too (a size whose
+// low byte is a printable character). The padded files in the plain format are read by Python's
+// wave module as well, which follows the pad rule.
+TEST(WavReader, OddChunksWithAndWithoutTheirPadByte) {
+    // 16 stereo frames: the data chunk's size is 64, '@'.
+    Bytes frames;
+    for (int i = 0; i < 32; ++i) {
+        PutU16(frames, static_cast<uint16_t>(1000 + 37 * i));
+    }
+    Bytes silentStart = frames;
+    std::fill(silentStart.begin(), silentStart.begin() + 4, 0);
+    // 17 stereo frames: 68 bytes, 'D'.
+    Bytes longer = frames;
+    longer.insert(longer.end(), {9, 0, 8, 0});
+
+    struct Case {
+        std::string name;
+        Bytes file;
+        Bytes data;
+        bool pythonReads; // padded, in a format Python's wave module knows
+    };
+    const Bytes odd{1, 2, 3};
+    std::vector<Case> cases;
+    for (const bool pad : {true, false}) {
+        const std::string how = pad ? "with pad byte" : "without pad byte";
+        auto add = [&](const std::string& what, const Bytes& file, const Bytes& data, bool plainFormat = true) {
+            cases.push_back({what + ", " + how, file, data, pad && plainFormat});
+        };
+        add("odd chunk, then data sized '@'",
+            WavBuilder().fmt(1, 2, 8000, 16).chunk("LIST", odd, -1, pad).data(frames).bytes(), frames);
+        add("odd chunk, then data sized '@' starting with silence",
+            WavBuilder().fmt(1, 2, 8000, 16).chunk("LIST", odd, -1, pad).data(silentStart).bytes(), silentStart);
+        add("odd chunk, then data sized 'D'",
+            WavBuilder().fmt(1, 2, 8000, 16).chunk("LIST", odd, -1, pad).data(longer).bytes(), longer);
+        add("odd chunk, then a zero-filled chunk sized 'D', then data",
+            WavBuilder().fmt(1, 2, 8000, 16).chunk("LIST", odd, -1, pad).chunk("JUNK", Bytes(68, 0)).data(frames).bytes(),
+            frames);
+        add("odd chunk, then an extensible format sized '('",
+            WavBuilder().chunk("LIST", odd, -1, pad).fmtExtensible(1, 2, 8000, 16).data(frames).bytes(), frames,
+            false);
+        add("two odd chunks, then data sized '@'",
+            WavBuilder().chunk("JUNK", {7}, -1, pad).fmt(1, 2, 8000, 16).chunk("LIST", odd, -1, pad).data(frames).bytes(),
+            frames);
+    }
+    TempFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Wave wave = Decode(c.file);
+        EXPECT_EQ(wave.size(), c.data.size() / 4);
+        for (std::size_t i = 0; i < wave.size() && i < c.data.size() / 4; ++i) {
+            const WaveSample expected{static_cast<int16_t>(c.data[4 * i] | c.data[4 * i + 1] << 8),
+                                      static_cast<int16_t>(c.data[4 * i + 2] | c.data[4 * i + 3] << 8)};
+            ASSERT_EQ(wave[i], expected) << "frame " << i;
+        }
+        if (c.pythonReads) {
+            // Python reads the chunks inside the RIFF chunk's declared size.
+            Bytes file = c.file;
+            const uint32_t riffSize = static_cast<uint32_t>(file.size() - 8);
+            for (int i = 0; i < 4; ++i) {
+                file[4 + i] = static_cast<uint8_t>(riffSize >> (8 * i));
+            }
+            const std::string path = folder.file("padded.wav");
+            WriteBytes(path, file);
+            EXPECT_EQ(PythonWaveFrames(path), Hex(c.data)) << "Python's wave module reads it otherwise";
+        }
+    }
 }
 
 TEST(WavReader, DataSizePastTheEndKeepsTheSamplesThatExist) {

@@ -2,6 +2,7 @@
 // another thread is served by the loop that waits, and nothing of it goes through SDL's queue
 // on X11 (a wake-up sent there as an X event could reach a window already destroyed).
 
+#include "Platform/Sdl/SdlState.hpp"
 #include "Platform/WindowSystem.hpp"
 
 #include <SDL.h>
@@ -92,6 +93,78 @@ TEST_F(WindowThreadWake, AThreadWaitingForItsTaskIsReleasedByTheWaitingLoop) {
     }
     caller.join();
     EXPECT_TRUE(ranOnWindowThread);
+}
+
+// Work handed over before the window thread first waits (the engine sets the window's title that
+// way while it starts) must not keep later hand-overs from waking it: every wait here may last
+// a minute, so a wait that ends by running out of time is a wake-up that did not arrive. The
+// cases run in one process in this order: each starts before the window thread has waited the
+// way that case waits (on X11 the wake descriptor beside the display connection; without an
+// application window, as on Wayland, SDL's own wait).
+TEST(WakeBeforeFirstWait, LaterHandOversStillWakeTheWindowThread) {
+    struct Case {
+        const char* name;
+        bool appWindow;
+    };
+    const Case cases[] = {
+        {"application window on X11", true},
+        {"SDL's own wait (no X11 window)", false},
+    };
+    constexpr int MinuteMilliseconds = 60000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::MarkWindowThread();
+        ASSERT_TRUE(platform::InitVideo()) << SDL_GetError();
+        void* window = nullptr;
+        if (c.appWindow) {
+            window = platform::CreateAppWindow("Orbel App", 100, 100, 320, 240, 3);
+            ASSERT_NE(window, nullptr);
+            platform::ShowAppWindow(window);
+        }
+        DrainEvents();
+        platform::SetLongestWindowThreadWait(MinuteMilliseconds);
+        const std::uint64_t runOutBefore = platform::WindowThreadWaitsRunOut();
+
+        std::atomic<int> ran{0};
+        std::thread early([&] { platform::PostToWindowThread([&] { ran.fetch_add(1); }); });
+        early.join();
+        Turn(); // runs the task, then waits
+        EXPECT_EQ(ran.load(), 1);
+        EXPECT_EQ(platform::WindowThreadWaitsRunOut(), runOutBefore) << "the first wait ran out of time";
+
+        // Calls that wait for their answer, one after the other, while the window thread waits
+        // and serves; a last hand-over says they are all answered.
+        constexpr int Calls = 3;
+        std::atomic<int> answered{0};
+        std::atomic<bool> finished{false};
+        std::thread caller([&] {
+            for (int k = 0; k < Calls; ++k) {
+                platform::RunOnWindowThread([] {});
+                answered.fetch_add(1);
+            }
+            platform::PostToWindowThread([&] { finished.store(true); });
+        });
+        while (!finished.load() && platform::WindowThreadWaitsRunOut() == runOutBefore) {
+            platform::WaitForWindowWork();
+            DrainEvents();
+            platform::RunWindowThreadTasks();
+        }
+        EXPECT_EQ(platform::WindowThreadWaitsRunOut(), runOutBefore) << "a wait ran out of time";
+        // Whatever happened above, the caller is let finish.
+        platform::SetLongestWindowThreadWait(0);
+        while (!finished.load()) {
+            Turn();
+        }
+        caller.join();
+        EXPECT_EQ(answered.load(), Calls);
+
+        if (window != nullptr) {
+            platform::DestroyAppWindow(window);
+        }
+        DrainEvents();
+        platform::UnmarkWindowThread();
+        platform::QuitVideo();
+    }
 }
 
 } // namespace

@@ -117,6 +117,14 @@ void CMidi::playbackThread() {
                 state.current = m_head;
                 m_tempo = 500000;
                 m_position = 0.0;
+                if (state.seeking) {
+                    // The position lay past the end: the next lap starts at the top, at once,
+                    // with nothing of the pass that was skipped through left to sound.
+                    state.seeking = false;
+                    state.elapsed = 0.0;
+                    state.notes = {};
+                    state.due = PreciseWait::Clock::now();
+                }
             }
             if (m_playMode == PlayOnce) {
                 m_playMode = PassFinished;

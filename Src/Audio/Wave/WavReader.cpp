@@ -62,34 +62,73 @@ std::optional<ChunkHeader> ReadChunkHeader(ByteSource& source) {
     return header;
 }
 
-bool LooksLikeChunkId(ByteSource& source, uint64_t at) {
-    if (at + 4 > source.size() || !source.seek(at)) {
-        return false;
+// How many chunks past the one at hand a reading is followed before it is believed.
+constexpr int kChunksLookedAhead = 2;
+
+std::optional<ChunkHeader> ChunkHeaderAt(ByteSource& source, uint64_t at) {
+    if (at + 8 > source.size() || !source.seek(at)) {
+        return std::nullopt;
     }
-    uint8_t id[4];
-    if (source.read(id, 4) != 4) {
-        return false;
-    }
-    for (uint8_t c : id) {
-        if (c < 0x20 || c > 0x7E) {
+    return ReadChunkHeader(source);
+}
+
+bool IsPrintableId(const ChunkHeader& header) {
+    for (char c : header.id) {
+        if (static_cast<uint8_t>(c) < 0x20 || static_cast<uint8_t>(c) > 0x7E) {
             return false;
         }
     }
     return true;
 }
 
-// Where the chunk after one of `size` bytes starting at `body` begins. Chunks of odd size are
-// followed by a pad byte; some writers leave it out, so the unpadded position is taken when
-// only that one holds something that looks like a chunk id.
+// Whether a chunk starts at `at` and the file reads on from it as chunks: a printable id, a
+// body inside the file, and after it the end of the file or another such chunk, followed at
+// most `depth` chunks further. A "data" chunk ends the reading (its size may run past the end).
+bool ChunksFollow(ByteSource& source, uint64_t at, int depth) {
+    const std::optional<ChunkHeader> header = ChunkHeaderAt(source, at);
+    if (!header || !IsPrintableId(*header)) {
+        return false;
+    }
+    if (IdIs(header->id, "data")) {
+        return true;
+    }
+    const uint64_t end = at + 8 + header->size;
+    if (end > source.size()) {
+        return false;
+    }
+    if (depth == 0 || end == source.size() || ((header->size & 1u) != 0 && end + 1 == source.size())) {
+        return true;
+    }
+    if ((header->size & 1u) == 0) {
+        return ChunksFollow(source, end, depth - 1);
+    }
+    return ChunksFollow(source, end + 1, depth - 1) || ChunksFollow(source, end, depth - 1);
+}
+
+// Whether the chunk at `at` is one the reader looks for.
+bool IsFormatOrData(ByteSource& source, uint64_t at) {
+    const std::optional<ChunkHeader> header = ChunkHeaderAt(source, at);
+    return header && (IdIs(header->id, "fmt ") || IdIs(header->id, "data"));
+}
+
+// Where the chunk after one of `size` bytes starting at `body` begins. RIFF pads chunks of odd
+// size with a byte; some writers leave it out. The padded position is taken unless the file
+// does not read on as chunks from there while it does from the unpadded one. The bytes one past
+// an unpadded end often look like a chunk id (the next id's last three letters and the low byte
+// of its size), so a format or data chunk found only at the unpadded end decides first.
 uint64_t NextChunkPosition(ByteSource& source, uint64_t body, uint32_t size) {
     const uint64_t unpadded = body + size;
     if ((size & 1u) == 0) {
         return unpadded;
     }
-    if (!LooksLikeChunkId(source, unpadded + 1) && LooksLikeChunkId(source, unpadded)) {
+    const uint64_t padded = unpadded + 1;
+    if (IsFormatOrData(source, unpadded) && !IsFormatOrData(source, padded)) {
         return unpadded;
     }
-    return unpadded + 1;
+    if (!ChunksFollow(source, padded, kChunksLookedAhead) && ChunksFollow(source, unpadded, kChunksLookedAhead)) {
+        return unpadded;
+    }
+    return padded;
 }
 
 std::optional<Layout> LayoutOf(const FormatChunk& format) {

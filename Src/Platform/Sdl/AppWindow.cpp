@@ -7,7 +7,6 @@
 #include <SDL_syswm.h>
 
 #include <algorithm>
-#include <atomic>
 #include <condition_variable>
 #include <mutex>
 
@@ -145,31 +144,11 @@ void* CreateAppWindow(const std::string& titleUtf8, std::int32_t x, std::int32_t
     }
     SDL_SetWindowMinimumSize(w, MinimumTrackWidth, MinimumTrackHeight);
     SetAppWindowId(SDL_GetWindowID(w));
-    // SDL turns text input on when video starts; it waits until typed text is wanted.
-    if (TextInputWanted()) {
-        SDL_StartTextInput();
-    } else {
-        SDL_StopTextInput();
-    }
+    // Every character typed is handed on, whether or not the application reads typed text yet.
+    SDL_StartTextInput();
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
     return w;
 }
-
-namespace {
-std::atomic<bool> g_textWanted{false};
-}
-
-void WantTextInput() {
-    if (!g_textWanted.exchange(true)) {
-        PostToWindowThread([] {
-            if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && AppWindowId() != 0) {
-                SDL_StartTextInput();
-            }
-        });
-    }
-}
-
-bool TextInputWanted() { return g_textWanted.load(); }
 
 bool DestroyAppWindow(void* window) {
     if (window == nullptr) {

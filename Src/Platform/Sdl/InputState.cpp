@@ -119,4 +119,15 @@ void RecordPointerMotion(std::int32_t clientX, std::int32_t clientY, bool moreMo
     }
 }
 
+void PlacePointer(std::int32_t clientX, std::int32_t clientY) {
+    std::lock_guard lock(g_mutex);
+    PointerState& p = MovingRecord();
+    p.clientX = clientX;
+    p.clientY = clientY;
+    p.hasPrevious = false;
+    p.previousX = clientX;
+    p.previousY = clientY;
+    g_runShifted = false;
+}
+
 } // namespace orb::platform

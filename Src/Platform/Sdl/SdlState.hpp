@@ -25,6 +25,14 @@ WindowGeometry PublishedAppWindowGeometry();
 WindowGeometry WaitForPublishedGeometry(void* window, const WindowGeometry& seen,
                                         std::chrono::steady_clock::time_point until);
 
+// The longest time WaitForWindowWork waits for an event or a wake-up, in place of its usual short
+// waits; 0 goes back to those. A test makes it long, so that a wait that ends by running out of
+// time shows a wake-up that did not arrive.
+void SetLongestWindowThreadWait(int milliseconds);
+// Waits of the window thread that ended because their time ran out, with no event and no wake-up
+// (window thread).
+std::uint64_t WindowThreadWaitsRunOut();
+
 // Events taken from SDL's queue and handed on so far (window thread).
 std::uint64_t DispatchedEventCount();
 
@@ -32,5 +40,7 @@ std::uint64_t DispatchedEventCount();
 // `moreMotionFollows` when the next queued event is motion too (a run of motion counts as one
 // move).
 void RecordPointerMotion(std::int32_t clientX, std::int32_t clientY, bool moreMotionFollows);
+// The pointer put at a client point without moving there: the point before it is the same.
+void PlacePointer(std::int32_t clientX, std::int32_t clientY);
 
 } // namespace orb::platform

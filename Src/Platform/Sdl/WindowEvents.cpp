@@ -11,6 +11,8 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -32,6 +34,9 @@ constexpr int PointerOutsideWaitMilliseconds = 10;
 constexpr int IdleWaitMilliseconds = 50;
 bool g_pointerOutside = true; // window thread only
 std::uint64_t g_dispatched = 0; // window thread only
+// A longest wait that replaces the ones above when set (milliseconds; 0: not set).
+std::atomic<int> g_longestWait{0};
+std::uint64_t g_waitsRunOut = 0; // window thread only
 
 // Fingers currently down, by SDL finger id (window thread only).
 struct Finger {
@@ -63,16 +68,24 @@ void RecordWindowPoint(Uint32 windowId, std::int32_t x, std::int32_t y, bool mor
     }
 }
 
-// The pointer's client point from its place on the screen, for the times no event of the
-// window reports it: outside the window, and when the window moved under a pointer held still.
-void RecordPointerFromScreen(SDL_Window* window) {
+// The pointer's client point from its place on the screen.
+void ClientPointFromScreen(SDL_Window* window, int& clientX, int& clientY) {
     int x = 0, y = 0;
     SDL_GetGlobalMouseState(&x, &y);
     int wx = 0, wy = 0;
     if (window != nullptr) {
         SDL_GetWindowPosition(window, &wx, &wy);
     }
-    RecordPointerMotion(x - wx, y - wy, false);
+    clientX = x - wx;
+    clientY = y - wy;
+}
+
+// The pointer's client point from its place on the screen, for the times no event of the
+// window reports it: outside the window, and when the window moved under a pointer held still.
+void RecordPointerFromScreen(SDL_Window* window) {
+    int x = 0, y = 0;
+    ClientPointFromScreen(window, x, y);
+    RecordPointerMotion(x, y, false);
 }
 
 void DispatchText(std::string utf8) {
@@ -96,8 +109,36 @@ char ControlCharacter(std::uint8_t vk, std::uint16_t mods) {
     }
 }
 
+// The code each key was given when it went down, by scancode (window thread only). Its repeats
+// and its release carry that code, whatever the modifiers and lock keys are by then: Ctrl+Pause
+// goes down as Cancel and comes up as Cancel after Ctrl was let go, a keypad key comes up as the
+// code Num Lock gave it at the press.
+std::array<std::uint8_t, SDL_NUM_SCANCODES> g_codeAtPress{};
+
+std::uint8_t KeyCode(const SDL_KeyboardEvent& key, bool down) {
+    std::uint8_t vk = VirtualKeyFromSdl(key.keysym.sym, key.keysym.scancode, key.keysym.mod);
+    const int scan = key.keysym.scancode;
+    if (scan <= SDL_SCANCODE_UNKNOWN || scan >= SDL_NUM_SCANCODES) {
+        return vk; // keys SDL cannot tell apart have nothing to remember them by
+    }
+    std::uint8_t& atPress = g_codeAtPress[static_cast<std::size_t>(scan)];
+    if (down) {
+        if (key.repeat != 0 && atPress != 0) {
+            vk = atPress;
+        } else {
+            atPress = vk;
+        }
+    } else {
+        if (atPress != 0) {
+            vk = atPress;
+        }
+        atPress = 0;
+    }
+    return vk;
+}
+
 void HandleKey(const SDL_KeyboardEvent& key, bool down) {
-    const std::uint8_t vk = VirtualKeyFromSdl(key.keysym.sym, key.keysym.scancode, key.keysym.mod);
+    const std::uint8_t vk = KeyCode(key, down);
     if (vk == 0) {
         return;
     }
@@ -246,6 +287,7 @@ void HandleWindowEvent(const SDL_WindowEvent& w) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
         SDL_EnableScreenSaver();
         ClearKeyboardState();
+        g_codeAtPress.fill(0);
         e.type = WindowEvent::Type::FocusLost;
         break;
     default: return;
@@ -297,14 +339,25 @@ void WaitForWindowWork() {
     }
     // Scripts that drive the program over X properties (which make no SDL event) are answered
     // at once.
-    const int wait = TestSyncEnabled() ? 1
-        : g_pointerOutside             ? PointerOutsideWaitMilliseconds
-                                       : IdleWaitMilliseconds;
+    const int longest = g_longestWait.load();
+    const int wait = longest > 0   ? longest
+        : TestSyncEnabled()        ? 1
+        : g_pointerOutside         ? PointerOutsideWaitMilliseconds
+                                   : IdleWaitMilliseconds;
     Display* display = AppX11Display();
     const int wake = WakeDescriptor();
     g_sdlWaits.store(display == nullptr || wake < 0);
     if (display == nullptr || wake < 0) {
-        SDL_WaitEventTimeout(nullptr, wait);
+        // A wake-up that came while this thread did not wait in SDL (before its first wait, or
+        // while it waited on the display connection) pushed no SDL event: it is taken here
+        // instead of waited for. The wait was announced above, before the flag is read, and a
+        // waker sets the flag before it reads the announcement, so one of the two sees the other.
+        if (g_wakePending.exchange(false)) {
+            return;
+        }
+        if (SDL_WaitEventTimeout(nullptr, wait) == 0) {
+            ++g_waitsRunOut;
+        }
         return;
     }
     // What the connection has already delivered (read by SDL, Xlib or XCB) needs no wait.
@@ -314,7 +367,11 @@ void WaitForWindowWork() {
         return;
     }
     pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {wake, POLLIN, 0}};
-    if (::poll(fds, 2, wait) > 0 && (fds[1].revents & POLLIN) != 0) {
+    const int ready = ::poll(fds, 2, wait);
+    if (ready == 0) {
+        ++g_waitsRunOut;
+    }
+    if (ready > 0 && (fds[1].revents & POLLIN) != 0) {
         std::uint64_t count = 0;
         [[maybe_unused]] const ssize_t n = ::read(wake, &count, sizeof count);
     }
@@ -330,6 +387,7 @@ void WakeWindowThread() {
         const std::uint64_t one = 1;
         [[maybe_unused]] const ssize_t n = ::write(wake, &one, sizeof one);
     }
+    // SDL's wait needs an event; a wait of another kind, or none yet, takes the flag set above.
     const Uint32 type = g_wakeEventType.load();
     if (g_sdlWaits.load() && type != 0) {
         SDL_Event event{};
@@ -339,6 +397,10 @@ void WakeWindowThread() {
 }
 
 std::uint64_t WindowContentEpoch() { return g_contentEpoch.load(); }
+
+void SetLongestWindowThreadWait(int milliseconds) { g_longestWait.store(std::max(milliseconds, 0)); }
+
+std::uint64_t WindowThreadWaitsRunOut() { return g_waitsRunOut; }
 
 std::uint64_t DispatchedEventCount() { return g_dispatched; }
 
@@ -434,6 +496,15 @@ PumpResult PumpOneEvent() {
     default: break;
     }
     return PumpResult::Handled;
+}
+
+void PlacePointerFromScreen() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        return;
+    }
+    int x = 0, y = 0;
+    ClientPointFromScreen(SDL_GetWindowFromID(g_appWindowId.load()), x, y);
+    PlacePointer(x, y);
 }
 
 void SamplePointer() {
