@@ -67,7 +67,7 @@ class Runner:
         report = folder + ".report"
         env = dict(os.environ)
         env.update(LD_PRELOAD=self.shim, FAULT_OP=kind or "", FAULT_N=str(n), FAULT_ERRNO=error,
-                   FAULT_PATH=folder + "/", FAULT_REPORT=report, FAULT_ARMED="0")
+                   FAULT_PATH=folder, FAULT_REPORT=report, FAULT_ARMED="0")
         cmd = [self.target, args[0], folder] + args[1:]
         result = subprocess.run(cmd, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
         lines = open(report).read().splitlines() if os.path.exists(report) else []

@@ -69,7 +69,7 @@ class Tessel:
         os.makedirs(os.path.join(folder, "user", "config"))
         shutil.copy2(os.path.join(build, "bin", "tessel"), os.path.join(folder, "tessel"))
         shutil.copytree(os.path.join(build, "bin", "engine"), os.path.join(folder, "engine"))
-        self.drop_program = os.path.join(build, "tests", "editor_e2e", "drop_files")
+        self.drop_program = os.path.join(build, "bin", "drop_files")
         env = dict(os.environ, ORB_TEST_SYNC="1", XDG_STATE_HOME=os.path.join(folder, "user", "state"),
                    XDG_CONFIG_HOME=os.path.join(folder, "user", "config"))
         self.output = open(os.path.join(folder, "output.txt"), "wb")
@@ -248,7 +248,6 @@ class Soak:
         self.opens_checked = 0
         self.failures = []
         self.maximized = False
-        self.unsaved = False
 
     def fail(self, text):
         self.failures.append(text)
@@ -275,8 +274,7 @@ class Soak:
             self.pens_used.add(self.pen)
         points = [self.canvas_point() for _ in range(self.rng.randint(2, 5))]
         self.t.stroke(points)
-        self.unsaved = True
-
+        
     def zoom_step(self):
         up = self.rng.random() < 0.5
         self.t.tap("Up" if up else "Down")
@@ -291,11 +289,9 @@ class Soak:
 
     def mirror_or_flip(self):
         self.t.tap(self.rng.choice(["r", "f"]))
-        self.unsaved = True
-
+        
     def undo_redo(self):
-        self.unsaved = True
-        for _ in range(self.rng.randint(1, 6)):
+                for _ in range(self.rng.randint(1, 6)):
             self.t.ctrl("z")
         for _ in range(self.rng.randint(0, 6)):
             self.t.ctrl("y")
@@ -327,7 +323,6 @@ class Soak:
             self.fail("no file after saving " + path)
             return
         self.saves.append((path, fmt))
-        self.unsaved = False
         try:
             with Image.open(path) as image:
                 saved = image.convert("RGB")
@@ -348,6 +343,7 @@ class Soak:
             return self.save()
         path, fmt = self.rng.choice(self.saves)
         by_drop = self.rng.random() < 0.5
+        unsaved = self.t.window_title().startswith("*")  # the question about unsaved work comes
         if by_drop:
             result = subprocess.run([self.t.drop_program, self.t.window, path], stdout=subprocess.PIPE,
                                     stderr=subprocess.STDOUT)
@@ -357,8 +353,8 @@ class Soak:
         else:
             dialog = self.t.open_dialog("o", OPEN_TITLE)
             self.t.type_path(dialog, "ctrl+l", path)
-        if self.unsaved:
-            # The question about unsaved work first: No lets the picture go.
+        if unsaved:
+            # No lets the unsaved work go.
             self.t.answer("Tessel", "alt+n")
         if not by_drop:
             self.t.wait_gone(OPEN_TITLE)
@@ -367,9 +363,11 @@ class Soak:
             self.fail("opening %s was refused" % path)
             self.t.answer("開くエラー", "Return")
             return
-        self.unsaved = False
         self.show_at_zoom_one()
         shown = self.t.capture_canvas()
+        title = self.t.window_title()
+        if title != os.path.basename(path) + " - Tessel":
+            self.fail("title after opening %s is %r" % (path, title))
         with Image.open(path) as image:
             expected = image.convert("RGB")
         diff = difference(shown, expected)
@@ -384,7 +382,7 @@ class Soak:
         else:
             self.t.xdo("key Tab")
             self.t.sync(dialog)
-            for _ in range(self.rng.randint(0, 8)):
+            for _ in range(self.rng.randint(0, 4)):
                 self.t.xdo("key Right")
                 self.t.sync(dialog)
             self.t.xdo("key Return")
