@@ -18,6 +18,7 @@ edit history's budget, and its log holds no error entry. Prints the memory curve
 exits 1 when any check failed.
 """
 import argparse
+import ctypes
 import os
 import random
 import re
@@ -62,6 +63,81 @@ class Failure(Exception):
     pass
 
 
+class X:
+    """The X calls of the busy path, made in this process (libX11 and the X test extension, as
+    xdotool makes them): keys, buttons and pointer motion, and the handshake's properties."""
+
+    def __init__(self):
+        self.lib = ctypes.cdll.LoadLibrary("libX11.so.6")
+        self.test = ctypes.cdll.LoadLibrary("libXtst.so.6")
+        lib = self.lib
+        lib.XOpenDisplay.restype = ctypes.c_void_p
+        lib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        lib.XInternAtom.restype = ctypes.c_ulong
+        lib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        lib.XStringToKeysym.restype = ctypes.c_ulong
+        lib.XStringToKeysym.argtypes = [ctypes.c_char_p]
+        lib.XKeysymToKeycode.restype = ctypes.c_ubyte
+        lib.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        lib.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int,
+                                        ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
+        lib.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long,
+                                           ctypes.c_long, ctypes.c_int, ctypes.c_ulong,
+                                           ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int),
+                                           ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_ulong),
+                                           ctypes.POINTER(ctypes.c_void_p)]
+        lib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        lib.XFree.argtypes = [ctypes.c_void_p]
+        self.test.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        self.test.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        self.test.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
+                                                   ctypes.c_ulong]
+        # A window that went away answers with an error: ignored, the caller sees no property.
+        self.handler = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(lambda d, e: 0)
+        lib.XSetErrorHandler(self.handler)
+        self.display = lib.XOpenDisplay(None)
+        if not self.display:
+            raise Failure("cannot open the display")
+        self.mark_atom = lib.XInternAtom(self.display, b"_ORB_SYNC_MARK", 0)
+        self.ack_atom = lib.XInternAtom(self.display, b"_ORB_SYNC_ACK", 0)
+        self.codes = {}
+
+    def code(self, key):
+        if key not in self.codes:
+            self.codes[key] = self.lib.XKeysymToKeycode(self.display, self.lib.XStringToKeysym(key.encode()))
+        return self.codes[key]
+
+    def key(self, key, down):
+        self.test.XTestFakeKeyEvent(self.display, self.code(key), 1 if down else 0, 0)
+        self.lib.XSync(self.display, 0)
+
+    def button(self, number, down):
+        self.test.XTestFakeButtonEvent(self.display, number, 1 if down else 0, 0)
+        self.lib.XSync(self.display, 0)
+
+    def move(self, x, y):
+        self.test.XTestFakeMotionEvent(self.display, 0, x, y, 0)
+        self.lib.XSync(self.display, 0)
+
+    def set_mark(self, window, value):
+        data = (ctypes.c_long * 1)(value)
+        self.lib.XChangeProperty(self.display, int(window), self.mark_atom, 6, 32, 0, data, 1)  # CARDINAL, replace
+        self.lib.XSync(self.display, 0)
+
+    def ack(self, window):
+        kind, size, count, after = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_ulong(), ctypes.c_ulong()
+        data = ctypes.c_void_p()
+        status = self.lib.XGetWindowProperty(self.display, int(window), self.ack_atom, 0, 1, 0, 0, ctypes.byref(kind),
+                                             ctypes.byref(size), ctypes.byref(count), ctypes.byref(after),
+                                             ctypes.byref(data))
+        value = 0
+        if status == 0 and data.value:
+            if count.value >= 1 and size.value == 32:
+                value = ctypes.cast(data, ctypes.POINTER(ctypes.c_long))[0]
+            self.lib.XFree(data)
+        return value
+
+
 class Tessel:
     def __init__(self, build, folder):
         self.folder = folder
@@ -74,8 +150,19 @@ class Tessel:
                    XDG_CONFIG_HOME=os.path.join(folder, "user", "config"))
         self.output = open(os.path.join(folder, "output.txt"), "wb")
         self.process = subprocess.Popen(["./tessel"], cwd=folder, env=env, stdout=self.output, stderr=self.output)
-        self.window = wait_until(self._find_main, "the window", 180, 0.2)
+        self.x11 = X()
+        # The first window found may be the splash, gone a moment later: the main window is the
+        # one that answers the input handshake.
         self.mark = 0
+        end = time.monotonic() + 180
+        while True:
+            self.window = wait_until(self._find_main, "the window", 180, 0.2)
+            try:
+                self.sync(seconds=10)
+                break
+            except Failure:
+                if time.monotonic() > end:
+                    raise
         self.geometry()
 
     def _find_main(self):
@@ -96,17 +183,15 @@ class Tessel:
         self.width, self.height = field("Width"), field("Height")
 
     def _ack(self, window):
-        text = sh("xprop -id %s _ORB_SYNC_ACK 2>/dev/null" % window)
-        found = re.search(r"= (\d+)", text)
-        return int(found.group(1)) if found else 0
+        return self.x11.ack(window)
 
-    def sync(self, window=None):
+    def sync(self, window=None, seconds=DEADLINE):
         """Waits until the window has taken every input sent so far into a frame."""
         window = window or self.window
         mark = max(self.mark, self._ack(window)) + 1
         if window == self.window:
             self.mark = mark
-        end = time.monotonic() + DEADLINE
+        end = time.monotonic() + seconds
         tries = 0
         while self._ack(window) < mark:
             if not self.alive():
@@ -114,9 +199,9 @@ class Tessel:
             if time.monotonic() > end:
                 raise Failure("window %s did not acknowledge its input" % window)
             if tries % 20 == 0:  # a dialog listens for the property only after its first event
-                sh("xprop -id %s -f _ORB_SYNC_MARK 32c -set _ORB_SYNC_MARK %d 2>/dev/null" % (window, mark))
+                self.x11.set_mark(window, mark)
             tries += 1
-            time.sleep(0.005)
+            time.sleep(0.002)
 
     def xdo(self, args):
         sh("xdotool " + args)
@@ -126,25 +211,28 @@ class Tessel:
 
     def tap(self, key, times=1):
         for _ in range(times):
-            self.xdo("keydown " + key)
+            self.x11.key(key, True)
             self.sync()
-            self.xdo("keyup " + key)
+            self.x11.key(key, False)
             self.sync()
 
     def ctrl(self, key):
-        self.xdo("keydown Control_L keydown " + key)
+        self.x11.key("Control_L", True)
+        self.x11.key(key, True)
         self.sync()
-        self.xdo("keyup %s keyup Control_L" % key)
+        self.x11.key(key, False)
+        self.x11.key("Control_L", False)
         self.sync()
 
     def stroke(self, points, button=1):
-        self.xdo("mousemove " + self.at(*points[0]))
+        self.x11.move(self.x + points[0][0], self.y + points[0][1])
         self.sync()
-        self.xdo("mousedown %d" % button)
+        self.x11.button(button, True)
         self.sync()
-        self.xdo(" ".join("mousemove " + self.at(*p) for p in points[1:]))
+        for p in points[1:]:
+            self.x11.move(self.x + p[0], self.y + p[1])
         self.sync()
-        self.xdo("mouseup %d" % button)
+        self.x11.button(button, False)
         self.sync()
 
     # Dialogs and boxes: any visible window with the title that is not the main window.
@@ -289,9 +377,9 @@ class Soak:
 
     def mirror_or_flip(self):
         self.t.tap(self.rng.choice(["r", "f"]))
-        
+
     def undo_redo(self):
-                for _ in range(self.rng.randint(1, 6)):
+        for _ in range(self.rng.randint(1, 6)):
             self.t.ctrl("z")
         for _ in range(self.rng.randint(0, 6)):
             self.t.ctrl("y")
