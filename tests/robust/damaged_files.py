@@ -134,7 +134,7 @@ def cases():
     yield "folder.png", "folder"
     yield "dangling.png", "dangling"
     yield "unreadable.png", "unreadable"
-    # A code size of 10 bits in place of 2: the editor has been seen to show no refusal for it.
+    # A code size of 10 bits in place of 2: no row of the image decodes.
     yield "bit-in-code-size.gif", flip(gif, gif_image_descriptor(gif) + 10, 3)
     yield "fifo.png", "fifo"
 
