@@ -419,6 +419,8 @@ class Soak:
             return
         diff = difference(saved, shown)
         allowed = LOSSY.get(fmt, 0.0)
+        if fmt == "gif" and len(set(shown.getdata())) > 256:
+            allowed = 4.0  # more colours than a GIF holds (an opened lossy picture): reduced to 256
         if diff is None or diff > allowed:
             self.fail("%s differs from the canvas shown (mean %s, allowed %s)" % (path, diff, allowed))
         self.saves_checked += 1
