@@ -225,8 +225,9 @@ class Tessel:
         self.sync()
 
     def stroke(self, points, button=1):
+        # The press comes after the motion to its point, so the frame that takes both paints
+        # from there.
         self.x11.move(self.x + points[0][0], self.y + points[0][1])
-        self.sync()
         self.x11.button(button, True)
         self.sync()
         for p in points[1:]:
@@ -352,14 +353,12 @@ class Soak:
 
     # ---- actions
     def stroke(self):
-        # The pen walks 1 → 100 → 1, a step of one to three sizes before each stroke.
-        steps = self.rng.randint(1, 3)
-        for _ in range(steps):
-            if not 1 <= self.pen + self.pen_direction <= 100:
-                self.pen_direction = -self.pen_direction
-            self.pen += self.pen_direction
-            self.t.tap("Right" if self.pen_direction > 0 else "Left")
-            self.pens_used.add(self.pen)
+        # The pen walks 1 → 100 → 1, one size before each stroke.
+        if not 1 <= self.pen + self.pen_direction <= 100:
+            self.pen_direction = -self.pen_direction
+        self.pen += self.pen_direction
+        self.t.tap("Right" if self.pen_direction > 0 else "Left")
+        self.pens_used.add(self.pen)
         points = [self.canvas_point() for _ in range(self.rng.randint(2, 5))]
         self.t.stroke(points)
         
