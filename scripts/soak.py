@@ -236,9 +236,9 @@ class Tessel:
         self.x11.button(button, False)
         self.sync()
 
-    # Dialogs and boxes: any visible window with the title that is not the main window.
+    # Dialogs and boxes: a visible window of the program's own with the title, not the main one.
     def find(self, title):
-        for w in sh("xdotool search --onlyvisible --name '.*' 2>/dev/null").split():
+        for w in sh("xdotool search --onlyvisible --pid %d 2>/dev/null" % self.process.pid).split():
             if w != self.window and sh("xdotool getwindowname %s 2>/dev/null" % w).rstrip("\n") == title:
                 return w
         return None
