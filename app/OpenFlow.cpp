@@ -1,9 +1,6 @@
 #include "OpenFlow.hpp"
 
-#include "PictureFile.hpp"
-
 #include "Orbel/Dialog.hpp"
-#include "Orbel/Text.hpp"
 
 #include <iterator>
 
@@ -19,24 +16,6 @@ std::vector<orb::FileFilter> OpenFilters() {
     };
     filters.insert(filters.end(), std::begin(formats), std::end(formats));
     return filters;
-}
-
-OpenedPicture ReadPicture(const std::wstring& path) {
-    OpenedPicture result;
-    const std::wstring opening = L"ファイル \"" + FileNameOf(path) + L"\" を開けませんでした。\n";
-    orb::Image image = orb::Image::load(path);
-    if (image.isEmpty()) {
-        result.refusal = opening + L"画像として読み込めません（対応していない形式か、壊れたファイルです）。";
-        return result;
-    }
-    if (image.width() > MaxPictureSide || image.height() > MaxPictureSide) {
-        result.refusal = opening + orb::Format(L"画像が大きすぎます（", image.width(), L" × ", image.height(),
-                                               L" ピクセル。開けるのは ", MaxPictureSide, L" × ", MaxPictureSide,
-                                               L" ピクセルまでです）。");
-        return result;
-    }
-    result.image = std::move(image);
-    return result;
 }
 
 std::optional<std::wstring> AskPictureToOpen() { return orb::Dialog::GetOpenPath(OpenFilters(), L"開く"); }

@@ -8,6 +8,31 @@
 
 namespace tessel {
 
+namespace {
+
+// Writes the bytes beside `path` and renames them over it once they are all there, so that a
+// failure (a full disk) leaves what was at `path` as it was and nothing beside it.
+bool WriteWhole(const std::wstring& path, const std::string& bytes) {
+    const std::wstring partial = path + L".partial";
+    bool written = false;
+    {
+        orb::BinaryWriter writer(partial);
+        written = writer.isOpened() &&
+            writer.write(bytes.data(), static_cast<std::int64_t>(bytes.size())) ==
+                static_cast<std::int64_t>(bytes.size()) &&
+            writer.close();
+    }
+    if (written && orb::FileSystem::Rename(partial, path, true)) {
+        return true;
+    }
+    if (orb::FileSystem::Exists(partial)) {
+        orb::FileSystem::Remove(partial);
+    }
+    return false;
+}
+
+} // namespace
+
 std::wstring RecoveryFolder() {
     const char* state = std::getenv("XDG_STATE_HOME");
     if (state != nullptr && state[0] == '/') {
@@ -46,11 +71,7 @@ void RecoveryCopy::update(const orb::Image& canvas, std::uint64_t version, bool 
     m_writer = std::thread([this, copy = orb::Image(canvas), source = m_source] {
         if (orb::FileSystem::CreateDirectories(m_folder) || orb::FileSystem::Exists(m_folder)) {
             // The source first: a copy is never read with the name of another picture.
-            const std::string bytes = orb::WideToNarrow(source);
-            orb::BinaryWriter writer(m_sourceFile);
-            const bool kept = writer.write(bytes.data(), static_cast<std::int64_t>(bytes.size())) ==
-                    static_cast<std::int64_t>(bytes.size()) &&
-                writer.close();
+            const bool kept = WriteWhole(m_sourceFile, orb::WideToNarrow(source));
             if (!kept || !copy.save(m_path, orb::ImageFormat::PNG)) {
                 orb::LogOnce(orb::LogLevel::Warning, 0x7E55E1, L"復元用のコピー \"" + m_path + L"\" を書けませんでした。");
             }

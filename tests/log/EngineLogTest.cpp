@@ -68,7 +68,9 @@ TEST_F(EngineLog, UncreatableLogFileDoesNotStopTheLogger) {
     ::testing::internal::CaptureStderr();
     logger->initFor(L"Editor");
     orb::Log(orb::LogLevel::Fail, L"still here");
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "[fail]still here\n");
+    // The file that could not be made is named on standard error, and entries go on there.
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "[fail]TextWriter \"Editor_log.html\" のオープンに失敗しました。\n[fail]still here\n");
 }
 
 TEST_F(EngineLog, ConfigurationEntriesReachTheLog) {

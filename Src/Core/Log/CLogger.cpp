@@ -80,10 +80,11 @@ void CLogger::initFor(const std::wstring& executablePath) {
         }
         m_lastWriteOut = CoarseNow();
     }
-    // Reported as the text writer of the log reports it; the log not being open yet, the entry
-    // is dropped here and reaches only the debugger output of a program without an engine.
+    // Reported as the text writer of the log reports it, on the debugger output (standard
+    // error): the log itself is not there to take it, and with this logger installed an entry
+    // through Log would be dropped before the logger counts as open.
     if (!opened)
-        Log(LogLevel::Fail, L"TextWriter \"", path, L"\" のオープンに失敗しました。");
+        WriteDebugLine(LogLevelName(LogLevel::Fail), L"TextWriter \"" + path + L"\" のオープンに失敗しました。");
     // A log that cannot be created still lets entries reach the debugger output.
     m_open = true;
     if (!places.inProgramFolder)

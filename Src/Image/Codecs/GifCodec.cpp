@@ -120,6 +120,7 @@ std::vector<Image> ReadFrames(ByteView bytes, bool firstOnly, std::uint32_t* scr
         static constexpr int PassStep[4] = {8, 8, 4, 2};
         const int passes = desc.Interlace ? 4 : 1;
         bool complete = true;
+        int rowsRead = 0;
         for (int pass = 0; pass < passes && complete; ++pass) {
             const int start = desc.Interlace ? PassStart[pass] : 0;
             const int step = desc.Interlace ? PassStep[pass] : 1;
@@ -128,6 +129,7 @@ std::vector<Image> ReadFrames(ByteView bytes, bool firstOnly, std::uint32_t* scr
                     complete = false;
                     break;
                 }
+                ++rowsRead;
                 const int y = desc.Top + row;
                 if (y < 0 || y >= H || map == nullptr) {
                     continue;
@@ -143,6 +145,11 @@ std::vector<Image> ReadFrames(ByteView bytes, bool firstOnly, std::uint32_t* scr
                     dst[x] = Color(c.Red, c.Green, c.Blue, 255);
                 }
             }
+        }
+        // A frame cut short keeps the rows it has; one whose data gives no row at all (a damaged
+        // code size, say) is no picture.
+        if (rowsRead == 0 && !complete) {
+            break;
         }
         frames.push_back(canvas);
         if (firstOnly || !complete) {
