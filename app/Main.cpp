@@ -188,7 +188,9 @@ struct Editor {
 
         recovery.setSource(file.path());
         recovery.update(canvas, version, file.changed());
-        texture.scale(view.zoom).drawAt(view.centre.x, view.centre.y, kCanvasWhite);
+        const tessel::CanvasView::PictureOnScreen shown = view.pictureOnScreen();
+        TextureRegion(texture, FloatRect{shown.uLeft, shown.vTop, shown.uRight, shown.vBottom}, shown.rect.w, shown.rect.h)
+            .draw(shown.rect.x, shown.rect.y, kCanvasWhite);
         return System::Update();
     }
 
