@@ -10,6 +10,8 @@
 
 #include "Orbel.hpp"
 
+#include <optional>
+
 using namespace orb;
 
 namespace {
@@ -213,21 +215,27 @@ struct Editor {
         }
     }
 
-    // A copy left by a run that did not end normally is offered back, as unsaved changes of the
-    // file it belonged to; declined, it goes.
+    // Copies left by runs that did not end normally are offered back one after another, the
+    // newest first, as unsaved changes of the file each belonged to, until one is taken; each
+    // one declined goes. One taken becomes this run's copy; the rest stay for a later start.
     void offerRecovery() {
-        tessel::RecoveryCopy::LeftOver left = recovery.leftOver();
-        if (left.picture.isEmpty()) {
-            return;
-        }
-        if (Dialog::AskYesNo(L"前回保存されなかった作業が残っています。復元しますか？", L"Tessel") &&
-            left.picture.width() <= tessel::MaxPictureSide && left.picture.height() <= tessel::MaxPictureSide) {
-            takePicture(std::move(left.picture));
-            history.restart(canvas);
-            file.belongsTo(left.source);
-            changed();
-        } else {
-            recovery.remove();
+        while (std::optional<tessel::LeftOverCopy> left = recovery.takeLeftOver()) {
+            if (left->picture.isEmpty()) {
+                continue;
+            }
+            if (Dialog::AskYesNo(L"前回保存されなかった作業が残っています。復元しますか？", L"Tessel") &&
+                left->picture.width() <= tessel::MaxPictureSide && left->picture.height() <= tessel::MaxPictureSide) {
+                takePicture(std::move(left->picture));
+                history.restart(canvas);
+                file.belongsTo(left->source);
+                changed();
+                recovery.setSource(file.path());
+                if (recovery.writeNow(canvas, version)) {
+                    left->discard();
+                }
+                return;
+            }
+            left->discard();
         }
     }
 

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -236,6 +237,8 @@ TesselSession::TesselSession(SessionOptions options)
         dup2(out, 1);
         dup2(out, 2);
         setenv("ORB_TEST_SYNC", "1", 1); // acknowledges each input step (see sync())
+        const rlimit noCore{0, 0}; // signals that dump core end it without one
+        setrlimit(RLIMIT_CORE, &noCore);
         setenv("XDG_STATE_HOME", m_stateHome.c_str(), 1);
         setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
         std::vector<char*> argv{const_cast<char*>("tessel")};
@@ -350,6 +353,36 @@ bool TesselSession::waitForMark(const std::string& property) {
 }
 
 bool TesselSession::sync() { return waitForMark("_ORB_SYNC_ACK"); }
+
+std::string TesselSession::dialogOrFrame(const std::string& title) {
+    if (m_window.empty()) {
+        return {};
+    }
+    const long mark = m_mark = std::max(m_mark, readCardinal("_ORB_SYNC_MARK")) + 1;
+    Shell("xprop -id " + m_window + " -f _ORB_SYNC_MARK 32c -set _ORB_SYNC_MARK " + std::to_string(mark) +
+          " 2>/dev/null");
+    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (std::string id = FindWindowNamed(title, m_window); !id.empty()) {
+            return id;
+        }
+        if (readCardinal("_ORB_SYNC_ACK") >= mark || waitForExit(0) != -1000) {
+            return {};
+        }
+        SleepMs(20);
+    }
+    ADD_FAILURE() << "neither a dialog \"" << title << "\" nor the frame of input step " << mark;
+    return {};
+}
+
+bool TesselSession::closeDialog(const std::string& title) {
+    std::string dialog;
+    if (!waitForDialog(title, dialog)) {
+        return false;
+    }
+    Shell("xdotool key Escape");
+    return waitForDialogGone(title);
+}
 
 TesselSession::~TesselSession() {
     if (waitForExit(0) == -1000) {
@@ -611,6 +644,12 @@ int TesselSession::kill(int signal) {
         ::kill(m_pid, signal);
     }
     return waitForExit(30000);
+}
+
+void TesselSession::signal(int signal) {
+    if (waitForExit(0) == -1000) {
+        ::kill(m_pid, signal);
+    }
 }
 
 int TesselSession::waitForExit(int timeoutMs) {
