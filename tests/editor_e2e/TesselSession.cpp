@@ -72,8 +72,9 @@ bool IsTesselTitle(const std::string& name) {
 // xdotool's own search misses some windows: the names of the whole tree are compared one by one
 // (a window manager puts the program's windows inside frames of its own). `title` empty: a
 // window of Tessel's own (see IsTesselTitle) that is not a message box. `except`: a window id
-// passed over.
-std::string FindWindowNamed(const std::string& title, const std::string& except = "") {
+// passed over. `pid`: only a window of that process (_NET_WM_PID), so that a session finds its
+// own window beside those of other running copies.
+std::string FindWindowNamed(const std::string& title, const std::string& except = "", int pid = 0) {
     std::istringstream lines(Shell("xwininfo -root -tree 2>/dev/null"));
     std::string line;
     while (std::getline(lines, line)) {
@@ -90,6 +91,10 @@ std::string FindWindowNamed(const std::string& title, const std::string& except 
         const bool matches = title.empty() ? IsTesselTitle(name) : name == title;
         if (!matches || id == except ||
             Shell("xwininfo -id " + id + " 2>/dev/null").find("IsViewable") == std::string::npos) {
+            continue;
+        }
+        if (pid != 0 && Shell("xprop -id " + id + " _NET_WM_PID 2>/dev/null") !=
+                "_NET_WM_PID(CARDINAL) = " + std::to_string(pid) + "\n") {
             continue;
         }
         // Message boxes (GTK dialogs) say so in their window type.
@@ -253,7 +258,7 @@ TesselSession::TesselSession(SessionOptions options)
     const auto deadline = std::chrono::steady_clock::now() + kStartDeadline;
     while (m_window.empty() && waitForExit(0) == -1000 && std::chrono::steady_clock::now() < deadline) {
         SleepMs(100);
-        m_window = FindWindowNamed("");
+        m_window = FindWindowNamed("", "", m_pid);
     }
     if (m_window.empty()) {
         m_notReady = "no window named Tessel";
