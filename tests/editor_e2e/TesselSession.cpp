@@ -546,6 +546,11 @@ bool TesselSession::typeIntoSaveDialog(const fs::path& file) {
     return waitForDialog(kSaveTitle, dialog) && typePathInto(dialog, kSaveTitle, file) && fs::exists(file);
 }
 
+bool TesselSession::typeIntoOpenDialog(const fs::path& file) {
+    std::string dialog;
+    return waitForDialog("開く", dialog) && typePathInto(dialog, "開く", file, false);
+}
+
 bool TesselSession::saveWithOfferedName(bool replace) {
     std::string dialog;
     if (!openDialogWith("s", kSaveTitle, dialog)) {

@@ -157,6 +157,9 @@ public:
     bool saveWithOfferedName(bool replace);
     // Types the path into the save dialog that is showing; true when it closed.
     bool typeIntoSaveDialog(const fs::path& file);
+    // Types the path into the open dialog that is showing, a message box expected next (the
+    // frame is not waited for); true when it closed.
+    bool typeIntoOpenDialog(const fs::path& file);
 
     // Sends the signal and waits for the program to end: its exit status (128 + signal).
     int kill(int signal);
