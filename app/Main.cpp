@@ -250,7 +250,8 @@ struct Editor {
         recovery.setSource(file.path());
         recovery.update(canvas, version, file.changed());
         const tessel::CanvasView::PictureOnScreen shown = view.pictureOnScreen();
-        TextureRegion(texture, FloatRect{shown.uLeft, shown.vTop, shown.uRight, shown.vBottom}, shown.rect.w, shown.rect.h)
+        TextureRegion(texture, FloatRect{shown.uLeft, shown.vTop, shown.uRight, shown.vBottom}, shown.rect.w,
+                      shown.rect.h)
             .draw(shown.rect.x, shown.rect.y, kCanvasWhite);
         return waiting([] { return System::Update(); });
     }
@@ -295,8 +296,8 @@ struct Editor {
         for (std::optional<tessel::LeftOverCopy> left = std::move(first); left; left = nextLeftOver()) {
             const bool yes = waiting(
                 [] { return Dialog::AskYesNo(L"前回保存されなかった作業が残っています。復元しますか？", L"Tessel"); });
-            if (yes &&
-                left->picture.width() <= tessel::MaxPictureSide && left->picture.height() <= tessel::MaxPictureSide) {
+            if (yes && left->picture.width() <= tessel::MaxPictureSide &&
+                left->picture.height() <= tessel::MaxPictureSide) {
                 takePicture(std::move(left->picture));
                 history.restart(canvas);
                 file.belongsTo(left->source);

@@ -62,8 +62,8 @@ RecoveryCopy::RecoveryCopy(std::wstring folder, std::chrono::steady_clock::durat
     const std::string where = orb::WideToNarrow(m_folder);
     std::error_code ignored;
     fs::create_directories(where, ignored);
-    const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::system_clock::now().time_since_epoch());
+    const auto since =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
     const std::string base = kPrefix + std::to_string(::getpid()) + "-" + std::to_string(since.count());
     // A name no other copy has: a second copy in the same process and millisecond counts on.
     m_stem = base;
@@ -92,8 +92,8 @@ bool RecoveryCopy::write(const orb::Image& canvas, const std::wstring& source) c
     const std::string where = orb::WideToNarrow(m_folder);
     std::error_code ignored;
     fs::create_directories(where, ignored);
-    const bool written = WriteRecoveryFile(orb::WideToNarrow(m_path), where + "/" + m_stem + ".tmp", canvas,
-                                           orb::WideToNarrow(source));
+    const bool written =
+        WriteRecoveryFile(orb::WideToNarrow(m_path), where + "/" + m_stem + ".tmp", canvas, orb::WideToNarrow(source));
     if (!written) {
         orb::LogOnce(orb::LogLevel::Warning, 0x7E55E1, L"復元用のコピー \"" + m_path + L"\" を書けませんでした。");
     }

@@ -143,8 +143,8 @@ TEST(CanvasView, ThePixelUnderTheCursorIsThePixelPaintedForEverySizeAndZoom) {
                 view.zoom = zoom;
                 view.setCanvasSize(size.w, size.h);
                 std::ostringstream which;
-                which << size.w << "x" << size.h << " at zoom " << zoom << " around (" << centre.x << ","
-                      << centre.y << ")";
+                which << size.w << "x" << size.h << " at zoom " << zoom << " around (" << centre.x << "," << centre.y
+                      << ")";
                 int covered = 0;
                 bool ambiguous = false;
                 std::string firstMismatch;

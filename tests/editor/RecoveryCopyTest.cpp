@@ -138,10 +138,9 @@ TEST(RecoveryCopy, CopiesOfEndedRunsAreOfferedNewestFirstEachOnceAndHeldWhileOff
 
     newer->discard();
     older->discard();
-    EXPECT_EQ(Files(folder.path() / "tessel"), std::vector<std::string>{fs::path(orb::WideToNarrow(start.path()))
-                                                                            .replace_extension(".lock")
-                                                                            .filename()
-                                                                            .string()})
+    EXPECT_EQ(Files(folder.path() / "tessel"),
+              std::vector<std::string>{
+                  fs::path(orb::WideToNarrow(start.path())).replace_extension(".lock").filename().string()})
         << "only the running copy's lock is left";
 }
 

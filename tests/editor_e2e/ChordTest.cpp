@@ -24,7 +24,8 @@ TEST(Chords, QuickChordsAfterAStrokeWorkEveryTime) {
         tessel.drag({tessel.atCanvas(10, 20), tessel.atCanvas(100, 30)});
 
         for (const auto& [chord, title] : {std::pair<std::string, std::string>{"ctrl+s", "名前をつけて保存"},
-                                           {"ctrl+o", "開く"}, {"ctrl+c", "色の設定"}}) {
+                                           {"ctrl+o", "開く"},
+                                           {"ctrl+c", "色の設定"}}) {
             tessel.send(chord);
             const std::string dialog = tessel.dialogOrFrame(title);
             EXPECT_NE(dialog, "") << chord << " opens its dialog";

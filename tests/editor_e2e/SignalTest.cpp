@@ -62,8 +62,11 @@ struct Ending {
 
 TEST(Signals, EndingSignalsWriteTheRecoveryCopyFirst) {
     const Ending endings[] = {
-        {SIGQUIT, "SIGQUIT", false}, {SIGUSR1, "SIGUSR1", false}, {SIGUSR2, "SIGUSR2", false},
-        {SIGALRM, "SIGALRM", false}, {SIGQUIT, "SIGQUIT in a dialog", true},
+        {SIGQUIT, "SIGQUIT", false},
+        {SIGUSR1, "SIGUSR1", false},
+        {SIGUSR2, "SIGUSR2", false},
+        {SIGALRM, "SIGALRM", false},
+        {SIGQUIT, "SIGQUIT in a dialog", true},
     };
     for (const Ending& ending : endings) {
         SCOPED_TRACE(ending.name);

@@ -93,7 +93,8 @@ std::string FindWindowNamed(const std::string& title, const std::string& except 
             Shell("xwininfo -id " + id + " 2>/dev/null").find("IsViewable") == std::string::npos) {
             continue;
         }
-        if (pid != 0 && Shell("xprop -id " + id + " _NET_WM_PID 2>/dev/null") !=
+        if (pid != 0 &&
+            Shell("xprop -id " + id + " _NET_WM_PID 2>/dev/null") !=
                 "_NET_WM_PID(CARDINAL) = " + std::to_string(pid) + "\n") {
             continue;
         }

@@ -92,8 +92,8 @@ TEST(Unsaved, AStrokeUnderWayIsUnsavedWorkFromItsFirstPixel) {
         tessel.moveTo(tessel.atCanvas(100, 90)); // painted: the button is still down
         interruption.act(tessel);
         const std::string box = tessel.dialogOrFrame("Tessel");
-        EXPECT_NE(box, "") << "asked about the stroke; the program " <<
-            (tessel.waitForExit(0) == -1000 ? "went on" : "ended");
+        EXPECT_NE(box, "") << "asked about the stroke; the program "
+                           << (tessel.waitForExit(0) == -1000 ? "went on" : "ended");
         Shell("xdotool mouseup 1");
         if (!box.empty()) {
             ASSERT_TRUE(tessel.answerBox("Tessel", "Escape")) << "Cancel keeps the picture";
