@@ -2,6 +2,7 @@
 
 #include "CanvasView.hpp"
 #include "EditHistory.hpp"
+#include "EndingSignals.hpp"
 #include "OpenFlow.hpp"
 #include "PictureFile.hpp"
 #include "PlacementFollower.hpp"
@@ -9,6 +10,9 @@
 #include "SaveFlow.hpp"
 
 #include "Orbel.hpp"
+
+#include <mutex>
+#include <optional>
 
 using namespace orb;
 
@@ -38,6 +42,37 @@ struct Editor {
     std::wstring shownTitle;
     std::uint64_t version = 0; // changes with every change of the canvas
     tessel::RecoveryCopy recovery{tessel::RecoveryFolder()};
+    // The editor's state belongs to the main thread, which holds this lock while it works and
+    // lets it go while it waits (the frame step, dialogs and message boxes), so that the last
+    // words of an ending signal can write the recovery copy even while a dialog is open.
+    std::mutex stateMutex;
+    std::unique_lock<std::mutex> stateHeld{stateMutex};
+
+    // Runs `wait` (a frame step, a dialog) with the state lock let go.
+    template <class Wait>
+    auto waiting(Wait&& wait) {
+        struct Relock {
+            std::unique_lock<std::mutex>& held;
+            ~Relock() { held.lock(); }
+        };
+        stateHeld.unlock();
+        const Relock relock{stateHeld};
+        return wait();
+    }
+
+    // Before the program ends by a signal (on a thread of the signal's own): unsaved work
+    // goes into the recovery copy.
+    void lastWords(int signal) {
+        const std::lock_guard lock(stateMutex);
+        if (file.changed()) {
+            recovery.setSource(file.path());
+            const bool kept = recovery.writeNow(canvas, version);
+            Log(LogLevel::Warning, L"Tessel: シグナル ", signal, L" で終了します。",
+                kept ? L"保存されていない作業は復元用のコピーに残しました。" : L"復元用のコピーを書けませんでした。");
+        } else {
+            Log(LogLevel::Warning, L"Tessel: シグナル ", signal, L" で終了します。");
+        }
+    }
 
     void refresh() {
         texture.fill(canvas);
@@ -74,7 +109,7 @@ struct Editor {
 
     // Saves through the save dialog; true when the picture was written.
     bool save() {
-        const auto saved = tessel::SaveCanvas(canvas, file.path());
+        const auto saved = waiting([this] { return tessel::SaveCanvas(canvas, file.path()); });
         if (saved) {
             file.belongsTo(*saved);
             showTitle();
@@ -89,7 +124,7 @@ struct Editor {
         if (!file.changed()) {
             return true;
         }
-        switch (Dialog::AskYesNoCancel(L"変更を保存しますか？", L"Tessel")) {
+        switch (waiting([] { return Dialog::AskYesNoCancel(L"変更を保存しますか？", L"Tessel"); })) {
         case Dialog::Answer::Yes: return save();
         case Dialog::Answer::No: return true;
         default: return false;
@@ -103,7 +138,7 @@ struct Editor {
         }
         tessel::OpenedPicture opened = tessel::ReadPicture(path);
         if (opened.image.isEmpty()) {
-            Dialog::ShowError(opened.refusal, tessel::OpenErrorCaption);
+            waiting([&opened] { Dialog::ShowError(opened.refusal, tessel::OpenErrorCaption); });
             return;
         }
         takePicture(std::move(opened.image));
@@ -122,10 +157,40 @@ struct Editor {
         }
     }
 
+    // Steps back or forward through the history; a step that leaves the picture as it is (the
+    // picture just opened, or the first step back after a stroke) changes nothing.
+    void stepThroughHistory(bool (tessel::EditHistory::*step)(Image&)) {
+        const Image before = canvas;
+        if ((history.*step)(canvas) && !(canvas == before)) {
+            refresh();
+            changed();
+        }
+    }
+
+    // True when the program is to end: a quit event came and unsaved work is settled. The
+    // work goes into the recovery copy first, in case the end comes before the answer (a
+    // session that ends sends SIGKILL some time after SIGTERM).
+    bool quitAsked() {
+        if ((System::TakenExitEvents() & kQuitEvents) == 0) {
+            return false;
+        }
+        if (file.changed()) {
+            recovery.setSource(file.path());
+            recovery.writeNow(canvas, version);
+        }
+        if (!unsavedWorkSettled()) {
+            return false;
+        }
+        recovery.remove();
+        return true;
+    }
+
     // One frame of input, painting and drawing; false when the frame loop should end.
     bool frame() {
-        if ((System::TakenExitEvents() & kQuitEvents) != 0 && unsavedWorkSettled()) {
-            recovery.remove();
+        // Painting first: a stroke is unsaved work from its first pixel, for whatever else this
+        // snapshot holds (a quit event, Ctrl+O, a drop).
+        paint();
+        if (quitAsked()) {
             return false;
         }
         const WindowState window = Window::GetState();
@@ -148,13 +213,13 @@ struct Editor {
             placement.viewMovedByUser();
         }
         if ((Input::KeyControl + Key('C')).clicked()) {
-            penColor = Dialog::GetColor(penColor);
+            penColor = waiting([this] { return Dialog::GetColor(penColor); });
         }
         if ((Input::KeyControl + Key('S')).clicked()) {
             save();
         }
         if ((Input::KeyControl + Key('O')).clicked()) {
-            if (const auto path = tessel::AskPictureToOpen()) {
+            if (const auto path = waiting([] { return tessel::AskPictureToOpen(); })) {
                 open(*path);
             }
         }
@@ -162,16 +227,12 @@ struct Editor {
             open(dropped);
             break; // one picture at a time: the first file dropped
         }
-        if ((Input::KeyControl + Key('Z')).clicked() && history.stepBack(canvas)) {
-            refresh();
-            changed();
+        if ((Input::KeyControl + Key('Z')).clicked()) {
+            stepThroughHistory(&tessel::EditHistory::stepBack);
         }
-        if ((Input::KeyControl + Key('Y')).clicked() && history.stepForward(canvas)) {
-            refresh();
-            changed();
+        if ((Input::KeyControl + Key('Y')).clicked()) {
+            stepThroughHistory(&tessel::EditHistory::stepForward);
         }
-
-        paint();
 
         // Maximizing or restoring re-centres the canvas on the new client size.
         if (placement.update(window.maximized, window.clientWidth, window.clientHeight)) {
@@ -188,12 +249,16 @@ struct Editor {
 
         recovery.setSource(file.path());
         recovery.update(canvas, version, file.changed());
-        texture.scale(view.zoom).drawAt(view.centre.x, view.centre.y, kCanvasWhite);
-        return System::Update();
+        const tessel::CanvasView::PictureOnScreen shown = view.pictureOnScreen();
+        TextureRegion(texture, FloatRect{shown.uLeft, shown.vTop, shown.uRight, shown.vBottom}, shown.rect.w,
+                      shown.rect.h)
+            .draw(shown.rect.x, shown.rect.y, kCanvasWhite);
+        return waiting([] { return System::Update(); });
     }
 
     // Paints from the previous to the current cursor position while the left button is down
-    // over the canvas, and records a snapshot when the stroke ends.
+    // over the canvas, and records a snapshot when the stroke ends. The picture has changed
+    // from the stroke's first painted pixel on.
     void paint() {
         bool paintedThisFrame = false;
         const Point now = Mouse::Pos();
@@ -201,6 +266,7 @@ struct Editor {
             const Point from = Input::MouseL.clicked() ? now : Mouse::PreviousPos();
             Line(view.toCanvas(from), view.toCanvas(now)).paint(canvas, view.penSize, penColor);
             refresh();
+            changed();
             strokeActive = true;
             paintedThisFrame = true;
         }
@@ -211,21 +277,38 @@ struct Editor {
         }
     }
 
-    // A copy left by a run that did not end normally is offered back, as unsaved changes of the
-    // file it belonged to; declined, it goes.
-    void offerRecovery() {
-        tessel::RecoveryCopy::LeftOver left = recovery.leftOver();
-        if (left.picture.isEmpty()) {
-            return;
+    // The next copy left by a run that did not end normally that can be offered (one that
+    // decodes), or nothing.
+    std::optional<tessel::LeftOverCopy> nextLeftOver() {
+        while (std::optional<tessel::LeftOverCopy> left = recovery.takeLeftOver()) {
+            if (!left->picture.isEmpty()) {
+                return left;
+            }
         }
-        if (Dialog::AskYesNo(L"前回保存されなかった作業が残っています。復元しますか？", L"Tessel") &&
-            left.picture.width() <= tessel::MaxPictureSide && left.picture.height() <= tessel::MaxPictureSide) {
-            takePicture(std::move(left.picture));
-            history.restart(canvas);
-            file.belongsTo(left.source);
-            changed();
-        } else {
-            recovery.remove();
+        return std::nullopt;
+    }
+
+    // Copies left by runs that did not end normally are offered back one after another, the
+    // newest first (`first`, then the rest), as unsaved changes of the file each belonged to,
+    // until one is taken; each one declined goes. One taken becomes this run's copy; the rest
+    // stay for a later start.
+    void offerRecovery(std::optional<tessel::LeftOverCopy> first) {
+        for (std::optional<tessel::LeftOverCopy> left = std::move(first); left; left = nextLeftOver()) {
+            const bool yes = waiting(
+                [] { return Dialog::AskYesNo(L"前回保存されなかった作業が残っています。復元しますか？", L"Tessel"); });
+            if (yes && left->picture.width() <= tessel::MaxPictureSide &&
+                left->picture.height() <= tessel::MaxPictureSide) {
+                takePicture(std::move(left->picture));
+                history.restart(canvas);
+                file.belongsTo(left->source);
+                changed();
+                recovery.setSource(file.path());
+                if (recovery.writeNow(canvas, version)) {
+                    left->discard();
+                }
+                return;
+            }
+            left->discard();
         }
     }
 
@@ -259,10 +342,20 @@ void Main() {
     pointSampling.address = D3D11_TEXTURE_ADDRESS_WRAP;
     Graphics2D::SetSamplerState(pointSampling, 0);
 
-    if (!System::Update()) {
+    // Ending signals write unsaved work into the recovery copy first.
+    const tessel::EndingSignals signals([&editor](int signal) { editor.lastWords(signal); });
+
+    // The first frame step shows the window; a question about left work waits until the
+    // window shows its first frame.
+    if (!editor.waiting([] { return System::Update(); })) {
         return;
     }
-    editor.offerRecovery();
+    if (std::optional<tessel::LeftOverCopy> left = editor.nextLeftOver()) {
+        if (!editor.frame()) {
+            return;
+        }
+        editor.offerRecovery(std::move(left));
+    }
     editor.openArgument();
     while (editor.frame()) {
     }

@@ -284,9 +284,11 @@ void SamplePointer();
 void SetKeyState(std::uint8_t virtualKey, bool down);
 // Takes an input snapshot: the key table and the pointer record together. Keys read down when
 // down, or when they went down since the last snapshot (a press and release between two
-// snapshots is read once as down). While a mouse button released since the last snapshot reads
-// as down that way, the pointer is where it was released (motion after the release comes with
-// the next snapshot). For the one reader that takes the input snapshots.
+// snapshots is read once as down); a keyboard key held when another key or button went down
+// since the last snapshot reads down too, so that a combination reads whole. While a mouse
+// button released since the last snapshot reads as down that way, the pointer is where it was
+// released (motion after the release comes with the next snapshot). For the one reader that
+// takes the input snapshots.
 void ReadInputSnapshot(std::uint8_t keys[256], PointerState& pointer);
 // The key table of a snapshot alone (the pointer part is taken and dropped).
 void ReadKeyboardState(std::uint8_t out[256]);

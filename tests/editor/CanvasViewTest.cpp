@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
 namespace {
 
 using tessel::CanvasView;
@@ -50,9 +56,9 @@ TEST(CanvasView, RectangleAndMappingIntoCanvasPixels) {
     view.zoom = 2.5;
     view.changeZoom(0, 0); // displayed 320 × 320
     EXPECT_EQ(view.canvasRect(), (orb::Rect{160, 80, 320, 320}));
-    const orb::Vec2 p = view.toCanvas({160 + 26, 80 + 5});
-    EXPECT_DOUBLE_EQ(p.x, 26 / 2.5);
-    EXPECT_DOUBLE_EQ(p.y, 5 / 2.5);
+    // The canvas pixel shown there, 2.5 client pixels to a canvas pixel.
+    EXPECT_EQ(view.toCanvas({160 + 26, 80 + 5}), (orb::Vec2{10.0, 2.0}));
+    EXPECT_EQ(view.toCanvas({160 + 24, 80 + 2}), (orb::Vec2{9.0, 0.0}));
 }
 
 TEST(CanvasView, AnOpenedPictureIsShownAtItsOwnSizeAroundTheSameCentre) {
@@ -70,6 +76,95 @@ TEST(CanvasView, AnOpenedPictureIsShownAtItsOwnSizeAroundTheSameCentre) {
     view.setCanvasSize(1, 1024);
     EXPECT_EQ(view.displayedWidth, 2);
     EXPECT_EQ(view.displayedHeight, 2048);
+}
+
+// The picture pixel a client pixel shows, as a rasteriser fills the drawn rectangle: a pixel is
+// covered when its centre lies inside the rectangle, and shows the texel under its centre
+// (nearest sampling). `ambiguous` is set when the centre lies exactly on an edge of the
+// rectangle or between two picture pixels, where the GPU's rounding decides.
+std::optional<orb::Point> ShownPixel(const CanvasView& view, const orb::Point& client, bool& ambiguous) {
+    const CanvasView::PictureOnScreen shown = view.pictureOnScreen();
+    const auto axis = [&ambiguous](double centre, double start, double length, double t0, double t1,
+                                   int texels) -> std::optional<int> {
+        if (centre == start || centre == start + length) {
+            ambiguous = true;
+        }
+        if (centre < start || centre >= start + length) {
+            return std::nullopt;
+        }
+        const double texel = (t0 + (centre - start) / length * (t1 - t0)) * texels;
+        if (std::abs(texel - std::round(texel)) < 1e-4) {
+            ambiguous = true;
+        }
+        return static_cast<int>(std::floor(texel));
+    };
+    const auto x = axis(client.x + 0.5, shown.rect.x, shown.rect.w, shown.uLeft, shown.uRight, view.canvasWidth);
+    const auto y = axis(client.y + 0.5, shown.rect.y, shown.rect.h, shown.vTop, shown.vBottom, view.canvasHeight);
+    if (!x || !y) {
+        return std::nullopt;
+    }
+    return orb::Point{*x, *y};
+}
+
+// The picture pixel the editor paints for a press at a client pixel (the canvas rectangle
+// decides whether it paints; the line painter truncates the mapped position).
+std::optional<orb::Point> PaintedPixel(const CanvasView& view, const orb::Point& client) {
+    if (!tessel::Contains(view.canvasRect(), client)) {
+        return std::nullopt;
+    }
+    const orb::Vec2 at = view.toCanvas(client);
+    return orb::Point{static_cast<int>(at.x), static_cast<int>(at.y)};
+}
+
+std::string Describe(const std::optional<orb::Point>& p) {
+    std::ostringstream out;
+    if (p) {
+        out << "(" << p->x << "," << p->y << ")";
+    } else {
+        out << "nothing";
+    }
+    return out.str();
+}
+
+TEST(CanvasView, ThePixelUnderTheCursorIsThePixelPaintedForEverySizeAndZoom) {
+    struct Size {
+        int w, h;
+    };
+    std::vector<Size> sizes;
+    for (int side = 1; side <= 9; ++side) {
+        sizes.push_back({side, 4});
+        sizes.push_back({5, side});
+    }
+    for (const Size size : sizes) {
+        for (double zoom = CanvasView::MinZoom; zoom <= 3.0; zoom += CanvasView::ZoomStep) {
+            for (const orb::Point centre : {orb::Point{100, 80}, orb::Point{101, 81}}) {
+                CanvasView view;
+                view.centre = centre;
+                view.zoom = zoom;
+                view.setCanvasSize(size.w, size.h);
+                std::ostringstream which;
+                which << size.w << "x" << size.h << " at zoom " << zoom << " around (" << centre.x << "," << centre.y
+                      << ")";
+                int covered = 0;
+                bool ambiguous = false;
+                std::string firstMismatch;
+                for (int y = centre.y - 20; y <= centre.y + 20; ++y) {
+                    for (int x = centre.x - 20; x <= centre.x + 20; ++x) {
+                        const std::optional<orb::Point> shown = ShownPixel(view, {x, y}, ambiguous);
+                        const std::optional<orb::Point> painted = PaintedPixel(view, {x, y});
+                        covered += shown ? 1 : 0;
+                        if (shown != painted && firstMismatch.empty()) {
+                            firstMismatch = "client (" + std::to_string(x) + "," + std::to_string(y) + ") shows " +
+                                Describe(shown) + " but paints " + Describe(painted);
+                        }
+                    }
+                }
+                EXPECT_TRUE(firstMismatch.empty()) << which.str() << ": " << firstMismatch;
+                EXPECT_FALSE(ambiguous) << which.str() << ": a pixel centre lies on an edge";
+                EXPECT_GT(covered, 0) << which.str() << ": the picture covers no pixel";
+            }
+        }
+    }
 }
 
 TEST(CanvasView, ContainsExcludesTheRightAndBottomEdges) {

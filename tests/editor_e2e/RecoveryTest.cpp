@@ -6,6 +6,8 @@
 #include <signal.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 #include <thread>
 
 #include "TesselSession.hpp"
@@ -13,16 +15,56 @@
 namespace tessel_e2e {
 namespace {
 
-TEST(Recovery, AStrokeSurvivesSigkillAndIsOfferedAtTheNextStart) {
-    const fs::path state = fs::temp_directory_path() / ("tessel-state-" + std::to_string(getpid()));
-    // Removed however the test ends.
-    const std::unique_ptr<const fs::path, void (*)(const fs::path*)> cleanup(&state, [](const fs::path* folder) {
+// The recovery copies in the state folder: one "recovery-<process>-<time>.png" per running copy
+// of Tessel.
+std::vector<fs::path> CopiesIn(const fs::path& state) {
+    std::vector<fs::path> copies;
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(state / "tessel", ignored)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("recovery-") && name.ends_with(".png")) {
+            copies.push_back(entry.path());
+        }
+    }
+    return copies;
+}
+
+// Waits until the state folder holds a copy showing `expected` (the copy is written within the
+// recovery interval, 30 s, of the change); that copy, or an empty path.
+fs::path WaitForCopy(const fs::path& state, const Picture& expected) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (std::chrono::steady_clock::now() < deadline) {
+        for (const fs::path& copy : CopiesIn(state)) {
+            if (Decode(copy) == expected) {
+                return copy;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    return {};
+}
+
+// A state folder of the test's own, removed however the test ends.
+class StateFolder {
+public:
+    explicit StateFolder(const std::string& name)
+        : m_path(fs::temp_directory_path() / ("tessel-state-" + std::to_string(getpid()) + "-" + name)) {
+        fs::create_directories(m_path);
+    }
+    ~StateFolder() {
         std::error_code ignored;
-        fs::remove_all(*folder, ignored);
-    });
-    const fs::path copy = state / "tessel" / "recovery.png";
+        fs::remove_all(m_path, ignored);
+    }
+    const fs::path& path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
+
+TEST(Recovery, AStrokeSurvivesSigkillAndIsOfferedAtTheNextStart) {
+    const StateFolder folder("sigkill");
+    const fs::path& state = folder.path();
     const std::string stroke = LineOp(20, 100, 100, 30, 3);
-    fs::create_directories(state);
     const fs::path picture = state / "kept.png";
     MakePicture(picture, {}); // white, 128 × 128
     {
@@ -33,12 +75,7 @@ TEST(Recovery, AStrokeSurvivesSigkillAndIsOfferedAtTheNextStart) {
         ASSERT_TRUE(tessel.ready()) << tessel.output();
         tessel.tap("Right", 2);
         tessel.drag({tessel.atCanvas(20, 100), tessel.atCanvas(100, 30)});
-        // The copy is written within the recovery interval (30 s) of the change.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (Decode(copy) != ExpectedCanvas({stroke}) && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        }
-        ASSERT_EQ(Decode(copy), ExpectedCanvas({stroke}));
+        ASSERT_FALSE(WaitForCopy(state, ExpectedCanvas({stroke})).empty());
         ASSERT_EQ(tessel.kill(SIGKILL), 128 + SIGKILL);
     }
     {
@@ -55,8 +92,77 @@ TEST(Recovery, AStrokeSurvivesSigkillAndIsOfferedAtTheNextStart) {
         tessel.send("Escape");
         ASSERT_TRUE(tessel.answerBox("Tessel", "alt+n", false));
         EXPECT_EQ(tessel.waitForExit(30000), 0) << tessel.output();
-        EXPECT_FALSE(fs::exists(copy)) << "a normal end removes the copy";
+        EXPECT_TRUE(CopiesIn(state).empty()) << "a normal end removes the copy";
     }
+}
+
+TEST(Recovery, EveryRunningCopyKeepsItsOwnWorkAndOffersOnlyWorkOfEndedRuns) {
+    const StateFolder folder("two");
+    const fs::path& state = folder.path();
+    const std::string firstStroke = LineOp(20, 100, 100, 30, 1);
+    const fs::path picture = state / "kept.png";
+    MakePicture(picture, {});
+
+    SessionOptions firstOptions;
+    firstOptions.stateHome = state;
+    firstOptions.arguments = {picture.string()};
+    TesselSession first(firstOptions);
+    ASSERT_TRUE(first.ready()) << first.output();
+    first.drag({first.atCanvas(20, 100), first.atCanvas(100, 30)});
+    const fs::path firstCopy = WaitForCopy(state, ExpectedCanvas({firstStroke}));
+    ASSERT_FALSE(firstCopy.empty());
+    {
+        // A second copy, as the desktop entry starts one per file: the first one's live work is
+        // not lost work, and saving or ending here leaves it alone.
+        SessionOptions options;
+        options.stateHome = state;
+        options.questionAtStart = true;
+        TesselSession second(options);
+        ASSERT_TRUE(second.ready()) << second.output();
+        EXPECT_EQ(second.dialogOrFrame("Tessel"), "") << "no question about the other copy's work";
+        EXPECT_EQ(second.dialogOrFrame("Tessel"), "");
+        ASSERT_TRUE(second.waitForCanvas(std::chrono::steady_clock::now() + std::chrono::seconds(60)));
+        second.focus();
+        second.drag({second.atCanvas(10, 10), second.atCanvas(120, 120)});
+        ASSERT_TRUE(second.saveAs(second.folder() / "second.png"));
+        second.send("Escape");
+        EXPECT_EQ(second.waitForExit(30000), 0) << second.output();
+    }
+    EXPECT_EQ(CopiesIn(state), std::vector<fs::path>{firstCopy});
+    EXPECT_EQ(Decode(firstCopy), ExpectedCanvas({firstStroke}));
+    ASSERT_EQ(first.kill(SIGKILL), 128 + SIGKILL);
+
+    SessionOptions options;
+    options.stateHome = state;
+    options.questionAtStart = true;
+    TesselSession third(options);
+    ASSERT_TRUE(third.ready()) << third.output();
+    ASSERT_TRUE(third.answerBox("Tessel", "alt+y", false));
+    ASSERT_TRUE(third.waitForCanvas(std::chrono::steady_clock::now() + std::chrono::seconds(60)));
+    third.focus();
+    EXPECT_EQ(third.grabCanvas(), ExpectedCanvas({firstStroke}));
+    EXPECT_EQ(third.title(), "*kept.png - Tessel") << "the picture comes with the name of its own file";
+}
+
+TEST(Recovery, TheQuestionComesOnceTheWindowShowsItsFirstFrame) {
+    const StateFolder folder("first-frame");
+    const fs::path& state = folder.path();
+    // Work left by an earlier version, in its form.
+    fs::create_directories(state / "tessel");
+    MakePicture(state / "tessel" / "recovery.png", {LineOp(5, 5, 60, 60, 2)});
+
+    SessionOptions options;
+    options.stateHome = state;
+    options.questionAtStart = true;
+    TesselSession tessel(options);
+    ASSERT_TRUE(tessel.ready()) << tessel.output();
+    ASSERT_NE(tessel.dialogOrFrame("Tessel"), "") << "the question";
+    // The corners of the window are far from the question, which is centred on it.
+    const std::vector<std::uint32_t> corner = tessel.coloursIn(0, 0, 8, 8);
+    EXPECT_EQ(corner, std::vector<std::uint32_t>{0x808080FF}) << "the window shows its grey background, not black";
+    ASSERT_TRUE(tessel.answerBox("Tessel", "alt+n", false));
+    ASSERT_TRUE(tessel.waitForCanvas(std::chrono::steady_clock::now() + std::chrono::seconds(60)));
+    EXPECT_FALSE(fs::exists(state / "tessel" / "recovery.png")) << "declined, it goes";
 }
 
 } // namespace

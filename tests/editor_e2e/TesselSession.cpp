@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,8 +72,9 @@ bool IsTesselTitle(const std::string& name) {
 // xdotool's own search misses some windows: the names of the whole tree are compared one by one
 // (a window manager puts the program's windows inside frames of its own). `title` empty: a
 // window of Tessel's own (see IsTesselTitle) that is not a message box. `except`: a window id
-// passed over.
-std::string FindWindowNamed(const std::string& title, const std::string& except = "") {
+// passed over. `pid`: only a window of that process (_NET_WM_PID), so that a session finds its
+// own window beside those of other running copies.
+std::string FindWindowNamed(const std::string& title, const std::string& except = "", int pid = 0) {
     std::istringstream lines(Shell("xwininfo -root -tree 2>/dev/null"));
     std::string line;
     while (std::getline(lines, line)) {
@@ -89,6 +91,11 @@ std::string FindWindowNamed(const std::string& title, const std::string& except 
         const bool matches = title.empty() ? IsTesselTitle(name) : name == title;
         if (!matches || id == except ||
             Shell("xwininfo -id " + id + " 2>/dev/null").find("IsViewable") == std::string::npos) {
+            continue;
+        }
+        if (pid != 0 &&
+            Shell("xprop -id " + id + " _NET_WM_PID 2>/dev/null") !=
+                "_NET_WM_PID(CARDINAL) = " + std::to_string(pid) + "\n") {
             continue;
         }
         // Message boxes (GTK dialogs) say so in their window type.
@@ -236,6 +243,8 @@ TesselSession::TesselSession(SessionOptions options)
         dup2(out, 1);
         dup2(out, 2);
         setenv("ORB_TEST_SYNC", "1", 1); // acknowledges each input step (see sync())
+        const rlimit noCore{0, 0}; // signals that dump core end it without one
+        setrlimit(RLIMIT_CORE, &noCore);
         setenv("XDG_STATE_HOME", m_stateHome.c_str(), 1);
         setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
         std::vector<char*> argv{const_cast<char*>("tessel")};
@@ -250,7 +259,7 @@ TesselSession::TesselSession(SessionOptions options)
     const auto deadline = std::chrono::steady_clock::now() + kStartDeadline;
     while (m_window.empty() && waitForExit(0) == -1000 && std::chrono::steady_clock::now() < deadline) {
         SleepMs(100);
-        m_window = FindWindowNamed("");
+        m_window = FindWindowNamed("", "", m_pid);
     }
     if (m_window.empty()) {
         m_notReady = "no window named Tessel";
@@ -350,6 +359,36 @@ bool TesselSession::waitForMark(const std::string& property) {
 }
 
 bool TesselSession::sync() { return waitForMark("_ORB_SYNC_ACK"); }
+
+std::string TesselSession::dialogOrFrame(const std::string& title) {
+    if (m_window.empty()) {
+        return {};
+    }
+    const long mark = m_mark = std::max(m_mark, readCardinal("_ORB_SYNC_MARK")) + 1;
+    Shell("xprop -id " + m_window + " -f _ORB_SYNC_MARK 32c -set _ORB_SYNC_MARK " + std::to_string(mark) +
+          " 2>/dev/null");
+    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (std::string id = FindWindowNamed(title, m_window); !id.empty()) {
+            return id;
+        }
+        if (readCardinal("_ORB_SYNC_ACK") >= mark || waitForExit(0) != -1000) {
+            return {};
+        }
+        SleepMs(20);
+    }
+    ADD_FAILURE() << "neither a dialog \"" << title << "\" nor the frame of input step " << mark;
+    return {};
+}
+
+bool TesselSession::closeDialog(const std::string& title) {
+    std::string dialog;
+    if (!waitForDialog(title, dialog)) {
+        return false;
+    }
+    Shell("xdotool key Escape");
+    return waitForDialogGone(title);
+}
 
 TesselSession::~TesselSession() {
     if (waitForExit(0) == -1000) {
@@ -508,6 +547,11 @@ bool TesselSession::typeIntoSaveDialog(const fs::path& file) {
     return waitForDialog(kSaveTitle, dialog) && typePathInto(dialog, kSaveTitle, file) && fs::exists(file);
 }
 
+bool TesselSession::typeIntoOpenDialog(const fs::path& file) {
+    std::string dialog;
+    return waitForDialog("開く", dialog) && typePathInto(dialog, "開く", file, false);
+}
+
 bool TesselSession::saveWithOfferedName(bool replace) {
     std::string dialog;
     if (!openDialogWith("s", kSaveTitle, dialog)) {
@@ -611,6 +655,12 @@ int TesselSession::kill(int signal) {
         ::kill(m_pid, signal);
     }
     return waitForExit(30000);
+}
+
+void TesselSession::signal(int signal) {
+    if (waitForExit(0) == -1000) {
+        ::kill(m_pid, signal);
+    }
 }
 
 int TesselSession::waitForExit(int timeoutMs) {

@@ -110,6 +110,13 @@ public:
     // input snapshot and the frame drawn from it is on the screen; false (and a test failure)
     // when the program does not acknowledge in time.
     bool sync();
+    // After input that may open a dialog (or a message box) with this title: waits until either
+    // the dialog shows (its window id) or the program has taken the input into a frame and
+    // presented it without one (empty), or the program ends (empty).
+    std::string dialogOrFrame(const std::string& title);
+    // Closes the dialog with this title with Escape and waits until it is gone and the program
+    // draws frames again; false when it did not go.
+    bool closeDialog(const std::string& title);
 
     // The window as shown now, as a PNG file; a client rectangle of it as pixels.
     fs::path capture();
@@ -150,9 +157,14 @@ public:
     bool saveWithOfferedName(bool replace);
     // Types the path into the save dialog that is showing; true when it closed.
     bool typeIntoSaveDialog(const fs::path& file);
+    // Types the path into the open dialog that is showing, a message box expected next (the
+    // frame is not waited for); true when it closed.
+    bool typeIntoOpenDialog(const fs::path& file);
 
     // Sends the signal and waits for the program to end: its exit status (128 + signal).
     int kill(int signal);
+    // Sends the signal without waiting for anything.
+    void signal(int signal);
     // Waits for the program to end: its exit status, or -1000 if it still runs.
     int waitForExit(int timeoutMs);
     // Whether the running program has a shared library whose file name starts with `name` mapped.

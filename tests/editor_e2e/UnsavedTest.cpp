@@ -3,7 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <functional>
+#include <optional>
+
 #include "TesselSession.hpp"
+#include "support/WindowManager.hpp"
 
 namespace tessel_e2e {
 namespace {
@@ -48,6 +54,89 @@ TEST(Unsaved, EscapeAfterAStrokeAsksCancelKeepsNoQuitsYesSavesAndQuits) {
         EXPECT_EQ(tessel.waitForExit(30000), 0) << tessel.output();
         EXPECT_EQ(Decode(file), ExpectedCanvas({stroke})) << "Yes saved the picture before quitting";
     }
+}
+
+// Whatever asks about unsaved work, with the stroke still under way.
+struct Interruption {
+    const char* name;
+    std::function<void(TesselSession&)> act;
+    bool windowManager = false;
+};
+
+TEST(Unsaved, AStrokeUnderWayIsUnsavedWorkFromItsFirstPixel) {
+    const fs::path picture = fs::temp_directory_path() / ("tessel-unsaved-" + std::to_string(getpid()) + ".png");
+    MakePicture(picture, {LineOp(0, 0, 127, 127, 9, 0x3060C0)});
+    const Interruption interruptions[] = {
+        {"Escape", [](TesselSession& t) { t.send("Escape"); }},
+        {"SIGTERM", [](TesselSession& t) { t.signal(SIGTERM); }},
+        {"the window manager's close", [](TesselSession& t) { t.send("alt+F4"); }, true},
+        {"Ctrl+O", // the question comes once the picture to open is chosen
+         [&picture](TesselSession& t) {
+             t.send("ctrl+o");
+             EXPECT_NE(t.dialogOrFrame("開く"), "");
+             EXPECT_TRUE(t.typeIntoOpenDialog(picture));
+         }},
+        {"a drop", [&picture](TesselSession& t) { t.drop(picture); }},
+    };
+    for (const Interruption& interruption : interruptions) {
+        SCOPED_TRACE(interruption.name);
+        std::optional<WindowManager> openbox;
+        if (interruption.windowManager) {
+            openbox.emplace();
+        }
+        TesselSession tessel;
+        ASSERT_TRUE(tessel.ready()) << tessel.output();
+        tessel.moveTo(tessel.atCanvas(10, 20));
+        Shell("xdotool mousedown 1");
+        tessel.sync();
+        tessel.moveTo(tessel.atCanvas(100, 90)); // painted: the button is still down
+        interruption.act(tessel);
+        const std::string box = tessel.dialogOrFrame("Tessel");
+        EXPECT_NE(box, "") << "asked about the stroke; the program "
+                           << (tessel.waitForExit(0) == -1000 ? "went on" : "ended");
+        Shell("xdotool mouseup 1");
+        if (!box.empty()) {
+            ASSERT_TRUE(tessel.answerBox("Tessel", "Escape")) << "Cancel keeps the picture";
+            EXPECT_EQ(tessel.waitForExit(0), -1000);
+            EXPECT_EQ(tessel.title(), "*Tessel");
+            EXPECT_EQ(tessel.grabCanvas(), ExpectedCanvas({LineOp(10, 20, 100, 90, 1)}));
+        }
+    }
+    fs::remove(picture);
+}
+
+TEST(Unsaved, EscapeInTheSameMomentAsAClickAsksAboutTheClick) {
+    TesselSession tessel;
+    ASSERT_TRUE(tessel.ready()) << tessel.output();
+    const ClientPoint at = tessel.atCanvas(40, 50);
+    // Press, release and Escape as one burst: they may all reach the program in one snapshot.
+    Shell("xdotool mousemove " + std::to_string(tessel.screenX(at)) + " " + std::to_string(tessel.screenY(at)) +
+          " mousedown 1 mouseup 1 key --delay 0 Escape");
+    EXPECT_NE(tessel.dialogOrFrame("Tessel"), "") << "the click painted a pixel: that is unsaved work";
+    if (tessel.waitForExit(0) == -1000) {
+        ASSERT_TRUE(tessel.answerBox("Tessel", "alt+n", false));
+    }
+    EXPECT_EQ(tessel.waitForExit(30000), 0) << tessel.output();
+}
+
+TEST(Unsaved, UndoRightAfterOpeningChangesNothing) {
+    const fs::path picture = fs::temp_directory_path() / ("tessel-undo-" + std::to_string(getpid()) + ".png");
+    MakePicture(picture, {LineOp(10, 10, 100, 40, 5, 0xC03020)});
+    SessionOptions options;
+    options.arguments = {picture.string()};
+    TesselSession tessel(options);
+    ASSERT_TRUE(tessel.ready()) << tessel.output();
+    const std::string name = picture.filename().string() + " - Tessel";
+    EXPECT_EQ(tessel.title(), name);
+    tessel.ctrlTap("z");
+    EXPECT_EQ(tessel.title(), name) << "nothing to undo: the picture is as it was opened";
+    tessel.ctrlTap("y");
+    EXPECT_EQ(tessel.title(), name);
+    EXPECT_EQ(tessel.grabCanvas(), ExpectedCanvas({"base:" + picture.string()}));
+    tessel.send("Escape");
+    EXPECT_EQ(tessel.dialogOrFrame("Tessel"), "") << "no question: nothing to save";
+    EXPECT_EQ(tessel.waitForExit(60000), 0) << tessel.output();
+    fs::remove(picture);
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "Orbel/Log.hpp"
 #include "Orbel/Text.hpp"
 #include "RecoveryCopy.hpp"
+#include "RecoveryFile.hpp"
 #include "SaveFlow.hpp"
 
 #include <dlfcn.h>
@@ -173,11 +174,12 @@ int Recovery(const fs::path& folder) {
     copy.setSource(source);
     copy.update(Canvas(1), 1, true);
     copy.waitForWrite();
-    const fs::path png = folder / "recovery.png";
-    const fs::path sourceFile = folder / "recovery-source";
-    const std::optional<std::string> beforePicture = Bytes(png);
-    const std::optional<std::string> beforeSource = Bytes(sourceFile);
-    if (!beforePicture || !beforeSource) {
+    // The picture and the file it belongs to are one file; the lock beside it lives as long as
+    // the copy does.
+    const fs::path png = orb::WideToNarrow(copy.path());
+    const fs::path lock = fs::path(png).replace_extension(".lock");
+    const std::optional<std::string> before = Bytes(png);
+    if (!before) {
         Broken("the earlier copy could not be written");
     }
 
@@ -185,8 +187,8 @@ int Recovery(const fs::path& folder) {
     copy.update(Canvas(2), 2, true);
     copy.waitForWrite();
     Arm(false);
-    const tessel::RecoveryCopy::LeftOver left = copy.leftOver();
-    if (Bytes(png) == beforePicture) {
+    const tessel::RecoveredWork left = tessel::ReadRecoveryFile(png.string());
+    if (Bytes(png) == before) {
         std::cout << "outcome: kept the earlier copy\n";
         std::cout << "told: 復元用のコピー\n";
         if (!(left.picture == Canvas(1))) {
@@ -198,19 +200,18 @@ int Recovery(const fs::path& folder) {
             Broken("the new copy does not read back");
         }
     }
-    ExpectSame(Bytes(sourceFile), beforeSource, "the copy's source");
     if (left.source != source) {
         Broken("the copy belongs to \"" + Narrow(left.source) + "\"");
     }
-    ExpectOnly(folder, {png.filename().string(), sourceFile.filename().string()});
+    ExpectOnly(folder, {png.filename().string(), lock.filename().string()});
 
     copy.update(Canvas(3), 3, true);
     copy.waitForWrite();
-    const tessel::RecoveryCopy::LeftOver next = copy.leftOver();
+    const tessel::RecoveredWork next = tessel::ReadRecoveryFile(png.string());
     if (!(next.picture == Canvas(3)) || next.source != source) {
         Broken("the next copy was not written");
     }
-    ExpectOnly(folder, {png.filename().string(), sourceFile.filename().string()});
+    ExpectOnly(folder, {png.filename().string(), lock.filename().string()});
     return g_broken == 0 ? 0 : 1;
 }
 

@@ -1,8 +1,12 @@
 // The key-state table and the pointer record, written by the window thread from the events in
 // their order and read together by the one reader that takes the input snapshots.
 //
-// Two rules keep a snapshot consistent however the events and the snapshots interleave:
+// Three rules keep a snapshot consistent however the events and the snapshots interleave:
 // - A key (or mouse button) pressed and released between two snapshots reads as down once.
+// - A keyboard key held when another key or button goes down reads as down in the snapshot
+//   that takes the new one, even when it is let go before that snapshot: a combination typed
+//   faster than the frames (Ctrl down before a snapshot; S down, S up and Ctrl up before the
+//   next) reads whole.
 // - While a mouse button released since the last snapshot still reads as down that way, the
 //   pointer position the snapshot takes is where the button was released; motion after the
 //   release is held back until the snapshot has been taken. A click therefore paints where it
@@ -63,6 +67,11 @@ void SetKeyState(std::uint8_t virtualKey, bool down) {
     std::lock_guard lock(g_mutex);
     if (down) {
         g_pressedSinceRead[virtualKey] = Down;
+        for (std::size_t held = 0; held < g_keys.size(); ++held) {
+            if (g_keys[held] != 0 && !IsMouseButton(static_cast<std::uint8_t>(held))) {
+                g_pressedSinceRead[held] = Down;
+            }
+        }
     } else if (IsMouseButton(virtualKey) && g_pressedSinceRead[virtualKey] != 0 && !g_holding) {
         g_latest = g_published;
         g_holding = true;
