@@ -37,10 +37,20 @@ part "software-as-hardware GL" build bash -c 'cd build && ORB_GL_SOFTWARE_AS_HAR
 part "software-as-hardware GL, window and input" build bash -c 'cd build && ORB_GL_SOFTWARE_AS_HARDWARE=1 \
     GTEST_FILTER="Window.*:Input.*" ctest --output-on-failure -R "^runtime_e2e$"'
 
+# Write faults injected at every step of every writer of the user's files (the table is printed),
+# and a short soak run of the editor under seeded random input (its memory curve is printed).
+part "write faults" "" python3 scripts/fault-inject.py --shim build/tests/robust/fault_shim.so \
+    --target build/bin/fault_target
+part "soak run (short)" "" scripts/soak.sh --actions 1000 --seed 1
+
 scripts/build.sh build-sanitize -DORB_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ --target orb_unit
 part "sanitizer build" build-sanitize bash -c 'cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 \
     UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$1" -L unit' _ "$jobs"
+
+# The fuzzer over the editor's open path, with its figures.
+part "open-path fuzzer" "" bash -c 'set -o pipefail; cd build-sanitize && ctest -V -R "^fuzz_open_path$" |
+    grep -E "stat::|DONE|Passed|Failed"'
 
 # ThreadSanitizer over the parts that two threads share: the request channel, the window-thread
 # queue, exit events, character hand-over, the dialogs' asking/running split and the log.
