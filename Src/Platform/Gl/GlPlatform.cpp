@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "Platform/Gl/DriverPinning.hpp"
 #include "Platform/Gl/GlDevice.hpp"
 #include "Platform/Gl/StreamingHeap.hpp"
 #include "Platform/Gl/SwapPacing.hpp"
@@ -331,6 +332,7 @@ std::unique_ptr<GpuPlatform> GpuPlatform::Create(void* sdlWindow, std::wstring& 
         return nullptr;
     }
     KeepStreamingBlocksInHeap();
+    KeepGlDriverLoadedForLeakReports();
     return std::make_unique<SdlGlPlatform>(window, context, softwareFallback);
 }
 
