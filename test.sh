@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the normal build (unit, display and
-# end-to-end tests), the sanitizer build (unit tests and short fuzzer runs), and the threaded
-# parts under ThreadSanitizer.
+# end-to-end tests), the sanitizer build (unit tests, short fuzzer runs, and the engine's test
+# application and the editor driven end to end), and the threaded parts under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 scripts/setup.sh
@@ -44,9 +44,14 @@ part "write faults" "" python3 scripts/fault-inject.py --shim build/tests/robust
 part "soak run (short)" "" scripts/soak.sh --actions 1000 --seed 1
 
 scripts/build.sh build-sanitize -DORB_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ --target orb_unit
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ --target orb_unit --target orb_sanitize_e2e
 part "sanitizer build" build-sanitize bash -c 'cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 \
     UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$1" -L unit' _ "$jobs"
+# The real programs under AddressSanitizer (leak checking on) and UndefinedBehaviorSanitizer: the
+# engine's start, run and shut-down (runtime_e2e) and the editor's end-to-end suites. Any report
+# of the test or of a program it starts fails the test (tests/sanitizer/run-checked.sh).
+part "sanitizer build, programs end to end" build-sanitize bash -c 'cd build-sanitize && \
+    ctest --output-on-failure -j "$1" -L sanitize_e2e' _ "$jobs"
 
 # The fuzzer over the editor's open path, with its figures.
 part "open-path fuzzer" "" bash -c 'set -o pipefail; cd build-sanitize && ctest -V -R "^fuzz_open_path$" |

@@ -24,8 +24,12 @@
 #            [DISPLAY [SUITES <suite>...]] [LABELS <label>...] [TIMEOUT <s>])
 #       A GoogleTest program. MODULES lists the engine modules it links (their dependencies
 #       follow); without MODULES it links the whole `orbel`. Tests see Src/ whole (they test
-#       insides). DISPLAY runs it under its own virtual X display and keeps it out of the
-#       sanitizer build; with SUITES, each listed GoogleTest suite is a test of its own. Tests
+#       insides). DISPLAY runs it under its own virtual X display; with SUITES, each listed
+#       GoogleTest suite is a test of its own. In the sanitizer build a DISPLAY test is left out
+#       unless ORB_SANITIZE_DISPLAY_TESTS names it: then it is labelled `sanitize_e2e`, runs
+#       through tests/sanitizer/run-checked.sh (any sanitizer report of the test or of a program
+#       it starts fails it) and gets ORB_SANITIZE_TIMEOUT_SCALE times its time limit; the
+#       GoogleTest cases named in ORB_SANITIZE_SKIPPED_CASES are left out there. Tests
 #       without DISPLAY are labelled `unit` and run in the sanitizer build as well.
 #
 #   orb_fuzzer(<name> SOURCES <file>... [MODULES ...] [LIBS ...] [CORPUS <dir>] [RUNS <n>]
@@ -183,10 +187,17 @@ function(orb_test name)
     cmake_parse_arguments(T "DISPLAY" "TIMEOUT" "SOURCES;MODULES;LIBS;LABELS;SUITES" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     set_property(GLOBAL APPEND PROPERTY ORB_TEST_TARGETS ${name})
+    set(sanitized_display OFF)
     if(T_DISPLAY AND ORB_SANITIZE)
-        # Display tests stay out of the sanitizer build: the target exists (so that folders can
-        # add dependencies to it) but is neither built by default nor registered as a test.
-        set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+        if(name IN_LIST ORB_SANITIZE_DISPLAY_TESTS)
+            set(sanitized_display ON)
+            set_property(GLOBAL APPEND PROPERTY ORB_SANITIZE_DISPLAY_TARGETS ${name})
+        else()
+            # Other display tests stay out of the sanitizer build: the target exists (so that
+            # folders can add dependencies to it) but is neither built by default nor
+            # registered as a test.
+            set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+        endif()
     endif()
     target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/include" "${PROJECT_SOURCE_DIR}/Src"
                                                "${PROJECT_SOURCE_DIR}/tests")
@@ -202,25 +213,40 @@ function(orb_test name)
     if(T_TIMEOUT)
         set(timeout ${T_TIMEOUT})
     endif()
-    if(T_DISPLAY AND ORB_SANITIZE)
+    set(runner "${PROJECT_SOURCE_DIR}/scripts/with-display.sh")
+    set(labels "display;${T_LABELS}")
+    set(skipped "")
+    if(T_DISPLAY AND ORB_SANITIZE AND NOT sanitized_display)
         return()
-    elseif(T_DISPLAY)
+    elseif(sanitized_display)
+        set(runner "${PROJECT_SOURCE_DIR}/tests/sanitizer/run-checked.sh" ${runner})
+        set(labels "display;sanitize_e2e;${T_LABELS}")
+        math(EXPR timeout "${timeout} * ${ORB_SANITIZE_TIMEOUT_SCALE}")
+        if(ORB_SANITIZE_SKIPPED_CASES)
+            list(JOIN ORB_SANITIZE_SKIPPED_CASES ":" skipped)
+            set(skipped "-${skipped}")
+        endif()
+    endif()
+    if(T_DISPLAY)
         add_dependencies(${name} orb_stage)
         if(T_SUITES)
             # One test per suite, each on a display of its own: they run side by side and each
             # stays well inside its time limit.
             foreach(suite IN LISTS T_SUITES)
                 add_test(NAME ${name}.${suite}
-                         COMMAND "${PROJECT_SOURCE_DIR}/scripts/with-display.sh" $<TARGET_FILE:${name}>
-                                 "--gtest_filter=${suite}.*"
+                         COMMAND ${runner} $<TARGET_FILE:${name}> "--gtest_filter=${suite}.*${skipped}"
                          WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
-                set_tests_properties(${name}.${suite} PROPERTIES LABELS "display;${T_LABELS}" TIMEOUT ${timeout})
+                set_tests_properties(${name}.${suite} PROPERTIES LABELS "${labels}" TIMEOUT ${timeout})
             endforeach()
         else()
+            set(filter "")
+            if(skipped)
+                set(filter "--gtest_filter=*${skipped}")
+            endif()
             add_test(NAME ${name}
-                     COMMAND "${PROJECT_SOURCE_DIR}/scripts/with-display.sh" $<TARGET_FILE:${name}>
+                     COMMAND ${runner} $<TARGET_FILE:${name}> ${filter}
                      WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
-            set_tests_properties(${name} PROPERTIES LABELS "display;${T_LABELS}" TIMEOUT ${timeout})
+            set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT ${timeout})
         endif()
     else()
         gtest_discover_tests(${name}
@@ -364,5 +390,12 @@ function(orb_finish)
         add_custom_target(orb_unit DEPENDS ${units})
     else()
         add_custom_target(orb_unit)
+    endif()
+    # Everything the sanitizer build's display tests need: the tests, and through their own
+    # dependencies the programs they start and the staged engine folder with its modules.
+    get_property(sanitized GLOBAL PROPERTY ORB_SANITIZE_DISPLAY_TARGETS)
+    add_custom_target(orb_sanitize_e2e)
+    if(sanitized)
+        add_dependencies(orb_sanitize_e2e ${sanitized})
     endif()
 endfunction()

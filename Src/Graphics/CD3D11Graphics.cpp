@@ -127,6 +127,7 @@ bool CD3D11Graphics::createTargets(std::int32_t width, std::int32_t height) {
     // New targets hold nothing yet: the next frame is cleared and drawn whatever it records.
     m_unchanged.forget();
     m_clearPending = true;
+    m_buffersBehind = false;
     return m_targets.create(m_device.device, m_device.context, back, width, height, m_sampleCount, m_sampleQuality);
 }
 
@@ -258,19 +259,31 @@ bool CD3D11Graphics::changeScreenMode(bool fullscreen, std::int32_t width, std::
         return false;
     }
     const platform::DisplayMode mode = *chosen;
+    // What the window had: a step that fails below leaves it (or puts it back) so.
+    const Size before = m_targets.size();
+    const bool wasFullscreen = m_swapChain.swapChain->isFullscreen();
     m_targets.release();
     if (!optimizeBuffer(width, height)) {
+        restoreTargets(before);
         return false;
     }
     if (!m_swapChain.swapChain->setFullscreenState(fullscreen)) {
         GraphicsLog(LogFail, L"D3D11SwapChain::changeScreenMode : failed : m_swapChain->SetFullscreenState()");
+        restoreTargets(before);
         return false;
     }
     if (!m_swapChain.swapChain->resizeTarget(mode)) {
         GraphicsLog(LogFail, L"D3D11SwapChain::changeScreenMode : failed : m_swapChain->ResizeTarget()");
+        if (fullscreen != wasFullscreen) {
+            m_swapChain.swapChain->setFullscreenState(wasFullscreen);
+        }
+        restoreTargets(before);
         return false;
     }
     if (!optimizeBuffer(width, height) || !createTargets(width, height)) {
+        // The window has the new mode; the frame is drawn at its size into whatever buffer
+        // there is, scaled over the window when presented.
+        restoreTargets(Size{width, height});
         return false;
     }
     GraphicsLog(LogInfo,
@@ -280,7 +293,8 @@ bool CD3D11Graphics::changeScreenMode(bool fullscreen, std::int32_t width, std::
 }
 
 bool CD3D11Graphics::ResizeBuffer(std::int32_t width, std::int32_t height) {
-    if (m_targets.size() == Size{width, height}) {
+    if (m_targets.size() == Size{width, height} && m_targets.target(L"Main") != nullptr &&
+        !m_buffersBehind) {
         return true;
     }
     if (!m_swapChain.swapChain) {
@@ -288,10 +302,25 @@ bool CD3D11Graphics::ResizeBuffer(std::int32_t width, std::int32_t height) {
     }
     m_targets.release();
     // The window has its new size already; only the buffers follow it.
-    if (!optimizeBuffer(width, height)) {
+    if (!optimizeBuffer(width, height) || !createTargets(width, height)) {
+        restoreTargets(Size{width, height});
         return false;
     }
-    return createTargets(width, height);
+    return true;
+}
+
+// After a failed change the frame still needs somewhere to go: the targets are made again at
+// the window's size, on a back buffer of that size where the swap chain gives one, else on the
+// buffer it has (presenting scales it over the window). A later resize to the same size tries
+// the buffers again.
+void CD3D11Graphics::restoreTargets(const Size& size) {
+    if (!m_swapChain.swapChain || size.width < 1 || size.height < 1) {
+        return;
+    }
+    m_targets.release();
+    const bool resized = m_swapChain.swapChain->resizeBuffers(size.width, size.height);
+    const bool made = createTargets(size.width, size.height);
+    m_buffersBehind = !resized || !made;
 }
 
 bool CD3D11Graphics::captureScreen() {

@@ -102,6 +102,7 @@ private:
     bool createSwapChain(std::int32_t width, std::int32_t height, bool windowed);
     bool createTargets(std::int32_t width, std::int32_t height);
     bool optimizeBuffer(std::int32_t width, std::int32_t height);
+    void restoreTargets(const Size& size);
     bool captureScreen();
     void runHook(std::uint32_t stage);
     FrameInputs currentFrameInputs() const;
@@ -126,6 +127,7 @@ private:
     bool m_skipFrame = false;        // the frame being rendered is the one on screen
     bool m_clearPending = false;     // the targets are cleared when the next frame is drawn
     bool m_drewBeforeRender = false; // the batch was drawn to "Finalized" before render()
+    bool m_buffersBehind = false;    // the last change left the targets on a buffer not (yet) resized
 };
 
 } // namespace orb

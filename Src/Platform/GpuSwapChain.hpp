@@ -34,7 +34,9 @@ public:
     // Shows the back buffer, synchronised to syncInterval vertical blanks.
     virtual PresentResult present(std::uint32_t syncInterval) = 0;
     virtual bool resizeBuffers(std::int32_t width, std::int32_t height) = 0;
-    // Puts the window into or out of full screen.
+    // Puts the window into or out of full screen. The swap chain may outlive its window (at
+    // shutdown): then leaving full screen succeeds, entering it and resizing fail, and present
+    // reports Occluded.
     virtual bool setFullscreenState(bool fullscreen) = 0;
     virtual bool isFullscreen() const = 0;
     // Resizes the window (or picks the display mode in full screen).

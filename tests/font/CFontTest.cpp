@@ -231,6 +231,34 @@ TEST_F(CFontTest, FullAtlasGrowsFrom160To240AndKeepsTheWholeText) {
     }
 }
 
+TEST_F(CFontTest, AtlasAtItsHeightLimitStartsAgainEmptyAndKeepsCaching) {
+    // At the largest size an atlas grows from 512 to 5832 pixels (the next step would pass
+    // 8192) and holds a few hundred ideographs; a long run draws many more, one at a time.
+    const std::uint32_t id = fonts.createFont(L"UmePlus P Gothic", 128);
+    auto font = fonts.findForTesting(id);
+    ASSERT_NE(font, nullptr);
+    constexpr std::int32_t Limit = 5832;
+    bool reachedLimit = false;
+    constexpr int Run = 1200;
+    for (int i = 0; i < Run; ++i) {
+        const char32_t c = static_cast<char32_t>(0x4E00 + i);
+        SCOPED_TRACE("glyph " + std::to_string(i));
+        ASSERT_TRUE(fonts.preload(id, std::wstring(1, static_cast<wchar_t>(c))));
+        const auto it = font->glyphs.find(c);
+        ASSERT_NE(it, font->glyphs.end());
+        const orb::GlyphInfo& info = it->second;
+        EXPECT_GE(info.atlasY, 0);
+        EXPECT_LE(info.atlasY + static_cast<std::int32_t>(info.height), font->layout.height());
+        reachedLimit = reachedLimit || font->layout.height() == Limit;
+    }
+    EXPECT_TRUE(reachedLimit);
+    EXPECT_EQ(font->layout.height(), Limit) << "the atlas started again at the same size";
+    EXPECT_LT(font->glyphs.size(), static_cast<std::size_t>(Run)) << "the glyphs before the new start were dropped";
+    // A text with more glyphs than one atlas holds is refused, and what comes after it is not.
+    EXPECT_FALSE(fonts.preload(id, Ideographs(Run, 0x5000)));
+    EXPECT_TRUE(fonts.preload(id, L"漢字"));
+}
+
 TEST_F(CFontTest, CachedGlyphsNeverOverlapInTheAtlas) {
     const std::uint32_t id = fonts.createFont(L"M+ 1p regular", 15);
     ASSERT_TRUE(fonts.preload(id, Ideographs(120) + L"AgjQ|_^@ÅÉ…"));

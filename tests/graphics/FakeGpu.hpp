@@ -87,7 +87,10 @@ public:
         return std::make_unique<platform::GpuInputLayout>();
     }
 
-    void setRenderTargets(platform::GpuTexture* const[3], platform::GpuTexture*) override {}
+    void setRenderTargets(platform::GpuTexture* const views[3], platform::GpuTexture* depth) override {
+        boundColor = views[0];
+        boundDepth = depth;
+    }
     void setViewport(float, float, float w, float h, float, float) override {
         viewportW = w;
         viewportH = h;
@@ -161,6 +164,8 @@ public:
     int shaderBinds = 0;
     int textureBinds = 0;
     int targetClears = 0;
+    platform::GpuTexture* boundColor = nullptr;
+    platform::GpuTexture* boundDepth = nullptr;
     float viewportW = 0;
     float viewportH = 0;
     bool failMaps = false;

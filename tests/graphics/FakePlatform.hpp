@@ -16,6 +16,10 @@ struct FakeSwapChainLog {
     bool failPresent = false;
     bool loseBackBuffer = false;
     bool softwareAdapter = false;
+    // Steps of a screen-mode change or resize that the swap chain refuses.
+    bool failResizeBuffers = false;
+    bool failFullscreen = false;
+    bool failResizeTarget = false;
     std::vector<platform::DisplayMode> modes;
     std::vector<Size> bufferResizes;
     std::vector<platform::DisplayMode> targetResizes;
@@ -37,17 +41,23 @@ public:
     }
     bool resizeBuffers(std::int32_t width, std::int32_t height) override {
         m_log.bufferResizes.push_back(Size{width, height});
+        if (m_log.failResizeBuffers) {
+            return false; // the buffer it had stays
+        }
         makeBuffer(width, height);
         return true;
     }
     bool setFullscreenState(bool fullscreen) override {
+        if (m_log.failFullscreen) {
+            return false;
+        }
         m_log.fullscreen = fullscreen;
         return true;
     }
     bool isFullscreen() const override { return m_log.fullscreen; }
     bool resizeTarget(const platform::DisplayMode& mode) override {
         m_log.targetResizes.push_back(mode);
-        return true;
+        return !m_log.failResizeTarget;
     }
     std::vector<platform::DisplayMode> displayModes() override { return m_log.modes; }
 

@@ -191,6 +191,82 @@ TEST_F(FrameTest, ResizeToTheCurrentSizeDoesNothing) {
     EXPECT_EQ(gpu.viewportH, 20.0f);
 }
 
+// One frame as the frame step runs it, each unlike the one before (an unchanged frame is not
+// drawn again); true when it was drawn into the swap chain's buffer (cleared, with its
+// depth-stencil bound) and presented.
+bool FrameDrawnIntoBackBuffer(CD3D11Graphics& graphics, CD3D11Sprite& sprite, FakeGpu& gpu, FakeSwapChainLog& log) {
+    static std::uint8_t shade = 0;
+    const std::size_t draws = gpu.draws.size();
+    const int clears = gpu.targetClears;
+    const int presents = log.presents;
+    sprite.drawRect(FloatRect{1, 1, 3, 2}, Color(++shade, 0, 0, 255));
+    const bool ok = graphics.render() && graphics.present();
+    graphics.clear();
+    EXPECT_TRUE(ok);
+    EXPECT_GT(gpu.draws.size(), draws);
+    EXPECT_GT(gpu.targetClears, clears);
+    EXPECT_EQ(log.presents, presents + 1);
+    EXPECT_NE(gpu.boundColor, nullptr);
+    EXPECT_EQ(gpu.boundColor, graphics.swapChain()->backBuffer());
+    EXPECT_NE(gpu.boundDepth, nullptr);
+    return ok && gpu.draws.size() > draws && gpu.boundColor != nullptr &&
+        gpu.boundColor == graphics.swapChain()->backBuffer() && gpu.boundDepth != nullptr;
+}
+
+TEST_F(FrameTest, FailedScreenModeChangeLeavesTargetsAtTheWindowsSizeAndFramesDrawn) {
+    struct Case {
+        const char* name;
+        bool FakeSwapChainLog::*failure;
+    };
+    const Case cases[] = {
+        {"buffers refused", &FakeSwapChainLog::failResizeBuffers},
+        {"full screen refused", &FakeSwapChainLog::failFullscreen},
+        {"display mode refused", &FakeSwapChainLog::failResizeTarget},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.*c.failure = true;
+        EXPECT_FALSE(graphics.changeScreenMode(true, 1024, 768));
+        log.*c.failure = false;
+        EXPECT_FALSE(log.fullscreen) << "the window stays as it was";
+        const RenderTargetManager& targets = graphics.renderTargets();
+        EXPECT_EQ(graphics.getRenderTargetSize(), (Size{W, H}));
+        const D3D11RenderTarget* main = targets.target(L"Main");
+        ASSERT_NE(main, nullptr);
+        EXPECT_EQ(main->width, W);
+        EXPECT_EQ(main->height, H);
+        ASSERT_NE(targets.depthStencil(L"Main"), nullptr);
+        EXPECT_TRUE(FrameDrawnIntoBackBuffer(graphics, sprite, gpu, log));
+
+        // The window's own resize to the size it has finds the targets in place.
+        EXPECT_TRUE(graphics.ResizeBuffer(W, H));
+        EXPECT_EQ(graphics.renderTargets().target(L"Main")->width, W);
+        EXPECT_TRUE(FrameDrawnIntoBackBuffer(graphics, sprite, gpu, log));
+    }
+    // A change that succeeds afterwards still works.
+    ASSERT_TRUE(graphics.changeScreenMode(true, 1024, 768));
+    EXPECT_TRUE(log.fullscreen);
+    EXPECT_EQ(graphics.renderTargets().target(L"Main")->width, 1024);
+}
+
+TEST_F(FrameTest, FailedResizeLeavesTargetsAtTheNewSizeAndTheNextResizeTriesAgain) {
+    log.failResizeBuffers = true;
+    EXPECT_FALSE(graphics.ResizeBuffer(300, 20));
+    EXPECT_EQ(graphics.getRenderTargetSize(), (Size{300, 20}));
+    ASSERT_NE(graphics.renderTargets().target(L"Main"), nullptr);
+    // The frame is drawn at the window's size into the buffer there is, scaled when presented.
+    EXPECT_TRUE(FrameDrawnIntoBackBuffer(graphics, sprite, gpu, log));
+    EXPECT_FLOAT_EQ(gpu.viewportW, static_cast<float>(W)); // the whole buffer
+
+    log.failResizeBuffers = false;
+    log.bufferResizes.clear();
+    ASSERT_TRUE(graphics.ResizeBuffer(300, 20));
+    EXPECT_EQ(log.bufferResizes, (std::vector<Size>{{300, 20}}));
+    EXPECT_EQ(graphics.renderTargets().target(L"Main")->width, 300);
+    EXPECT_TRUE(FrameDrawnIntoBackBuffer(graphics, sprite, gpu, log));
+    EXPECT_EQ(gpu.viewportW, 300.0f);
+}
+
 TEST(DriverTypeTest, SoftwareRasteriserIsTakenAsTheSoftwareDriver) {
     std::filesystem::current_path(ORB_SOURCE_DIR);
     struct Case {

@@ -214,5 +214,20 @@ TEST_F(PixelTest, ScreenModeChangeRebuildsTargetsAndViewport) {
     EXPECT_EQ(image[size.height - 2][size.width - 2], Color(10, 200, 30, 255));
 }
 
+// At shutdown the window is destroyed before the graphics subsystem, whose end leaves full
+// screen: the swap chain must not hand SDL the window it was made on once that is gone.
+TEST_F(PixelTest, SwapChainOutlivingItsWindowLeavesFullScreenAndShowsNothing) {
+    platform::GpuSwapChain* chain = graphics.swapChain();
+    ASSERT_NE(chain, nullptr);
+    SDL_DestroyWindow(window);
+    window = nullptr;
+    EXPECT_TRUE(chain->setFullscreenState(false));
+    EXPECT_FALSE(chain->isFullscreen());
+    EXPECT_FALSE(chain->setFullscreenState(true)) << "no window to show full screen";
+    EXPECT_FALSE(chain->resizeTarget(platform::DisplayMode{W, H}));
+    EXPECT_EQ(chain->present(1), platform::PresentResult::Occluded);
+    // The subsystem's own end (at tear-down) leaves full screen on the same swap chain.
+}
+
 } // namespace
 } // namespace orb

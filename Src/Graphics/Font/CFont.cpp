@@ -205,6 +205,7 @@ bool CFont::cacheText(FontData& font, std::wstring_view text) {
     if (font.atlas.isEmpty() && !createAtlas(font)) {
         return false;
     }
+    bool restartedAtLimit = false;
     for (;;) {
         bool restart = false;
         for (wchar_t wide : text) {
@@ -217,9 +218,19 @@ bool CFont::cacheText(FontData& font, std::wstring_view text) {
                 return false;
             }
             if (result == CacheResult::AtlasFull) {
-                // Start again in an atlas half as high again.
+                // Start again in an atlas half as high again. One at the height limit starts
+                // again empty at its size, holding from then on the glyphs drawn after, so that
+                // a long run of distinct glyphs keeps drawing; only a text whose own glyphs do
+                // not fit in a whole atlas is given up.
                 font.clearGlyphs();
-                if (!font.layout.grow() || !createAtlas(font)) {
+                if (!font.layout.grow()) {
+                    if (restartedAtLimit) {
+                        return false;
+                    }
+                    font.layout.restart();
+                    restartedAtLimit = true;
+                }
+                if (!createAtlas(font)) {
                     return false;
                 }
                 restart = true;

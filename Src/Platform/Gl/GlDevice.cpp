@@ -185,7 +185,7 @@ GlTexture::~GlTexture() {
 }
 
 GlDevice::GlDevice(void* window, void* context)
-    : m_window(window), m_windowId(SDL_GetWindowID(static_cast<SDL_Window*>(window))), m_glContext(context) {
+    : m_windowId(SDL_GetWindowID(static_cast<SDL_Window*>(window))), m_glContext(context) {
     makeCurrent();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -204,6 +204,8 @@ GlDevice::~GlDevice() {
     releaseResolveFramebuffer();
 }
 
+void* GlDevice::window() const { return m_windowId != 0 ? SDL_GetWindowFromID(m_windowId) : nullptr; }
+
 void GlDevice::makeCurrent() {
     if (SDL_GL_GetCurrentContext() == m_glContext) {
         return;
@@ -211,7 +213,7 @@ void GlDevice::makeCurrent() {
     // At shutdown the window is destroyed before the graphics objects: the window is looked up
     // by its id rather than trusted by pointer. Without it nothing becomes current, the GL
     // deletions that follow do nothing, and the objects go with the context.
-    if (SDL_Window* window = SDL_GetWindowFromID(m_windowId)) {
+    if (auto* window = static_cast<SDL_Window*>(this->window())) {
         SDL_GL_MakeCurrent(window, static_cast<SDL_GLContext>(m_glContext));
     }
 }

@@ -33,7 +33,10 @@ public:
     // Makes the context current on the calling thread when it is not.
     void makeCurrent();
     void releaseCurrent();
-    void* window() const { return m_window; }
+    // The window (an SDL_Window*) looked up by its id, null once it has been destroyed: at
+    // shutdown the window goes before the graphics objects, so the pointer given at creation
+    // is never handed to SDL again.
+    void* window() const;
     void* glContext() const { return m_glContext; }
 
     std::uint32_t checkMultisampleQualityLevels(GpuFormat format, std::uint32_t count) override;
@@ -88,7 +91,6 @@ private:
     bool prepareDraw();
     unsigned programFor(unsigned vertexShader, unsigned pixelShader);
 
-    void* m_window = nullptr;
     std::uint32_t m_windowId = 0;
     void* m_glContext = nullptr;
     std::map<FramebufferKey, unsigned> m_framebuffers;

@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "Platform/Gl/DriverPinning.hpp"
 #include "Platform/Gl/GlDevice.hpp"
 #include "Platform/Gl/StreamingHeap.hpp"
 #include "Platform/Gl/SwapPacing.hpp"
@@ -33,10 +34,13 @@ std::wstring Widen(const char* text) {
     return out;
 }
 
+// The display the window is on; the first display when there is no window (any more).
+int DisplayOf(SDL_Window* window) { return window != nullptr ? std::max(0, SDL_GetWindowDisplayIndex(window)) : 0; }
+
 // The refresh rate of the display the window is on, 60 where the display does not tell.
 int DisplayRefreshRate(SDL_Window* window) {
     SDL_DisplayMode mode{};
-    const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+    const int display = DisplayOf(window);
     if (SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
         return mode.refresh_rate;
     }
@@ -46,6 +50,9 @@ int DisplayRefreshRate(SDL_Window* window) {
 // The pixels a back buffer needs for a client area of width × height window units: more than
 // the units on a high-density display (the drawable's density, as SDL reports it).
 std::pair<std::int32_t, std::int32_t> PixelsFor(SDL_Window* window, std::int32_t width, std::int32_t height) {
+    if (window == nullptr) {
+        return {width, height};
+    }
     int windowWidth = 0;
     int windowHeight = 0;
     int drawableWidth = 0;
@@ -63,6 +70,8 @@ std::pair<std::int32_t, std::int32_t> PixelsFor(SDL_Window* window, std::int32_t
     return {scaled(width, drawableWidth, windowWidth), scaled(height, drawableHeight, windowHeight)};
 }
 
+// The window is looked up by its id (GlDevice::window) at every use, never kept by pointer: the
+// swap chain outlives the window at shutdown, when it leaves full screen.
 class GlSwapChain final : public GpuSwapChain {
 public:
     GlSwapChain(GlDevice& device, std::unique_ptr<GpuTexture> back, std::uint32_t samples, std::uint32_t quality,
@@ -80,6 +89,9 @@ public:
 
     PresentResult present(std::uint32_t syncInterval) override {
         auto* window = static_cast<SDL_Window*>(m_device.window());
+        if (window == nullptr) {
+            return PresentResult::Occluded; // nothing left to show it in
+        }
         const Uint32 flags = SDL_GetWindowFlags(window);
         if ((flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) {
             return PresentResult::Occluded;
@@ -115,10 +127,16 @@ public:
     }
 
     bool setFullscreenState(bool fullscreen) override {
-        auto* window = static_cast<SDL_Window*>(m_device.window());
         bool ok = true;
         int refreshHz = 60;
         RunOnWindowThread([&] {
+            auto* window = static_cast<SDL_Window*>(m_device.window());
+            if (window == nullptr) {
+                // A window that is gone shows nothing full screen: leaving succeeds, entering not.
+                ok = !fullscreen;
+                refreshHz = m_pacing.refreshHz;
+                return;
+            }
             ok = SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN : 0) == 0;
             if (ok && fullscreen && (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0) {
                 CoverDisplayWhenFullScreen(window);
@@ -134,11 +152,13 @@ public:
     }
 
     bool resizeTarget(const DisplayMode& mode) override {
-        auto* window = static_cast<SDL_Window*>(m_device.window());
         bool ok = true;
         const bool fullscreen = m_fullscreen;
         RunOnWindowThread([&] {
-            if (fullscreen) {
+            auto* window = static_cast<SDL_Window*>(m_device.window());
+            if (window == nullptr) {
+                ok = false;
+            } else if (fullscreen) {
                 SDL_DisplayMode sdlMode{};
                 sdlMode.w = mode.width;
                 sdlMode.h = mode.height;
@@ -155,8 +175,7 @@ public:
 
     std::vector<DisplayMode> displayModes() override {
         std::vector<DisplayMode> modes;
-        auto* window = static_cast<SDL_Window*>(m_device.window());
-        const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+        const int display = DisplayOf(static_cast<SDL_Window*>(m_device.window()));
         const int count = SDL_GetNumDisplayModes(display);
         // The display's list runs from the largest mode down; the engine's from the smallest up.
         for (int i = count - 1; i >= 0; --i) {
@@ -187,7 +206,7 @@ private:
 class SdlGlPlatform final : public GpuPlatform {
 public:
     SdlGlPlatform(SDL_Window* window, SDL_GLContext context, bool softwareFallback)
-        : m_window(window), m_context(context), m_devicePtr(std::make_unique<GlDevice>(window, context)),
+        : m_context(context), m_devicePtr(std::make_unique<GlDevice>(window, context)),
           m_device(*m_devicePtr), m_softwareFallback(softwareFallback) {}
 
     ~SdlGlPlatform() override {
@@ -237,7 +256,7 @@ public:
     std::unique_ptr<GpuSwapChain> createSwapChain(std::int32_t width, std::int32_t height, std::uint32_t samples,
                                                   std::uint32_t quality, bool windowed) override {
         GpuTextureDesc desc;
-        std::tie(desc.width, desc.height) = PixelsFor(m_window, width, height);
+        std::tie(desc.width, desc.height) = PixelsFor(static_cast<SDL_Window*>(m_device.window()), width, height);
         desc.samples = samples;
         desc.quality = quality;
         desc.bind = GpuBind::RenderTarget;
@@ -255,7 +274,6 @@ public:
     void releaseCurrent() override { m_device.releaseCurrent(); }
 
 private:
-    SDL_Window* m_window;
     SDL_GLContext m_context;
     std::unique_ptr<GlDevice> m_devicePtr;
     GlDevice& m_device;
@@ -314,6 +332,7 @@ std::unique_ptr<GpuPlatform> GpuPlatform::Create(void* sdlWindow, std::wstring& 
         return nullptr;
     }
     KeepStreamingBlocksInHeap();
+    KeepGlDriverLoadedForLeakReports();
     return std::make_unique<SdlGlPlatform>(window, context, softwareFallback);
 }
 

@@ -60,10 +60,14 @@ bool FontAtlasLayout::grow() {
         return false;
     }
     m_height = static_cast<std::int32_t>(grown);
+    restart();
+    return true;
+}
+
+void FontAtlasLayout::restart() {
     m_penX = 0;
     m_penY = 0;
     m_rowBottom = 0;
-    return true;
 }
 
 } // namespace orb

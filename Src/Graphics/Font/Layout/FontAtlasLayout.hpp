@@ -45,6 +45,10 @@ public:
     // False when the atlas would exceed MaxHeight (the layout is left unchanged).
     bool grow();
 
+    // Puts the pen back at (0, 0) in an atlas of the same height, for an atlas that cannot grow
+    // any more and starts again empty.
+    void restart();
+
 private:
     std::int32_t m_height;
     std::int32_t m_penX = 0;
