@@ -69,6 +69,39 @@ TEST(GtkSaveDialog, AFolderNamedInAnotherEncodingKeepsItsBytes) {
     EXPECT_EQ(WideToNarrow(*path), latin1 + "/out.png");
 }
 
+// A suggested name that is not UTF-8 (Latin-1 "pic\xE9.png", the picture being saved back):
+// accepted as offered, and after a change of filter, the returned path keeps its bytes.
+TEST(GtkSaveDialog, ASuggestedNameInAnotherEncodingKeepsItsBytes) {
+    const std::wstring filters = L"PNG (*.png)\n*.png\nBMP (*.bmp)\n*.bmp\n\n";
+    struct Case {
+        const char* description;
+        std::string keys; // after the dialog has the focus
+        std::string returned; // the name returned
+    };
+    const std::string replaceYes = FocusWindowScript("上書きの確認") + "xdotool key alt+y\n";
+    const Case cases[] = {
+        {"accepted as offered", "sync_window \"$W\"\nxdotool key Return\n" + replaceYes, "pic\xE9.png"},
+        {"another filter chosen",
+         "eval $(xdotool getwindowgeometry --shell \"$W\")\n"
+         "xdotool mousemove --window \"$W\" $((WIDTH - 40)) $((HEIGHT - 56)) click 1\nsync_window \"$W\"\n"
+         "xdotool key --clearmodifiers Down\nxdotool key Return\nsync_window \"$W\"\nxdotool key alt+s\n",
+         "pic\xE9.bmp"},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        const std::string offered = folder.path().string() + "/pic\xE9.png";
+        std::ofstream(offered) << "keep";
+        DialogDriver driver;
+        std::optional<std::wstring> path;
+        const int status = driver.run(
+            [&] { path = driver.dialog().saveFileAt(L"名前をつけて保存", filters, NarrowToWide(offered)); },
+            FocusWindowScript("名前をつけて保存") + c.keys);
+        EXPECT_EQ(status, 0) << c.description;
+        ASSERT_TRUE(path.has_value()) << c.description;
+        EXPECT_EQ(WideToNarrow(*path), folder.path().string() + "/" + c.returned) << c.description;
+    }
+}
+
 TEST(GtkSaveDialog, ReplacingAnExistingFileIsConfirmedForTheFinalName) {
     TempFolder folder;
     const fs::path existing = folder.path() / "exist.png";
