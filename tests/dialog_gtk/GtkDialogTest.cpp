@@ -36,7 +36,7 @@ private:
 };
 
 std::string TypeAndEnter(const std::string& text) {
-    return "xdotool type --delay 20 '" + text + "'\ntyped_path \"$W\"\nxdotool key Return\n";
+    return "xdotool type --delay 20 '" + text + "'\ntyped_path \"$W\" '" + text + "'\nxdotool key Return\n";
 }
 
 TEST(GtkSaveDialog, TypedNameWithoutExtensionGetsTheFirstFiltersExtension) {
@@ -185,11 +185,13 @@ TEST(GtkMessageBox, ShowsTheJapaneseTextAndReturnsTheButton) {
     EXPECT_EQ(result, IDNO);
 }
 
-// Ctrl+L opens the file chooser's location entry at once; typing "/" into the file list would
-// open it too, but the keys that follow the "/" at once can be lost while it appears.
+// Ctrl+L opens the file chooser's location entry at once (and hides it when it has the focus
+// already, as after a name that was not taken: show_location presses it until the entry has
+// the keyboard); typing "/" into the file list would open it too, but the keys that follow the
+// "/" at once can be lost while it appears. The path is complete in the entry before Return.
 std::string TypeLocation(const std::string& path) {
-    return "xdotool key ctrl+l\nsync_window \"$W\"\nxdotool key ctrl+a\nxdotool type --delay 20 '" + path +
-        "'\ntyped_path \"$W\"\n";
+    return "show_location \"$W\"\nxdotool key ctrl+a\nxdotool type --delay 20 '" + path + "'\ntyped_path \"$W\" '" +
+        path + "'\n";
 }
 
 TEST(GtkOpenDialog, ReturnsOnlyAnExistingFileAndLeavesTheWorkingFolder) {
@@ -250,8 +252,8 @@ TEST(GtkSaveDialog, ChangingTheFilterChangesTheTypedExtension) {
         }
         // The filter list sits at the lower right corner; its menu opens on the current row.
         const std::string script = FocusWindowScript("名前をつけて保存") + "xdotool type --delay 20 '" +
-            folder.path().string() + "/" + c.typed +
-            "'\ntyped_path \"$W\"\n"
+            folder.path().string() + "/" + c.typed + "'\ntyped_path \"$W\" '" + folder.path().string() + "/" +
+            c.typed + "'\n"
             "eval $(xdotool getwindowgeometry --shell \"$W\")\n"
             "xdotool mousemove --window \"$W\" $((WIDTH - 40)) $((HEIGHT - 56)) click 1\nsync_window \"$W\"\n" +
             (c.filterRow > 0 ? keys + "\n" : "") +
