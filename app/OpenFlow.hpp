@@ -22,8 +22,9 @@ struct OpenedPicture {
     std::wstring refusal; // the message box's text when refused
 };
 
-// Reads the picture at `path`. Pictures that do not decode, and pictures larger than
-// MaxPictureSide on either side, are refused with a text naming the file and the reason.
+// Reads the picture at `path`. Entries that are no regular file (a folder, a named pipe, a
+// device), pictures that do not decode, and pictures larger than MaxPictureSide on either side
+// are refused with a text naming the file and the reason.
 OpenedPicture ReadPicture(const std::wstring& path);
 
 // The caption of the box that tells why a picture was not opened.

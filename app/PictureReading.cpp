@@ -5,6 +5,7 @@
 
 #include "PictureFile.hpp"
 
+#include "Orbel/FileSystem.hpp"
 #include "Orbel/Text.hpp"
 
 namespace tessel {
@@ -14,7 +15,11 @@ OpenedPicture ReadPicture(const std::wstring& path) {
     const std::wstring opening = L"ファイル \"" + FileNameOf(path) + L"\" を開けませんでした。\n";
     orb::Image image = orb::Image::load(path);
     if (image.isEmpty()) {
-        result.refusal = opening + L"画像として読み込めません（対応していない形式か、壊れたファイルです）。";
+        if (orb::FileSystem::Exists(path) && !orb::FileSystem::IsRegularFile(path)) {
+            result.refusal = opening + L"通常のファイルではありません（フォルダ、名前付きパイプ、デバイスは開けません）。";
+        } else {
+            result.refusal = opening + L"画像として読み込めません（対応していない形式か、壊れたファイルです）。";
+        }
         return result;
     }
     if (image.width() > MaxPictureSide || image.height() > MaxPictureSide) {

@@ -129,12 +129,13 @@ std::optional<std::wstring> CDialog::showSaveFile(const std::wstring& title, con
     options.title = unicode::ToUtf8(title);
     options.filters = ToDialogFilters(filterText);
     if (!startPath.empty()) {
-        // The folder is handed over as a path, the name as the text the dialog shows.
+        // Folder and name are handed over as their bytes: a name that is not UTF-8 must come
+        // back as the same file when the user accepts it.
         const std::size_t slash = startPath.find_last_of(L'/');
         if (slash != std::wstring::npos) {
             options.startFolder = slash == 0 ? std::string("/") : WideToNarrow(startPath.substr(0, slash));
         }
-        options.startName = unicode::ToUtf8(startPath.substr(slash + 1));
+        options.startName = WideToNarrow(startPath.substr(slash + 1));
     }
     options.askBeforeReplacing = true;
     options.followFilterExtension = true;

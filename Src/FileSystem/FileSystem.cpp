@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "FileSystem/NativePath.hpp"
+#include "FileSystem/OpenFile.hpp"
 #include "Orbel/FileSystem.hpp"
 #include "Orbel/Log.hpp"
 #include "Text/LocalTime.hpp"
@@ -51,6 +52,12 @@ bool Exists(const std::wstring& path) {
         return false;
     struct stat info {};
     return ::lstat(native.c_str(), &info) == 0;
+}
+
+bool IsRegularFile(const std::wstring& path) {
+    const std::string native = NativePath(path);
+    struct stat info {};
+    return !native.empty() && ::stat(native.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 std::wstring FullPath(const std::wstring& path) {
@@ -188,11 +195,21 @@ TextEncoding DetectEncoding(const std::wstring& path) {
     unsigned char bytes[3] = {0, 0, 0};
     const std::string native = NativePath(path);
     if (!native.empty()) {
-        if (std::FILE* file = std::fopen(native.c_str(), "rb")) {
-            const std::size_t got = std::fread(bytes, 1, 3, file);
+        // Only a regular file is looked into: a named pipe would wait for its other end.
+        const int fd = OpenRegularFileForReading(native);
+        if (fd >= 0) {
+            std::size_t got = 0;
+            while (got < 3) {
+                const ssize_t n = ::read(fd, bytes + got, 3 - got);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    break;
+                got += static_cast<std::size_t>(n);
+            }
             for (std::size_t i = got; i < 3; ++i)
                 bytes[i] = 0;
-            std::fclose(file);
+            ::close(fd);
         }
     }
     if (bytes[0] == 0xEF)

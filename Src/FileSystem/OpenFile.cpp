@@ -1,20 +1,96 @@
 #include "FileSystem/OpenFile.hpp"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include "Orbel/Log.hpp"
+#include "Orbel/Text.hpp"
 
 namespace orb {
+
+namespace {
+
+enum class Access { Read, Write, Append };
+
+Access AccessOf(const char* mode) {
+    if (mode != nullptr && mode[0] == 'a')
+        return Access::Append;
+    if (mode != nullptr && mode[0] == 'w')
+        return Access::Write;
+    return Access::Read;
+}
+
+// What may be opened: a regular file always; for writing also a character device (a terminal,
+// /dev/null), which takes the bytes as they come. Folders, named pipes, sockets and block
+// devices never.
+bool Openable(mode_t type, Access access) {
+    return S_ISREG(type) || (access != Access::Read && S_ISCHR(type));
+}
+
+void SayNotRegular(const std::string& nativePath) {
+    Log(LogLevel::Fail, L"ファイル \"", NarrowToWide(nativePath), L"\" は通常のファイルではありません。");
+}
+
+// An entry that may not be opened: a folder silently (the caller's own entry says enough),
+// anything else is logged as not a regular file.
+void Refuse(const std::string& nativePath, mode_t type) {
+    if (!S_ISDIR(type))
+        SayNotRegular(nativePath);
+}
+
+} // namespace
+
+int OpenRegularFileForReading(const std::string& nativePath) {
+    if (nativePath.empty())
+        return -1;
+    const int fd = ::open(nativePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    // Regular files never block; the flag is cleared so the descriptor behaves as usual.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
 
 std::FILE* OpenFile(const std::string& nativePath, const char* mode) {
     if (nativePath.empty())
         return nullptr;
-    std::FILE* file = std::fopen(nativePath.c_str(), mode);
-    if (!file)
-        return nullptr;
-    struct stat info {};
-    if (::fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
-        std::fclose(file);
+    const Access access = AccessOf(mode);
+    // Looked at before it is opened: opening a named pipe waits for its other end, and a device
+    // may do anything on open.
+    struct stat before {};
+    if (::stat(nativePath.c_str(), &before) == 0 && !Openable(before.st_mode, access)) {
+        Refuse(nativePath, before.st_mode);
         return nullptr;
     }
+    int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    switch (access) {
+    case Access::Read: flags |= O_RDONLY; break;
+    case Access::Write: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
+    case Access::Append: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
+    }
+    const int fd = ::open(nativePath.c_str(), flags, 0666);
+    if (fd < 0)
+        return nullptr;
+    // The entry may have been swapped since it was looked at: what was opened counts.
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !Openable(info.st_mode, access)) {
+        if (info.st_mode != 0)
+            Refuse(nativePath, info.st_mode);
+        ::close(fd);
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* file = ::fdopen(fd, mode);
+    if (!file)
+        ::close(fd);
     return file;
 }
 

@@ -115,11 +115,15 @@ void ReplacingFile::drop() {
 }
 
 bool ReplacingFile::fail(int error, const wchar_t* step) {
+    std::wstring reason = SaveErrorReason(error);
+    if (step != nullptr)
+        reason = std::wstring(step) + L": " + reason;
+    return failBecause(reason);
+}
+
+bool ReplacingFile::failBecause(const std::wstring& reason) {
     if (!m_failed) {
         m_failed = true;
-        std::wstring reason = SaveErrorReason(error);
-        if (step != nullptr)
-            reason = std::wstring(step) + L": " + reason;
         SetLastSaveError(reason);
         Log(LogLevel::Fail, L"ファイル \"", m_path, L"\" の保存に失敗しました。(", reason, L")");
     }
@@ -145,12 +149,9 @@ bool ReplacingFile::open(const std::wstring& path) {
     if (m_existed && S_ISDIR(info.st_mode))
         return fail(EISDIR);
     if (m_existed && !S_ISREG(info.st_mode)) {
-        // A device or a pipe has no contents to keep: it takes the bytes as they come.
-        m_fd = ::open(m_target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-        if (m_fd < 0)
-            return fail(errno);
-        m_mode = Mode::Direct;
-        return true;
+        // A named pipe would hold the save until something reads it, and a device or socket
+        // keeps no file: the user's data is saved only as a regular file.
+        return failBecause(L"通常のファイルではありません");
     }
     if (m_existed) {
         m_owner = info.st_uid;
@@ -256,7 +257,7 @@ bool ReplacingFile::commitInPlace() {
     const off_t size = ::lseek(m_fd, 0, SEEK_END);
     if (size < 0)
         return fail(errno);
-    const int target = ::open(m_target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    const int target = ::open(m_target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (target < 0)
         return fail(errno);
     struct stat before {};
@@ -300,13 +301,6 @@ bool ReplacingFile::commit() {
     switch (m_mode) {
     case Mode::Rename: ok = commitRename(); break;
     case Mode::InPlace: ok = commitInPlace(); break;
-    case Mode::Direct: {
-        const int fd = m_fd;
-        m_fd = -1;
-        if (::close(fd) != 0)
-            ok = fail(errno);
-        break;
-    }
     case Mode::Closed: break;
     }
     drop();

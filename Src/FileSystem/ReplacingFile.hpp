@@ -19,7 +19,8 @@ namespace orb {
 // - when the folder takes no new file but the file itself is writable, the file is rewritten in
 //   place (said in the log): the new contents are gathered first, the space is reserved before
 //   the old bytes are touched, and the file is cut to the new length at the end;
-// - an existing entry that is no regular file (a device, a pipe) is written directly.
+// - an existing entry that is no regular file (a named pipe, a device, a socket) is refused as
+//   such, without waiting on it.
 // Failures are logged once, naming the caller's path, and their reason is kept for
 // FileSystem::LastSaveError.
 class ReplacingFile {
@@ -39,20 +40,21 @@ public:
     bool commit();
 
 private:
-    enum class Mode { Closed, Rename, InPlace, Direct };
+    enum class Mode { Closed, Rename, InPlace };
 
     bool flushBuffer();
     bool writeOut(const void* bytes, std::size_t count);
     bool commitRename();
     bool commitInPlace();
     bool fail(int error, const wchar_t* step = nullptr);
+    bool failBecause(const std::wstring& reason);
     void drop();
 
     Mode m_mode = Mode::Closed;
     std::wstring m_path; // as the caller gave it
     std::string m_target; // the file that is replaced, links followed
     std::string m_temporary; // beside it (Rename)
-    int m_fd = -1; // the temporary file, the staging file (InPlace) or the entry itself (Direct)
+    int m_fd = -1; // the temporary file, or the staging file (InPlace)
     bool m_existed = false;
     uid_t m_owner = 0;
     gid_t m_group = 0;

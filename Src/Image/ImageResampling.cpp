@@ -2,6 +2,7 @@
 
 #include "Orbel/Image.hpp"
 
+#include "Image/PixelModuleNotice.hpp"
 #include "Platform/PixelOperations.hpp"
 
 namespace orb {
@@ -42,6 +43,7 @@ Image Image::resized(std::uint32_t width, std::uint32_t height, Interpolation in
     const platform::PixelRows to{reinterpret_cast<std::uint8_t*>(target.data()), static_cast<int>(width),
                                  static_cast<int>(height), target.stride()};
     if (!platform::ResamplePixels(from, to, code)) {
+        NoticeMissingPixelModule();
         return {};
     }
     return target;

@@ -3,6 +3,7 @@
 
 #include "Orbel/Image.hpp"
 
+#include "Image/PixelModuleNotice.hpp"
 #include "Platform/PixelOperations.hpp"
 
 namespace orb {
@@ -28,8 +29,10 @@ void Line::paint(Image& image, int thickness, Color color) const {
                                    static_cast<int>(image.height()), image.stride()};
     const std::uint8_t colour[4] = {color.r, color.g, color.b, color.a};
     // Thickness 0 draws the same one-pixel line as 1 (this OpenCV refuses 0 itself).
-    platform::PaintPixelLine(rows, toInt(begin.x), toInt(begin.y), toInt(end.x), toInt(end.y), colour,
-                             thickness == 0 ? 1 : thickness);
+    if (!platform::PaintPixelLine(rows, toInt(begin.x), toInt(begin.y), toInt(end.x), toInt(end.y), colour,
+                                  thickness == 0 ? 1 : thickness)) {
+        NoticeMissingPixelModule();
+    }
 }
 
 } // namespace orb

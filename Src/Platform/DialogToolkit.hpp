@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/EngineModules.hpp"
 #include "Platform/MessageBox.hpp"
 
 namespace orb::platform {
@@ -45,6 +46,12 @@ struct MessageButton {
 std::optional<MessageAnswer> ShowMessageDialog(const std::string& text, const std::string& caption, MessageIcon icon,
                                                const std::vector<MessageButton>& buttons,
                                                std::optional<MessageAnswer> dismissAnswer);
+
+// The module's file name, for messages.
+inline constexpr const char* DialogToolkitModuleFileName = "orbel-gtk.so";
+
+// A look at the module's file in the engine folder, without loading it (start-up checks it).
+ModuleFileCheck CheckDialogToolkitModuleFile();
 
 // What the module hands over from `OrbelModuleEntry` (see EngineModules.hpp): its implementations of the functions above, of the dialogs
 // (`CreatePlatformDialogs`) and of `GtkLibraryVersion`. `size` is the table's size in the

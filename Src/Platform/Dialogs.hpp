@@ -47,7 +47,7 @@ struct SaveFileOptions {
     std::string title; // empty: the dialog's own title
     std::vector<FileTypeFilter> filters; // the first one is selected when the dialog opens
     std::string startFolder; // bytes; the folder the dialog opens in (empty: the toolkit's choice)
-    std::optional<std::string> startName; // the name filled in when the dialog opens
+    std::optional<std::string> startName; // bytes; the name filled in when the dialog opens
     bool askBeforeReplacing = false; // an existing file is replaced only when the user agrees
     // The typed name follows the selected filter: its extension changes with the filter, and a
     // name without one gets the filter's first.

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "Platform/EngineModules.hpp"
+
 namespace orb::platform {
 
 // Pixel rows: `height` rows of `width` pixels of four bytes each, `stride` bytes apart.
@@ -24,12 +26,23 @@ struct PixelRows {
 bool ResamplePixels(const PixelRows& from, const PixelRows& to, int code);
 
 // Paints an 8-connected line from (x0, y0) to (x1, y1), `thickness` pixels wide (at least 1),
-// in the four channel bytes of `colour` (in the pixels' byte order). Nothing when the module
-// is missing or OpenCV refuses.
-void PaintPixelLine(const PixelRows& image, int x0, int y0, int x1, int y1, const std::uint8_t (&colour)[4], int thickness);
+// in the four channel bytes of `colour` (in the pixels' byte order). Nothing, and false, when
+// the module is missing; nothing when OpenCV refuses.
+bool PaintPixelLine(const PixelRows& image, int x0, int y0, int x1, int y1, const std::uint8_t (&colour)[4], int thickness);
 
 // OpenCV's version once the module is loaded; empty before (nothing is loaded to ask).
 std::string PixelLibraryVersion();
+
+// The module's file name, for messages.
+inline constexpr const char* PixelModuleFileName = "orbel-opencv.so";
+
+// Why the module could not be opened (its file and the reason), once a resampling or line
+// found it so; empty while it is open or has not been asked for. A failed operation with this
+// empty was refused by OpenCV itself.
+std::string PixelModuleFailure();
+
+// A look at the module's file in the engine folder, without loading it (start-up checks it).
+ModuleFileCheck CheckPixelModuleFile();
 
 // What the module hands over from `OrbelModuleEntry`.
 struct PixelOperationsTable {

@@ -53,7 +53,7 @@ bool CSystem::init() {
         ShowMessageBoxNow(L"engine フォルダがありません。", L"Orbel エラー", MB_OK);
         return false;
     }
-    if (!ValidateEngineFolder()) {
+    if (!ValidateEngineFolder() || !ValidateEngineModules()) {
         return false;
     }
     // Step 7 (COM) has nothing to do on this platform.

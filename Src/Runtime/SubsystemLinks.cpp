@@ -11,18 +11,39 @@
 #include "Graphics/GraphicsServices.hpp"
 #include "Graphics/IOrbelGraphics.hpp"
 #include "Image/CGDIPlus.hpp"
+#include "Image/PixelModuleNotice.hpp"
 #include "Input/IOrbelInput.hpp"
 #include "Orbel/Screenshot.hpp"
+#include "Platform/EngineModules.hpp"
 #include "Platform/WindowSystem.hpp"
 #include "Runtime/IOrbelSplash.hpp"
 #include "Runtime/IOrbelSystem.hpp"
 #include "Profiler/IOrbelProfiler.hpp"
 #include "Stubs/Camera/IOrbelWebcam.hpp"
 #include "Window/IOrbelWindow.hpp"
+#include "Dialog/ShowMessageBox.hpp"
+#include "Orbel/Log.hpp"
+#include "Orbel/Text.hpp"
 
 namespace orb {
 
+namespace {
+
+// A module loaded on first use that cannot be opened: a fail entry naming it and the reason.
+void LogModuleFailure(const std::string& text) { Log(LogLevel::Fail, NarrowToWide(text)); }
+
+// The image operations cannot run: the user is told in a message box.
+void ShowPixelModuleNotice(const std::wstring& text) {
+    if (IOrbelMessageBox* box = OrbelEngine::GetMessageBox()) {
+        box->messageBox(L"Orbel エラー", text, MB_OK | MB_ICONERROR);
+    }
+}
+
+} // namespace
+
 void ConnectSubsystems() {
+    platform::SetEngineModuleReport(&LogModuleFailure);
+    SetPixelModuleNotice(&ShowPixelModuleNotice);
     IOrbelConfig* config = OrbelEngine::GetConfig();
     const INIReader* settings = config != nullptr ? &config->reader() : nullptr;
     IOrbelNotifier* notifier = OrbelEngine::GetNotifier();
@@ -99,6 +120,8 @@ void ConnectSubsystems() {
 }
 
 void DisconnectSubsystems() {
+    SetPixelModuleNotice(nullptr);
+    platform::SetEngineModuleReport(nullptr);
     InstallAudioCodecs(nullptr, nullptr);
     InstallGdiPlus(nullptr);
     InstallGraphicsSubsystems(nullptr, nullptr, nullptr, nullptr);

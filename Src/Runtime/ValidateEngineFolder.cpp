@@ -2,7 +2,11 @@
 
 #include "Orbel/FileSystem.hpp"
 #include "Orbel/Log.hpp"
+#include "Orbel/Text.hpp"
 #include "Dialog/ShowMessageBox.hpp"
+#include "Platform/DialogToolkit.hpp"
+#include "Platform/EngineModules.hpp"
+#include "Platform/PixelOperations.hpp"
 
 #include <cstdint>
 
@@ -10,7 +14,7 @@ namespace orb {
 
 namespace {
 
-bool Refuse(const wchar_t* text) {
+bool Refuse(const std::wstring& text) {
     Log(LogLevel::Error, text);
     ShowMessageBoxNow(text, L"Orbel エラー", MB_OK);
     return false;
@@ -30,6 +34,31 @@ bool ValidateEngineFolder() {
         (static_cast<std::uint32_t>(bytes[2]) << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
     if (version != EngineFolderVersion) {
         return Refuse(L"engine フォルダのバージョンが異なります。");
+    }
+    return true;
+}
+
+bool ValidateEngineModules() {
+    struct Module {
+        const char* fileName;
+        platform::ModuleFileCheck (*check)();
+    };
+    const Module modules[] = {
+        {platform::DialogToolkitModuleFileName, &platform::CheckDialogToolkitModuleFile},
+        {platform::PixelModuleFileName, &platform::CheckPixelModuleFile},
+    };
+    for (const Module& module : modules) {
+        const platform::ModuleFileCheck check = module.check();
+        if (check.state == platform::ModuleFileState::Fine) {
+            continue;
+        }
+        // The file and what is wrong with it first, then what the user is told.
+        Log(LogLevel::Fail, NarrowToWide(check.reason));
+        const std::wstring name = NarrowToWide(module.fileName);
+        const std::wstring problem = check.state == platform::ModuleFileState::Missing
+            ? L"engine フォルダに " + name + L" がありません。"
+            : L"engine フォルダの " + name + L" はこのプログラムと同じビルドのものではありません。";
+        return Refuse(problem + L"プログラムと同じビルドの engine フォルダを置いてください。");
     }
     return true;
 }

@@ -30,6 +30,9 @@ using ByteArray = std::vector<std::uint8_t>;
 namespace FileSystem {
 // True when a file or directory (or any other entry) exists at the path.
 bool Exists(const std::wstring& path);
+// True when the path leads (links followed) to a regular file: not a folder, a named pipe, a
+// socket or a device.
+bool IsRegularFile(const std::wstring& path);
 // The path itself when absolute, else the current directory and the path joined by "/".
 std::wstring FullPath(const std::wstring& path);
 // The directory part of FullPath(path).

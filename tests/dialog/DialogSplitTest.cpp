@@ -8,6 +8,7 @@
 #include "Dialog/CDialog.hpp"
 #include "Dialog/DialogFunctions.hpp"
 #include "DialogTestDoubles.hpp"
+#include "Orbel/Text.hpp"
 
 namespace orb::test {
 namespace {
@@ -68,6 +69,21 @@ TEST_F(DialogSplit, SaveAtAPathOpensThereAndOnlyThatOnce) {
     EXPECT_TRUE(calls.save[0].askBeforeReplacing);
     EXPECT_EQ(calls.save[1].startFolder, "") << "a later plain save dialog does not inherit it";
     EXPECT_FALSE(calls.save[1].startName.has_value()) << "a later plain save dialog does not inherit it";
+}
+
+// A path's bytes that are not UTF-8 (Latin-1 "é" here) reach the dialog as they are, in the
+// folder and in the name alike, so that accepting the offered name gives the same file.
+TEST_F(DialogSplit, SaveAtAPathHandsFolderAndNameOverAsTheirBytes) {
+    const std::string folder = "/home/user/caf\xE9";
+    const std::string name = "pic\xE9.png";
+    script->fileAnswer = folder + "/" + name;
+    const std::vector<FileFilter> filters = {{L"PNG (*.png)", L"*.png"}};
+    const auto chosen = GetSavePathFrom(dialog.get(), filters, L"名前をつけて保存", NarrowToWide(folder + "/" + name));
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(WideToNarrow(*chosen), folder + "/" + name);
+    ASSERT_EQ(calls.save.size(), 1u);
+    EXPECT_EQ(calls.save[0].startFolder, folder);
+    EXPECT_EQ(calls.save[0].startName, std::optional<std::string>(name));
 }
 
 TEST_F(DialogSplit, GetOpenPathBuildsTheFilterTextAndAsksOnTheWindowThread) {

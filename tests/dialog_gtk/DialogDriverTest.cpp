@@ -45,8 +45,9 @@ TEST(DialogDriver, ReportsAndClosesADialogLeftOpen) {
         {"GTK error message",
          true,
          FocusWindowScript("開く") +
-             "xdotool key ctrl+l\nsync_window \"$W\"\n"
-             "xdotool type --delay 20 '/orbel-no-such-folder/pic.png'\ntyped_path \"$W\"\n"
+             "show_location \"$W\"\n"
+             "xdotool type --delay 20 '/orbel-no-such-folder/pic.png'\n"
+             "typed_path \"$W\" '/orbel-no-such-folder/pic.png'\n"
              "xdotool key Return\n" +
              kWaitForChildDialog,
          {"open-file dialog", "still open"}},

@@ -36,7 +36,7 @@ private:
 };
 
 std::string TypeAndEnter(const std::string& text) {
-    return "xdotool type --delay 20 '" + text + "'\ntyped_path \"$W\"\nxdotool key Return\n";
+    return "xdotool type --delay 20 '" + text + "'\ntyped_path \"$W\" '" + text + "'\nxdotool key Return\n";
 }
 
 TEST(GtkSaveDialog, TypedNameWithoutExtensionGetsTheFirstFiltersExtension) {
@@ -67,6 +67,39 @@ TEST(GtkSaveDialog, AFolderNamedInAnotherEncodingKeepsItsBytes) {
     EXPECT_EQ(status, 0);
     ASSERT_TRUE(path.has_value());
     EXPECT_EQ(WideToNarrow(*path), latin1 + "/out.png");
+}
+
+// A suggested name that is not UTF-8 (Latin-1 "pic\xE9.png", the picture being saved back):
+// accepted as offered, and after a change of filter, the returned path keeps its bytes.
+TEST(GtkSaveDialog, ASuggestedNameInAnotherEncodingKeepsItsBytes) {
+    const std::wstring filters = L"PNG (*.png)\n*.png\nBMP (*.bmp)\n*.bmp\n\n";
+    struct Case {
+        const char* description;
+        std::string keys; // after the dialog has the focus
+        std::string returned; // the name returned
+    };
+    const std::string replaceYes = FocusWindowScript("上書きの確認") + "xdotool key alt+y\n";
+    const Case cases[] = {
+        {"accepted as offered", "sync_window \"$W\"\nxdotool key Return\n" + replaceYes, "pic\xE9.png"},
+        {"another filter chosen",
+         "eval $(xdotool getwindowgeometry --shell \"$W\")\n"
+         "xdotool mousemove --window \"$W\" $((WIDTH - 40)) $((HEIGHT - 56)) click 1\nsync_window \"$W\"\n"
+         "xdotool key --clearmodifiers Down\nxdotool key Return\nsync_window \"$W\"\nxdotool key alt+s\n",
+         "pic\xE9.bmp"},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        const std::string offered = folder.path().string() + "/pic\xE9.png";
+        std::ofstream(offered) << "keep";
+        DialogDriver driver;
+        std::optional<std::wstring> path;
+        const int status = driver.run(
+            [&] { path = driver.dialog().saveFileAt(L"名前をつけて保存", filters, NarrowToWide(offered)); },
+            FocusWindowScript("名前をつけて保存") + c.keys);
+        EXPECT_EQ(status, 0) << c.description;
+        ASSERT_TRUE(path.has_value()) << c.description;
+        EXPECT_EQ(WideToNarrow(*path), folder.path().string() + "/" + c.returned) << c.description;
+    }
 }
 
 TEST(GtkSaveDialog, ReplacingAnExistingFileIsConfirmedForTheFinalName) {
@@ -152,11 +185,13 @@ TEST(GtkMessageBox, ShowsTheJapaneseTextAndReturnsTheButton) {
     EXPECT_EQ(result, IDNO);
 }
 
-// Ctrl+L opens the file chooser's location entry at once; typing "/" into the file list would
-// open it too, but the keys that follow the "/" at once can be lost while it appears.
+// Ctrl+L opens the file chooser's location entry at once (and hides it when it has the focus
+// already, as after a name that was not taken: show_location presses it until the entry has
+// the keyboard); typing "/" into the file list would open it too, but the keys that follow the
+// "/" at once can be lost while it appears. The path is complete in the entry before Return.
 std::string TypeLocation(const std::string& path) {
-    return "xdotool key ctrl+l\nsync_window \"$W\"\nxdotool key ctrl+a\nxdotool type --delay 20 '" + path +
-        "'\ntyped_path \"$W\"\n";
+    return "show_location \"$W\"\nxdotool key ctrl+a\nxdotool type --delay 20 '" + path + "'\ntyped_path \"$W\" '" +
+        path + "'\n";
 }
 
 TEST(GtkOpenDialog, ReturnsOnlyAnExistingFileAndLeavesTheWorkingFolder) {
@@ -217,8 +252,8 @@ TEST(GtkSaveDialog, ChangingTheFilterChangesTheTypedExtension) {
         }
         // The filter list sits at the lower right corner; its menu opens on the current row.
         const std::string script = FocusWindowScript("名前をつけて保存") + "xdotool type --delay 20 '" +
-            folder.path().string() + "/" + c.typed +
-            "'\ntyped_path \"$W\"\n"
+            folder.path().string() + "/" + c.typed + "'\ntyped_path \"$W\" '" + folder.path().string() + "/" +
+            c.typed + "'\n"
             "eval $(xdotool getwindowgeometry --shell \"$W\")\n"
             "xdotool mousemove --window \"$W\" $((WIDTH - 40)) $((HEIGHT - 56)) click 1\nsync_window \"$W\"\n" +
             (c.filterRow > 0 ? keys + "\n" : "") +

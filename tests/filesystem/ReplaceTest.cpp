@@ -206,8 +206,8 @@ TEST(ReplacingFile, EntriesThatAreNoRegularFile) {
     fs::create_directories(folder.path() / "dir.png");
     EXPECT_FALSE(Save(folder / "dir.png", "new"));
     EXPECT_TRUE(fs::is_directory(folder.path() / "dir.png"));
-    // A device takes the bytes itself and stays what it is.
-    EXPECT_TRUE(Save(L"/dev/null", "new"));
+    // A device is no file to save into: refused, and it stays what it is.
+    EXPECT_FALSE(Save(L"/dev/null", "new"));
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
     EXPECT_FALSE(Save(L"/dev/full", "new"));
     EXPECT_TRUE(fs::is_character_file("/dev/full"));

@@ -1,4 +1,5 @@
 #include "AppRunner.hpp"
+#include "Platform/EngineModules.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <regex>
 #include <thread>
 
@@ -86,14 +88,18 @@ TEST(Startup, MissingEngineFolderShowsTwoBoxesAndExitsWithMinusOne) {
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitCode, 255);
     // The opening entries, the two errors, then only the engine's own end (its object is still
-    // destroyed in the normal order).
-    ASSERT_EQ(run.entries.size(), 8u);
+    // destroyed in the normal order). With no engine folder the dialogs' module cannot be
+    // opened for the first box either: a fail entry says so, and the boxes are SDL's.
+    ASSERT_EQ(run.entries.size(), 9u);
     EXPECT_EQ(run.entries[3].second, "Orbel Engine version May 2014 v2");
     EXPECT_EQ(run.entries[4], (std::pair<std::string, std::string>{"error", "engine フォルダがありません。"}));
-    EXPECT_EQ(run.entries[5],
+    EXPECT_EQ(run.entries[5].first, "fail");
+    EXPECT_EQ(run.entries[5].second.rfind("ダイアログのモジュールを読み込めません: ", 0), 0u) << run.entries[5].second;
+    EXPECT_NE(run.entries[5].second.find("orbel-gtk.so"), std::string::npos) << run.entries[5].second;
+    EXPECT_EQ(run.entries[6],
               (std::pair<std::string, std::string>{"error",
                                                    "エンジンの初期化に失敗したため、アプリケーションを終了します。"}));
-    EXPECT_EQ(run.entries[6].second, "エンジンを終了しました。");
+    EXPECT_EQ(run.entries[7].second, "エンジンを終了しました。");
     const auto first = run.standardError.find("[Orbel エラー] engine フォルダがありません。");
     const auto second = run.standardError.find(
         "[Orbel 初期化エラー] エンジンの初期化に失敗しました。詳細は生成されたログファイルを確認してください。");
@@ -137,6 +143,83 @@ TEST(Startup, VersionFileProblemsStopStartUp) {
         EXPECT_EQ(run.entries[static_cast<std::size_t>(error + 1)].second,
                   "エンジンの初期化に失敗したため、アプリケーションを終了します。");
         EXPECT_NE(run.standardError.find(std::string("[Orbel エラー] ") + c.error), std::string::npos);
+    }
+}
+
+// The modules loaded on first use are looked at when the engine starts: one that is missing
+// from the engine folder beside the program, or is a file of another build, stops start-up
+// with a message as the other engine-folder problems do. The program runs as a copy in the
+// folder, so that the folder's modules are the ones beside it.
+TEST(Startup, EngineModulesMissingOrOfAnotherBuildStopStartUp) {
+    const std::filesystem::path built = std::filesystem::path(ORB_BIN_DIR) / "engine";
+    auto anotherBuild = [&](const char* file) {
+        std::ifstream in(built / file, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // The stamp's build identity changed, as another build's would be.
+        using orb::platform::EngineModuleStamp;
+        const std::string mark = orb::platform::EngineModuleMark;
+        const std::size_t at = bytes.find(mark + std::string(sizeof(EngineModuleStamp::mark) - mark.size(), '\0') + file);
+        EXPECT_NE(at, std::string::npos) << file;
+        if (at != std::string::npos) {
+            char& first = bytes[at + offsetof(EngineModuleStamp, build)];
+            first = first == 'a' ? 'b' : 'a';
+        }
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        const char* file;
+        bool present;
+        std::string bytes;
+        const char* error;
+        const char* reason; // in the fail entry before the error
+    };
+    const char* other = "はこのプログラムと同じビルドのものではありません。";
+    const Case cases[] = {
+        {"gtk_missing", "orbel-gtk.so", false, "", "engine フォルダに orbel-gtk.so がありません。", "No such file"},
+        {"opencv_missing", "orbel-opencv.so", false, "", "engine フォルダに orbel-opencv.so がありません。",
+         "No such file"},
+        {"opencv_other_build", "orbel-opencv.so", true, anotherBuild("orbel-opencv.so"), other,
+         "does not belong to this build"},
+        {"gtk_other_build", "orbel-gtk.so", true, anotherBuild("orbel-gtk.so"), other,
+         "does not belong to this build"},
+        {"opencv_no_module", "orbel-opencv.so", true, "not a module", other, "is not an engine module"},
+    };
+    for (const Case& c : cases) {
+        AppFolder folder(std::string("module_") + c.name);
+        std::filesystem::copy_file(RUNTIME_TEST_APP,
+                                   folder.path() / std::filesystem::path(RUNTIME_TEST_APP).filename());
+        if (c.present) {
+            folder.write(std::string("engine/") + c.file, c.bytes);
+        } else {
+            folder.remove(std::string("engine/") + c.file);
+        }
+        // A start that went on would end by itself after a few frames.
+        const AppRun run =
+            RunApp(folder, {{"RUNTIME_TEST_APP_FRAMES", "5"}}, [](int pid) { DismissBoxes(pid, "^Orbel"); });
+        ASSERT_FALSE(run.timedOut) << c.name;
+        EXPECT_EQ(run.exitCode, 255) << c.name;
+        int error = -1;
+        for (int i = 0; i < static_cast<int>(run.entries.size()); ++i) {
+            const auto& [level, text] = run.entries[static_cast<std::size_t>(i)];
+            if (level == "error" && text.find(c.error) != std::string::npos && text.find(c.file) != std::string::npos) {
+                error = i;
+                break;
+            }
+        }
+        ASSERT_GT(error, 0) << c.name << "\n" << run.log;
+        const std::string& message = run.entries[static_cast<std::size_t>(error)].second;
+        EXPECT_NE(message.find("プログラムと同じビルドの engine フォルダを置いてください。"), std::string::npos) << message;
+        // The file and the reason come first.
+        const auto& before = run.entries[static_cast<std::size_t>(error - 1)];
+        EXPECT_EQ(before.first, "fail") << c.name;
+        EXPECT_NE(before.second.find((folder.path() / "engine" / c.file).string()), std::string::npos) << before.second;
+        EXPECT_NE(before.second.find(c.reason), std::string::npos) << before.second;
+        // Without the dialogs' module the box itself falls back to SDL's, after a fail entry.
+        EXPECT_GT(FindEntry(run, "エンジンの初期化に失敗したため、アプリケーションを終了します。", error + 1), error)
+            << c.name;
+        EXPECT_NE(run.standardError.find("[Orbel エラー] " + message), std::string::npos) << run.standardError;
+        EXPECT_EQ(run.log.find("ウィンドウクラスを登録しました。"), std::string::npos) << "no window is created";
     }
 }
 

@@ -8,10 +8,16 @@
 //   sync_window ID      returns once the dialog has handled every key and click sent before
 //                       (the program runs with ORB_TEST_SYNC=1: it copies _ORB_SYNC_MARK to
 //                       _ORB_SYNC_ACK in the order of its input); waits up to 60 s
-//   typed_path ID       after typing a path into a file chooser: sync_window, then half a
-//                       second for the chooser's name completion, which reads the folder in
-//                       the background and gives no sign when it is done (a Return that
-//                       arrives while its list of matches is up goes to the list)
+//   typed_path ID [TEXT] after typing a path into a file chooser. With TEXT: returns once the
+//                       dialog has handled the keys (sync_window) and its focused entry holds
+//                       TEXT as typed (the dialog publishes it with each acknowledgement, in
+//                       _ORB_SYNC_ENTRY); fails when it does not, within 60 s. Without TEXT:
+//                       sync_window, then half a second for the chooser's name completion
+//   entry_text ID       the text of the dialog's focused entry as of its last acknowledgement
+//                       (empty, and false, when the focus was not in an entry)
+//   show_location ID    gives a file chooser's location entry the keyboard: Ctrl+L, which hides
+//                       the entry again when it has the focus already, is pressed until the
+//                       focus is in an entry
 //   wait_gone TITLE     returns once no visible window has that title; waits up to 60 s
 inline constexpr const char* kDialogScriptFunctions = R"SH(find_window() {
   for i in $(seq 1 600); do
@@ -53,9 +59,32 @@ sync_window() {
   echo "window $1 did not acknowledge its input" >&2
   return 1
 }
+entry_text() {
+  # xprop shows an empty text without quotes.
+  xprop -id "$1" -notype _ORB_SYNC_ENTRY 2>/dev/null | sed -n 's/^_ORB_SYNC_ENTRY = //p' | sed 's/^"\(.*\)"$/\1/' | grep ''
+}
 typed_path() {
-  sync_window "$1"
-  sleep 0.5
+  if [ $# -lt 2 ]; then
+    sync_window "$1"
+    sleep 0.5
+    return 0
+  fi
+  for i in $(seq 1 600); do
+    sync_window "$1" || return 1
+    if [ "$(entry_text "$1")" = "$2" ]; then return 0; fi
+    sleep 0.1
+  done
+  echo "the focused entry of window $1 holds '$(entry_text "$1")', not '$2'" >&2
+  return 1
+}
+show_location() {
+  for attempt in 1 2 3; do
+    xdotool key ctrl+l
+    sync_window "$1" || return 1
+    if entry_text "$1" > /dev/null; then return 0; fi
+  done
+  echo "window $1 shows no location entry" >&2
+  return 1
 }
 # True while a visible window has the name $1.
 window_named() {

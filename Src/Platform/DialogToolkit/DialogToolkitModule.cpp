@@ -10,7 +10,7 @@ namespace orb::platform {
 namespace {
 
 // GTK cannot be unloaded; the module stays for the rest of the run.
-EngineModule<DialogToolkitTable> g_module("orbel-gtk.so", "ダイアログのモジュールを読み込めません");
+EngineModule<DialogToolkitTable> g_module(DialogToolkitModuleFileName, "ダイアログのモジュールを読み込めません");
 
 // The standard dialogs, made by the module the first time one is asked for.
 class DialogsLoadedOnUse final : public IPlatformDialogs {
@@ -56,6 +56,8 @@ private:
 } // namespace
 
 std::unique_ptr<IPlatformDialogs> CreatePlatformDialogs() { return std::make_unique<DialogsLoadedOnUse>(); }
+
+ModuleFileCheck CheckDialogToolkitModuleFile() { return g_module.checkFile(); }
 
 bool EnsureGtk() {
     const DialogToolkitTable* table = g_module.table();

@@ -1,11 +1,18 @@
 #include "Platform/EngineModules.hpp"
+#include "Platform/EngineModules/ModuleStamp.hpp"
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
+
+#ifndef ORB_MODULE_BUILD_ID
+#error "the build defines ORB_MODULE_BUILD_ID (Src/Platform/EngineModules/CMakeLists.txt)"
+#endif
 
 namespace orb::platform {
 
@@ -13,32 +20,106 @@ namespace {
 
 constexpr const char* EngineFolderName = "engine";
 
-void* OpenLibrary(const char* fileName, std::string& error) {
+std::atomic<EngineModuleReport> g_report{nullptr};
+
+// The engine folder beside the program; empty when the program's path is unknown or it has
+// no engine folder beside it.
+std::filesystem::path EngineFolderBesideProgram() {
     std::error_code failed;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", failed);
-    if (!failed) {
-        const std::filesystem::path beside = program.parent_path() / EngineFolderName / fileName;
-        if (void* handle = dlopen(beside.c_str(), RTLD_NOW | RTLD_LOCAL)) {
-            return handle;
-        }
-        const char* reason = dlerror();
-        error = reason != nullptr ? reason : beside.string();
+    if (failed) {
+        return {};
     }
-    if (void* handle = dlopen(fileName, RTLD_NOW | RTLD_LOCAL)) {
+    const std::filesystem::path folder = program.parent_path() / EngineFolderName;
+    return std::filesystem::is_directory(folder, failed) ? folder : std::filesystem::path();
+}
+
+ModuleFileCheck CheckFile(const std::string& path, const char* fileName, std::size_t tableSize) {
+    ModuleFileCheck check;
+    EngineModuleStamp stamp{};
+    std::string error;
+    switch (ReadModuleStamp(path, stamp, error)) {
+    case StampRead::Missing:
+        check.state = ModuleFileState::Missing;
+        check.reason = error;
+        return check;
+    case StampRead::Unusable:
+        check.state = ModuleFileState::NotOfThisBuild;
+        check.reason = error;
+        return check;
+    case StampRead::Read: break;
+    }
+    const EngineModuleStamp expected = MakeEngineModuleStamp(fileName, tableSize, ORB_MODULE_BUILD_ID);
+    if (std::memcmp(&stamp, &expected, sizeof stamp) != 0) {
+        check.state = ModuleFileState::NotOfThisBuild;
+        check.reason = path + " does not belong to this build";
+    }
+    return check;
+}
+
+std::string DlError(const std::string& fallback) {
+    const char* reason = dlerror();
+    return reason != nullptr ? reason : fallback;
+}
+
+// The file a loaded library came from.
+std::string LoadedPath(void* handle) {
+    link_map* map = nullptr;
+    if (dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr || map->l_name == nullptr) {
+        return {};
+    }
+    return map->l_name;
+}
+
+void* OpenLibrary(const char* fileName, std::size_t tableSize, std::string& error) {
+    const std::filesystem::path folder = EngineFolderBesideProgram();
+    if (!folder.empty()) {
+        // The module beside the program is the one: checked first, so that no code of a file
+        // of another build runs.
+        const std::string beside = (folder / fileName).string();
+        const ModuleFileCheck check = CheckFile(beside, fileName, tableSize);
+        if (check.state != ModuleFileState::Fine) {
+            error = check.reason;
+            return nullptr;
+        }
+        void* handle = dlopen(beside.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (handle == nullptr) {
+            error = DlError(beside);
+        }
         return handle;
     }
-    if (error.empty()) {
-        const char* reason = dlerror();
-        error = reason != nullptr ? reason : fileName;
+    void* handle = dlopen(fileName, RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        error = DlError(fileName);
+        return nullptr;
     }
-    return nullptr;
+    const std::string loaded = LoadedPath(handle);
+    if (!loaded.empty()) {
+        const ModuleFileCheck check = CheckFile(loaded, fileName, tableSize);
+        if (check.state != ModuleFileState::Fine) {
+            // Loaded already (it cannot be taken back safely), but none of it is used.
+            error = check.reason;
+            return nullptr;
+        }
+    }
+    return handle;
 }
 
 } // namespace
 
+ModuleFileCheck CheckEngineModuleFile(const char* fileName, std::size_t tableSize) {
+    const std::filesystem::path folder = EngineFolderBesideProgram();
+    if (folder.empty()) {
+        return {};
+    }
+    return CheckFile((folder / fileName).string(), fileName, tableSize);
+}
+
+void SetEngineModuleReport(EngineModuleReport report) { g_report.store(report); }
+
 const void* OpenEngineModule(const char* fileName, std::size_t tableSize, std::string& error) {
     error.clear();
-    void* handle = OpenLibrary(fileName, error);
+    void* handle = OpenLibrary(fileName, tableSize, error);
     if (handle == nullptr) {
         return nullptr;
     }
@@ -52,12 +133,17 @@ const void* OpenEngineModule(const char* fileName, std::size_t tableSize, std::s
     return table;
 }
 
-const void* OpenEngineModuleOrSay(const char* fileName, std::size_t tableSize, const char* failure) {
-    std::string error;
+const void* OpenEngineModuleOrSay(const char* fileName, std::size_t tableSize, const char* failure,
+                                  std::string& error) {
     const void* table = OpenEngineModule(fileName, tableSize, error);
     if (table == nullptr) {
-        std::fprintf(stderr, "[fail]%s: %s\n", failure, error.c_str());
-        std::fflush(stderr);
+        const std::string text = std::string(failure) + ": " + error;
+        if (const EngineModuleReport report = g_report.load()) {
+            report(text);
+        } else {
+            std::fprintf(stderr, "[fail]%s\n", text.c_str());
+            std::fflush(stderr);
+        }
     }
     return table;
 }

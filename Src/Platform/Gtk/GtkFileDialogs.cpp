@@ -99,6 +99,45 @@ bool AskReplace(GtkWindow* parent, const std::string& path) {
     return response == GTK_RESPONSE_YES;
 }
 
+// GTK's name field holds text, so a suggested name that is not UTF-8 is shown with U+FFFD for
+// each of its bytes that are not, and accepting it would give a file of that other name. The
+// original bytes stand in again for what was shown: for the whole name, or for its part before
+// the extension when only the extension changed (the filter's, or removed).
+struct SuggestedName {
+    std::string bytes; // as the caller gave it; empty when it is UTF-8 (shown as it is)
+    std::string shown;
+
+    static std::string MadeValid(const std::string& bytes) {
+        gchar* valid = g_utf8_make_valid(bytes.data(), static_cast<gssize>(bytes.size()));
+        std::string text = valid;
+        g_free(valid);
+        return text;
+    }
+
+    std::string restore(const std::string& path) const {
+        if (bytes.empty()) {
+            return path;
+        }
+        const size_t slash = path.find_last_of('/');
+        const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+        const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        if (name == shown) {
+            return folder + bytes;
+        }
+        const size_t dot = bytes.find_last_of('.');
+        if (dot == std::string::npos || dot == 0) {
+            return path;
+        }
+        const std::string stem = bytes.substr(0, dot);
+        const std::string shownStem = MadeValid(stem);
+        if (name.compare(0, shownStem.size(), shownStem) == 0 &&
+            (name.size() == shownStem.size() || name[shownStem.size()] == '.')) {
+            return folder + stem + name.substr(shownStem.size());
+        }
+        return path;
+    }
+};
+
 // What the open and save dialogs share: the save dialog's own options are null for an open one.
 struct FileDialogRequest {
     void* owner = nullptr;
@@ -144,9 +183,16 @@ std::optional<std::string> RunFileDialog(const FileDialogRequest& request) {
         if (!save->startFolder.empty()) {
             gtk_file_chooser_set_current_folder(state.chooser, save->startFolder.c_str());
         }
-        if (save->startName) {
-            gtk_file_chooser_set_current_name(state.chooser, save->startName->c_str());
+    }
+    SuggestedName suggested;
+    if (save != nullptr && save->startName) {
+        const std::string& name = *save->startName;
+        suggested.shown = name;
+        if (!g_utf8_validate(name.data(), static_cast<gssize>(name.size()), nullptr)) {
+            suggested.bytes = name;
+            suggested.shown = SuggestedName::MadeValid(name);
         }
+        gtk_file_chooser_set_current_name(state.chooser, suggested.shown.c_str());
     }
 
     const bool followFilter = save != nullptr && save->followFilterExtension;
@@ -165,6 +211,7 @@ std::optional<std::string> RunFileDialog(const FileDialogRequest& request) {
         if (path.empty()) {
             return false;
         }
+        path = suggested.restore(path);
         if (followFilter) {
             if (const FileTypeFilter* entry = SelectedEntry(state)) {
                 path = WithDefaultExtension(path, *entry);

@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 
 namespace orb::platform {
 
@@ -14,10 +16,39 @@ namespace {
 
 GdkAtom g_markAtom = GDK_NONE;
 
-// Copies the window's mark to its acknowledgement.
+// The text of the window's focused entry up to its selection (what was typed, without a
+// completion put in after it, selected); nothing when the focus is not in an entry.
+std::optional<std::string> FocusedEntryText(GdkWindow* window) {
+    gpointer data = nullptr;
+    gdk_window_get_user_data(window, &data);
+    if (data == nullptr || !GTK_IS_WINDOW(data)) {
+        return std::nullopt;
+    }
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(data));
+    if (focus == nullptr || !GTK_IS_ENTRY(focus) || !gtk_widget_get_mapped(focus)) {
+        return std::nullopt;
+    }
+    const gchar* text = gtk_entry_get_text(GTK_ENTRY(focus));
+    gint start = 0;
+    gint end = 0;
+    if (!gtk_editable_get_selection_bounds(GTK_EDITABLE(focus), &start, &end)) {
+        return std::string(text);
+    }
+    return std::string(text, static_cast<std::size_t>(g_utf8_offset_to_pointer(text, start) - text));
+}
+
+// Copies the window's mark to its acknowledgement, after the focused entry's text (see
+// GtkTestSync.hpp).
 void Acknowledge(GdkWindow* window) {
     Display* display = GDK_WINDOW_XDISPLAY(window);
     const ::Window xid = GDK_WINDOW_XID(window);
+    const Atom entry = XInternAtom(display, "_ORB_SYNC_ENTRY", False);
+    if (const std::optional<std::string> text = FocusedEntryText(window)) {
+        XChangeProperty(display, xid, entry, XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(text->data()), static_cast<int>(text->size()));
+    } else {
+        XDeleteProperty(display, xid, entry);
+    }
     const Atom mark = XInternAtom(display, "_ORB_SYNC_MARK", False);
     const Atom ack = XInternAtom(display, "_ORB_SYNC_ACK", False);
     Atom type = None;

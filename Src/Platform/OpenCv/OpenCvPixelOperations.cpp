@@ -1,5 +1,6 @@
 // Resampling and line painting on OpenCV matrix headers over the caller's own pixels (no copy).
 
+#include "Platform/EngineModules.hpp"
 #include "Platform/PixelOperations.hpp"
 
 #include <opencv2/core/utility.hpp>
@@ -37,6 +38,11 @@ std::string Version() { return cv::getVersionString(); }
 } // namespace
 
 } // namespace orb::platform
+
+// The stamp the engine reads from this file before it loads it (see EngineModules.hpp).
+[[gnu::used, gnu::section(ORB_ENGINE_MODULE_SECTION)]] constexpr orb::platform::EngineModuleStamp OrbelModuleStamp =
+    orb::platform::MakeEngineModuleStamp("orbel-opencv.so", sizeof(orb::platform::PixelOperationsTable),
+                                         ORB_MODULE_BUILD_ID);
 
 // The table the engine's image operations find when they load this module.
 // Every module's entry has the same type, whatever its table (the opener calls it as such).

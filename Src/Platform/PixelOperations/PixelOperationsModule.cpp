@@ -5,7 +5,7 @@ namespace orb::platform {
 
 namespace {
 
-EngineModule<PixelOperationsTable> g_module("orbel-opencv.so", "画像処理のモジュールを読み込めません");
+EngineModule<PixelOperationsTable> g_module(PixelModuleFileName, "画像処理のモジュールを読み込めません");
 
 } // namespace
 
@@ -14,11 +14,18 @@ bool ResamplePixels(const PixelRows& from, const PixelRows& to, int code) {
     return table != nullptr && table->resample(from, to, code);
 }
 
-void PaintPixelLine(const PixelRows& image, int x0, int y0, int x1, int y1, const std::uint8_t (&colour)[4], int thickness) {
-    if (const PixelOperationsTable* table = g_module.table()) {
-        table->paintLine(image, x0, y0, x1, y1, colour, thickness);
+bool PaintPixelLine(const PixelRows& image, int x0, int y0, int x1, int y1, const std::uint8_t (&colour)[4], int thickness) {
+    const PixelOperationsTable* table = g_module.table();
+    if (table == nullptr) {
+        return false;
     }
+    table->paintLine(image, x0, y0, x1, y1, colour, thickness);
+    return true;
 }
+
+std::string PixelModuleFailure() { return g_module.failure(); }
+
+ModuleFileCheck CheckPixelModuleFile() { return g_module.checkFile(); }
 
 std::string PixelLibraryVersion() {
     const PixelOperationsTable* table = g_module.tableIfOpen();
