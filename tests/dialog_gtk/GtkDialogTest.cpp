@@ -36,7 +36,7 @@ private:
 };
 
 std::string TypeAndEnter(const std::string& text) {
-    return "xdotool type --delay 20 '" + text + "'\ntyped_path \"$W\" '" + text + "'\nxdotool key Return\n";
+    return "xdotool type --delay 20 '" + text + "'\ntyped_path \"$W\"\nxdotool key Return\n";
 }
 
 TEST(GtkSaveDialog, TypedNameWithoutExtensionGetsTheFirstFiltersExtension) {
@@ -252,8 +252,8 @@ TEST(GtkSaveDialog, ChangingTheFilterChangesTheTypedExtension) {
         }
         // The filter list sits at the lower right corner; its menu opens on the current row.
         const std::string script = FocusWindowScript("名前をつけて保存") + "xdotool type --delay 20 '" +
-            folder.path().string() + "/" + c.typed + "'\ntyped_path \"$W\" '" + folder.path().string() + "/" +
-            c.typed + "'\n"
+            folder.path().string() + "/" + c.typed +
+            "'\ntyped_path \"$W\"\n"
             "eval $(xdotool getwindowgeometry --shell \"$W\")\n"
             "xdotool mousemove --window \"$W\" $((WIDTH - 40)) $((HEIGHT - 56)) click 1\nsync_window \"$W\"\n" +
             (c.filterRow > 0 ? keys + "\n" : "") +

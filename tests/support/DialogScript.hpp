@@ -8,11 +8,14 @@
 //   sync_window ID      returns once the dialog has handled every key and click sent before
 //                       (the program runs with ORB_TEST_SYNC=1: it copies _ORB_SYNC_MARK to
 //                       _ORB_SYNC_ACK in the order of its input); waits up to 60 s
-//   typed_path ID [TEXT] after typing a path into a file chooser. With TEXT: returns once the
-//                       dialog has handled the keys (sync_window) and its focused entry holds
-//                       TEXT as typed (the dialog publishes it with each acknowledgement, in
-//                       _ORB_SYNC_ENTRY); fails when it does not, within 60 s. Without TEXT:
-//                       sync_window, then half a second for the chooser's name completion
+//   typed_path ID [TEXT] after typing a path into a file chooser. With TEXT (a location entry
+//                       of an open or folder dialog): returns once the dialog has handled the
+//                       keys (sync_window) and its focused entry holds TEXT as typed (the
+//                       dialog publishes it with each acknowledgement, in _ORB_SYNC_ENTRY);
+//                       fails when it does not, within 60 s. Without TEXT (the name field of a
+//                       save dialog, where a Return that comes before the name completion has
+//                       read the folder can be lost, and nothing shows when it has): sync_window,
+//                       then half a second for the completion
 //   entry_text ID       the text of the dialog's focused entry as of its last acknowledgement
 //                       (empty, and false, when the focus was not in an entry)
 //   show_location ID    gives a file chooser's location entry the keyboard: Ctrl+L, which hides
