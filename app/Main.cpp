@@ -60,13 +60,19 @@ struct Editor {
         return wait();
     }
 
+    // Writes the picture, with the file it belongs to, into the recovery copy at once; false
+    // when it could not be written.
+    bool keepInRecoveryCopy() {
+        recovery.setSource(file.path());
+        return recovery.writeNow(canvas, version);
+    }
+
     // Before the program ends by a signal (on a thread of the signal's own): unsaved work
     // goes into the recovery copy.
     void lastWords(int signal) {
         const std::lock_guard lock(stateMutex);
         if (file.changed()) {
-            recovery.setSource(file.path());
-            const bool kept = recovery.writeNow(canvas, version);
+            const bool kept = keepInRecoveryCopy();
             Log(LogLevel::Warning, L"Tessel: シグナル ", signal, L" で終了します。",
                 kept ? L"保存されていない作業は復元用のコピーに残しました。" : L"復元用のコピーを書けませんでした。");
         } else {
@@ -175,8 +181,7 @@ struct Editor {
             return false;
         }
         if (file.changed()) {
-            recovery.setSource(file.path());
-            recovery.writeNow(canvas, version);
+            keepInRecoveryCopy();
         }
         if (!unsavedWorkSettled()) {
             return false;
@@ -302,8 +307,7 @@ struct Editor {
                 history.restart(canvas);
                 file.belongsTo(left->source);
                 changed();
-                recovery.setSource(file.path());
-                if (recovery.writeNow(canvas, version)) {
+                if (keepInRecoveryCopy()) {
                     left->discard();
                 }
                 return;

@@ -31,6 +31,17 @@ std::vector<fs::path> CopiesIn(const fs::path& state) {
 
 // Waits until the state folder holds a copy showing `expected` (the copy is written within the
 // recovery interval, 30 s, of the change); that copy, or an empty path.
+// Answers Yes to the recovery question and waits for the restored picture; the keyboard went
+// to the question, and with no window manager it stays there, so the window takes it back.
+bool TakeOfferedWork(TesselSession& tessel) {
+    if (!tessel.answerBox("Tessel", "alt+y", false) ||
+        !tessel.waitForCanvas(std::chrono::steady_clock::now() + std::chrono::seconds(60))) {
+        return false;
+    }
+    tessel.focus();
+    return true;
+}
+
 fs::path WaitForCopy(const fs::path& state, const Picture& expected) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (std::chrono::steady_clock::now() < deadline) {
@@ -84,9 +95,7 @@ TEST(Recovery, AStrokeSurvivesSigkillAndIsOfferedAtTheNextStart) {
         options.questionAtStart = true;
         TesselSession tessel(options);
         ASSERT_TRUE(tessel.ready()) << tessel.output();
-        ASSERT_TRUE(tessel.answerBox("Tessel", "alt+y", false));
-        ASSERT_TRUE(tessel.waitForCanvas(std::chrono::steady_clock::now() + std::chrono::seconds(60)));
-        tessel.focus(); // the keyboard went to the question, and with no window manager it stays there
+        ASSERT_TRUE(TakeOfferedWork(tessel));
         EXPECT_EQ(tessel.grabCanvas(), ExpectedCanvas({stroke}));
         EXPECT_EQ(tessel.title(), "*kept.png - Tessel") << "restored work is unsaved work of the file it came from";
         tessel.send("Escape");
@@ -137,9 +146,7 @@ TEST(Recovery, EveryRunningCopyKeepsItsOwnWorkAndOffersOnlyWorkOfEndedRuns) {
     options.questionAtStart = true;
     TesselSession third(options);
     ASSERT_TRUE(third.ready()) << third.output();
-    ASSERT_TRUE(third.answerBox("Tessel", "alt+y", false));
-    ASSERT_TRUE(third.waitForCanvas(std::chrono::steady_clock::now() + std::chrono::seconds(60)));
-    third.focus();
+    ASSERT_TRUE(TakeOfferedWork(third));
     EXPECT_EQ(third.grabCanvas(), ExpectedCanvas({firstStroke}));
     EXPECT_EQ(third.title(), "*kept.png - Tessel") << "the picture comes with the name of its own file";
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Orbel/Text.hpp"
+#include "support/CommandOutput.hpp"
 
 namespace orbtest {
 
@@ -46,19 +47,6 @@ inline std::string ReadBytes(const std::wstring& path) {
 inline void WriteBytes(const std::wstring& path, const std::string& bytes) {
     std::ofstream out(orb::WideToNarrow(path), std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// Runs a shell command and returns what it wrote to standard output.
-inline std::string CommandOutput(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t got;
-        while ((got = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0)
-            out.append(buffer, got);
-        ::pclose(pipe);
-    }
-    return out;
 }
 
 // Changes the current directory for the lifetime of the object.

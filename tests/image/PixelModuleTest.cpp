@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "Platform/EngineModules.hpp"
+#include "support/CommandOutput.hpp"
 
 namespace {
 
@@ -67,15 +68,7 @@ public:
     // Runs the probe; its standard output, and its standard error in `errors`.
     std::string run(std::string& errors) const {
         const std::string command = "cd '" + m_path.string() + "' && ./probe 2>stderr.txt";
-        std::string out;
-        if (FILE* pipe = ::popen(command.c_str(), "r")) {
-            char buffer[4096];
-            std::size_t got;
-            while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-                out.append(buffer, got);
-            }
-            ::pclose(pipe);
-        }
+        const std::string out = orbtest::CommandOutput(command);
         errors = ReadAll(m_path / "stderr.txt");
         return out;
     }

@@ -9,6 +9,7 @@
 #include "Audio/Wave/ByteSource.hpp"
 #include "Audio/Wave/WavReader.hpp"
 #include "WaveTestSupport.hpp"
+#include "support/CommandOutput.hpp"
 
 using namespace wavetest;
 using orb::Wave;
@@ -170,14 +171,7 @@ std::string PythonWaveFrames(const std::string& path) {
     const std::string command = "/usr/bin/python3 -c \"import wave,sys; w=wave.open(sys.argv[1]); "
                                 "print(w.readframes(w.getnframes()).hex())\" " +
         Quote(path) + " 2>/dev/null";
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (fgets(buffer, sizeof buffer, pipe)) {
-            out += buffer;
-        }
-        pclose(pipe);
-    }
+    std::string out = orbtest::CommandOutput(command);
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) {
         out.pop_back();
     }
