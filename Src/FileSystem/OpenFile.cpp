@@ -41,22 +41,32 @@ void Refuse(const std::string& nativePath, mode_t type) {
         SayNotRegular(nativePath);
 }
 
+// Opens without waiting on the entry, and keeps the descriptor only when what was opened may be
+// opened for `access` (the entry may have been swapped since it was looked at); -1 otherwise,
+// with the refused entry's type in `refused` (0 when the open itself failed).
+int OpenWithoutWaiting(const std::string& nativePath, int flags, Access access, mode_t& refused) {
+    refused = 0;
+    const int fd = ::open(nativePath.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    if (fd < 0)
+        return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !Openable(info.st_mode, access)) {
+        refused = info.st_mode;
+        ::close(fd);
+        return -1;
+    }
+    // What was opened never blocks; the flag is cleared so the descriptor behaves as usual.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 } // namespace
 
 int OpenRegularFileForReading(const std::string& nativePath) {
     if (nativePath.empty())
         return -1;
-    const int fd = ::open(nativePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return -1;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
-    // Regular files never block; the flag is cleared so the descriptor behaves as usual.
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
+    mode_t refused = 0;
+    return OpenWithoutWaiting(nativePath, O_RDONLY, Access::Read, refused);
 }
 
 std::FILE* OpenFile(const std::string& nativePath, const char* mode) {
@@ -70,24 +80,19 @@ std::FILE* OpenFile(const std::string& nativePath, const char* mode) {
         Refuse(nativePath, before.st_mode);
         return nullptr;
     }
-    int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    int flags = O_RDONLY;
     switch (access) {
-    case Access::Read: flags |= O_RDONLY; break;
-    case Access::Write: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
-    case Access::Append: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
+    case Access::Read: break;
+    case Access::Write: flags = O_WRONLY | O_CREAT | O_TRUNC; break;
+    case Access::Append: flags = O_WRONLY | O_CREAT | O_APPEND; break;
     }
-    const int fd = ::open(nativePath.c_str(), flags, 0666);
-    if (fd < 0)
-        return nullptr;
-    // The entry may have been swapped since it was looked at: what was opened counts.
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !Openable(info.st_mode, access)) {
-        if (info.st_mode != 0)
-            Refuse(nativePath, info.st_mode);
-        ::close(fd);
+    mode_t refused = 0;
+    const int fd = OpenWithoutWaiting(nativePath, flags, access, refused);
+    if (fd < 0) {
+        if (refused != 0)
+            Refuse(nativePath, refused);
         return nullptr;
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     std::FILE* file = ::fdopen(fd, mode);
     if (!file)
         ::close(fd);
