@@ -542,6 +542,7 @@ def main():
     tessel = None
     soak = None
     curve = []
+    recent = []  # the last actions, shown when the run stops
     status = 1
     try:
         tessel = Tessel(options.build, folder)
@@ -576,6 +577,7 @@ def main():
                 break
             name = rng.choice(names)
             counts[name] = counts.get(name, 0) + 1
+            recent = (recent + ["%d %s" % (done + 1, name)])[-12:]
             getattr(soak, name)()
         elapsed = time.monotonic() - started
         print("\nmemory curve (actions, seconds, Rss MiB, Pss_Anon MiB):")
@@ -592,6 +594,11 @@ def main():
         status = 1 if soak.failures else 0
     except (Failure, RuntimeError) as error:
         print("soak stopped: %s" % error, flush=True)
+        print("last actions: " + ", ".join(recent))
+        # What the screen showed, and which windows were open, when the run stopped.
+        sh("import -silent -window root '%s' 2>/dev/null" % os.path.join(folder, "screen.png"))
+        print("windows: " + sh("xdotool search --onlyvisible --name '' getwindowname %@ 2>/dev/null")
+              .replace("\n", " | "))
     finally:
         if soak is not None and soak.failures:
             print("%d failed checks:" % len(soak.failures))
