@@ -70,11 +70,12 @@ std::pair<std::int32_t, std::int32_t> PixelsFor(SDL_Window* window, std::int32_t
     return {scaled(width, drawableWidth, windowWidth), scaled(height, drawableHeight, windowHeight)};
 }
 
-// The buffers a frame is drawn into. A single-sampled frame of the drawable's size is drawn
-// straight into the window's back buffer (and its depth-stencil buffer), so that presenting is
-// only the swap: no copy, and none of the shaders a software driver makes for one. A
-// multisampled frame, or one of another size than the drawable (a full-screen mode the display
-// could not set), is drawn into a buffer of its own and copied over the whole drawable.
+// The buffers a frame is drawn into. A single-sampled frame of the drawable's size in a window
+// is drawn straight into the window's back buffer (and its depth-stencil buffer), so that
+// presenting is only the swap: no copy, and none of the shaders a software driver makes for
+// one. A multisampled frame, one of another size than the drawable, and a full-screen frame
+// (whose mode the display may not have set, or not yet) are drawn into a buffer of their own
+// and copied over the whole drawable.
 struct FrameBuffers {
     std::unique_ptr<GpuTexture> color;
     std::unique_ptr<GpuTexture> depthStencil; // the window's, when color is the window's
@@ -98,8 +99,8 @@ bool WindowBuffersFit(GlDevice& device) {
     return ok && bits[0] >= 24 && bits[1] >= 8 && bits[2] == 0;
 }
 
-FrameBuffers MakeFrameBuffers(GlDevice& device, bool windowFits, std::int32_t width, std::int32_t height,
-                              std::uint32_t samples, std::uint32_t quality) {
+FrameBuffers MakeFrameBuffers(GlDevice& device, bool windowFits, bool fullscreen, std::int32_t width,
+                              std::int32_t height, std::uint32_t samples, std::uint32_t quality) {
     auto* window = static_cast<SDL_Window*>(device.window());
     GpuTextureDesc desc;
     std::tie(desc.width, desc.height) = PixelsFor(window, width, height);
@@ -109,7 +110,7 @@ FrameBuffers MakeFrameBuffers(GlDevice& device, bool windowFits, std::int32_t wi
     if (window != nullptr) {
         SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
     }
-    if (windowFits && samples <= 1 && desc.width == drawableWidth && desc.height == drawableHeight) {
+    if (windowFits && !fullscreen && samples <= 1 && desc.width == drawableWidth && desc.height == drawableHeight) {
         buffers.color = device.createWindowBuffer(GpuFormat::Rgba8, desc.width, desc.height);
         buffers.depthStencil = device.createWindowBuffer(GpuFormat::Depth24Stencil8, desc.width, desc.height);
         return buffers;
@@ -169,7 +170,8 @@ public:
         if (width < 1 || height < 1) {
             return false;
         }
-        FrameBuffers buffers = MakeFrameBuffers(m_device, m_windowFits, width, height, m_samples, m_quality);
+        FrameBuffers buffers =
+            MakeFrameBuffers(m_device, m_windowFits, m_fullscreen, width, height, m_samples, m_quality);
         if (!buffers.color) {
             return false;
         }
@@ -308,13 +310,13 @@ public:
     std::unique_ptr<GpuSwapChain> createSwapChain(std::int32_t width, std::int32_t height, std::uint32_t samples,
                                                   std::uint32_t quality, bool windowed) override {
         const bool windowFits = WindowBuffersFit(m_device);
-        FrameBuffers buffers = MakeFrameBuffers(m_device, windowFits, width, height, samples, quality);
+        FrameBuffers buffers = MakeFrameBuffers(m_device, windowFits, false, width, height, samples, quality);
         if (!buffers.color) {
             return nullptr;
         }
         auto chain = std::make_unique<GlSwapChain>(m_device, std::move(buffers), windowFits, samples, quality, false);
-        if (!windowed) {
-            chain->setFullscreenState(true);
+        if (!windowed && chain->setFullscreenState(true)) {
+            chain->resizeBuffers(width, height); // full screen draws into a buffer of its own
         }
         return chain;
     }
