@@ -128,7 +128,9 @@ bool CD3D11Graphics::createTargets(std::int32_t width, std::int32_t height) {
     m_unchanged.forget();
     m_clearPending = true;
     m_buffersBehind = false;
-    return m_targets.create(m_device.device, m_device.context, back, width, height, m_sampleCount, m_sampleQuality);
+    platform::GpuTexture* backDepth = m_swapChain.swapChain ? m_swapChain.swapChain->depthStencilBuffer() : nullptr;
+    return m_targets.create(m_device.device, m_device.context, back, backDepth, width, height, m_sampleCount,
+                            m_sampleQuality);
 }
 
 bool CD3D11Graphics::init(void* window, std::int32_t width, std::int32_t height, bool windowed) {
@@ -352,20 +354,52 @@ bool CD3D11Graphics::present() {
     if (m_skipFrame) {
         // The screen shows this frame already; only the pace is kept.
         m_skipFrame = false;
-        m_unchanged.waitForTurn();
-    } else if (!presentDrawnFrame()) {
-        return false;
-    }
-    // The "Main" colour buffer keeps the presented frame until the next clear.
-    if (m_swapChain.screenshotRequest) {
-        const std::wstring path = *m_swapChain.screenshotRequest;
-        m_swapChain.screenshotRequest.reset();
-        // Only a successful capture is saved; a failed one has been logged.
-        if (captureScreen() && !m_swapChain.capturedScreen.isEmpty() && !path.empty()) {
-            m_swapChain.capturedScreen.save(path);
+        IOrbelSprite* batch = SpriteSubsystem();
+        if (m_swapChain.screenshotRequest && !backBufferKeepsFrame()) {
+            // The window's back buffer lost the frame with the last present: the same frame is
+            // drawn into it again for the capture, and not presented (the screen has it).
+            drawRecordedFrame();
+        } else if (batch != nullptr) {
+            batch->discardRecorded();
         }
+        m_unchanged.waitForTurn();
+        if (m_swapChain.screenshotRequest) {
+            saveScreenshot(captureScreen());
+        }
+        return true;
+    }
+    // The frame is read before it is presented: the window's own back buffer holds nothing
+    // defined afterwards. Another back buffer keeps it until the next clear.
+    const bool captured = m_swapChain.screenshotRequest && captureScreen();
+    if (!presentDrawnFrame()) {
+        return false; // the request waits for a frame that is shown
+    }
+    if (m_swapChain.screenshotRequest) {
+        saveScreenshot(captured);
     }
     return true;
+}
+
+bool CD3D11Graphics::backBufferKeepsFrame() {
+    return m_swapChain.swapChain == nullptr || m_swapChain.swapChain->depthStencilBuffer() == nullptr;
+}
+
+void CD3D11Graphics::saveScreenshot(bool captured) {
+    const std::wstring path = *m_swapChain.screenshotRequest;
+    m_swapChain.screenshotRequest.reset();
+    // Only a successful capture is saved; a failed one has been logged.
+    if (captured && !m_swapChain.capturedScreen.isEmpty() && !path.empty()) {
+        m_swapChain.capturedScreen.save(path);
+    }
+}
+
+void CD3D11Graphics::drawRecordedFrame() {
+    clearIfPending();
+    m_targets.bind(ColorTarget::Main, DepthTarget::Main);
+    m_targets.bindTextures(ColorTarget::None, ColorTarget::None);
+    if (IOrbelSprite* sprites = SpriteSubsystem()) {
+        sprites->draw();
+    }
 }
 
 bool CD3D11Graphics::presentDrawnFrame() {
@@ -459,7 +493,8 @@ bool CD3D11Graphics::render() {
         m_frameInputs = currentFrameInputs();
         m_skipFrame = m_unchanged.canSkip(m_frameInputs) && batch->repeatsLastFrame();
         if (m_skipFrame) {
-            batch->discardRecorded();
+            // The recording is kept until present: a screenshot asked for before then may need
+            // the frame drawn again (see present).
             return true;
         }
     }

@@ -108,6 +108,12 @@ private:
     FrameInputs currentFrameInputs() const;
     void clearIfPending();
     bool presentDrawnFrame();
+    // Whether the back buffer still holds the frame after it was presented (not the window's own).
+    bool backBufferKeepsFrame();
+    // Saves the captured frame where the pending request asks (when captured), and ends the request.
+    void saveScreenshot(bool captured);
+    // Draws the frame the 2D batch holds into "Main".
+    void drawRecordedFrame();
 
     GraphicsDevice m_device;
     std::uint32_t m_sampleCount = 1;

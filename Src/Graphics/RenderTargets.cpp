@@ -72,7 +72,8 @@ bool RenderTargetManager::createDepth(DepthTarget id, std::int32_t width, std::i
         return false;
     }
     auto depth = std::make_unique<D3D11DepthStencil>();
-    depth->texture = std::move(texture);
+    depth->texture = texture.get();
+    depth->owned = std::move(texture);
     depth->width = width;
     depth->height = height;
     m_depths[static_cast<std::size_t>(id)] = std::move(depth);
@@ -102,7 +103,8 @@ void RenderTargetManager::setClearColor(const std::wstring& name, const ColorF& 
     }
 }
 
-bool RenderTargetManager::create(platform::GpuDevice* device, platform::GpuContext* context, platform::GpuTexture* backBuffer, std::int32_t width,
+bool RenderTargetManager::create(platform::GpuDevice* device, platform::GpuContext* context,
+                                 platform::GpuTexture* backBuffer, platform::GpuTexture* backDepth, std::int32_t width,
                                  std::int32_t height, std::uint32_t samples, std::uint32_t quality) {
     m_device = device;
     m_context = context;
@@ -122,7 +124,13 @@ bool RenderTargetManager::create(platform::GpuDevice* device, platform::GpuConte
     // has units: its depth-stencil matches it, and drawing into it is scaled (see setViewport).
     m_mainSize = Size{backBuffer->width, backBuffer->height};
     // The deferred passes' targets are made when a frame first binds them (see ensure).
-    if (!createDepth(DepthTarget::Main, m_mainSize.width, m_mainSize.height, samples, quality)) {
+    if (backDepth != nullptr) {
+        auto depth = std::make_unique<D3D11DepthStencil>();
+        depth->texture = backDepth;
+        depth->width = backDepth->width;
+        depth->height = backDepth->height;
+        m_depths[static_cast<std::size_t>(DepthTarget::Main)] = std::move(depth);
+    } else if (!createDepth(DepthTarget::Main, m_mainSize.width, m_mainSize.height, samples, quality)) {
         return false;
     }
     bind(ColorTarget::Main, DepthTarget::Main);
@@ -233,7 +241,7 @@ void RenderTargetManager::bind(ColorTarget c0, ColorTarget c1, ColorTarget c2, D
     ensure(depth);
     platform::GpuTexture* views[3] = {texture(c0), texture(c1), texture(c2)};
     const auto& d = m_depths[static_cast<std::size_t>(depth)];
-    m_context->setRenderTargets(views, d ? d->texture.get() : nullptr);
+    m_context->setRenderTargets(views, d ? d->texture : nullptr);
     if (m_mainSize != m_size) {
         applyViewport(); // the scale goes with the back buffer
     }

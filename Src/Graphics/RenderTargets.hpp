@@ -24,7 +24,8 @@ struct D3D11RenderTarget {
 };
 
 struct D3D11DepthStencil {
-    std::unique_ptr<platform::GpuTexture> texture;
+    std::unique_ptr<platform::GpuTexture> owned; // empty for the window's own
+    platform::GpuTexture* texture = nullptr;
     std::int32_t width = 0;
     std::int32_t height = 0;
     DXGI_FORMAT format = DXGI_FORMAT_D24_UNORM_S8_UINT;
@@ -43,9 +44,12 @@ public:
     static const wchar_t* Name(ColorTarget id);
     static const wchar_t* Name(DepthTarget id);
 
-    // Creates every target for a window size; backBuffer is the "Main" colour buffer.
+    // Creates every target for a window size; backBuffer is the "Main" colour buffer and
+    // backDepth, when the swap chain gives one (the back buffer is the window's own), the "Main"
+    // depth-stencil buffer; without it one is made.
     bool create(platform::GpuDevice* device, platform::GpuContext* context, platform::GpuTexture* backBuffer,
-                std::int32_t width, std::int32_t height, std::uint32_t samples, std::uint32_t quality);
+                platform::GpuTexture* backDepth, std::int32_t width, std::int32_t height, std::uint32_t samples,
+                std::uint32_t quality);
     // Unbinds and drops the targets; clear colours stay.
     void release();
 

@@ -7,7 +7,6 @@
 #include "Orbel/Log.hpp"
 
 #include <gif_lib.h>
-#include <tiffio.h>
 
 #include <cstring>
 
@@ -42,7 +41,9 @@ CGDIPlus::CGDIPlus(bool tiffAvailable, bool gifAvailable)
 CGDIPlus::~CGDIPlus() = default;
 
 bool CGDIPlus::init() {
-    m_tiffAvailable = !m_forceNoTIFF && TIFFGetVersion() != nullptr;
+    // libtiff is in a module of its own, checked with the engine folder at start-up and loaded
+    // with the first TIFF picture.
+    m_tiffAvailable = !m_forceNoTIFF;
     m_gifAvailable = !m_forceNoGIF && GIFLIB_MAJOR >= 5;
     if (!m_tiffAvailable) {
         Log(LogLevel::Warning, L"GDI+: TIFF 画像に対応していません。");

@@ -5,13 +5,13 @@
 #include "Core/Log/LibraryCredits.hpp"
 #include "Core/Log/LogPictureEncoder.hpp"
 #include "Platform/PixelOperations.hpp"
+#include "Platform/TiffPictures.hpp"
 
 #include <gif_lib.h>
 #include <jconfig.h>
 #include <libimagequant.h>
 #include <openjpeg.h>
 #include <png.h>
-#include <tiffio.h>
 #include <webp/decode.h>
 #include <zlib.h>
 
@@ -31,17 +31,6 @@ constexpr const char* TurboVersionText = ORB_STRINGIFY(LIBJPEG_TURBO_VERSION);
 std::wstring PackedVersion(int packed) {
     return std::to_wstring((packed >> 16) & 0xFF) + L"." + std::to_wstring((packed >> 8) & 0xFF) + L"." +
         std::to_wstring(packed & 0xFF);
-}
-
-// "LIBTIFF, Version 4.5.0\n..." gives "4.5.0".
-std::wstring TiffVersion() {
-    const std::string text = TIFFGetVersion() ? TIFFGetVersion() : "";
-    const std::size_t start = text.find("Version ");
-    if (start == std::string::npos) {
-        return {};
-    }
-    const std::size_t end = text.find('\n', start);
-    return Widen(text.substr(start + 8, end == std::string::npos ? std::string::npos : end - start - 8));
 }
 
 LogPicture EncodePictureForLog(const Image& image, std::int32_t maxSide, std::int32_t quality) {
@@ -73,7 +62,8 @@ void RegisterImageLibraries() {
     AddLibraryCredit(L"giflib",
                      std::to_wstring(GIFLIB_MAJOR) + L"." + std::to_wstring(GIFLIB_MINOR) + L"." +
                          std::to_wstring(GIFLIB_RELEASE));
-    AddLibraryCredit(L"libtiff", TiffVersion());
+    // libtiff too is loaded with the first TIFF picture.
+    AddLibraryCreditOnUse(L"libtiff", [] { return Widen(platform::TiffLibraryVersion()); });
     const int quant = liq_version();
     AddLibraryCredit(L"libimagequant",
                      std::to_wstring(quant / 10000) + L"." + std::to_wstring(quant / 100 % 100) + L"." +

@@ -1,7 +1,8 @@
 #pragma once
 
-// The window's presentable surface: the "Main" colour target, presentation with vertical sync,
-// buffer resizing and the display's full-screen modes.
+// The window's presentable surface: the "Main" colour target (and, when that is the window's
+// own back buffer, its depth-stencil buffer), presentation with vertical sync, buffer resizing
+// and the display's full-screen modes.
 
 #include <cstdint>
 #include <vector>
@@ -27,8 +28,13 @@ class GpuSwapChain {
 public:
     virtual ~GpuSwapChain() = default;
 
-    // The colour buffer the frame is drawn into (the back buffer).
+    // The colour buffer the frame is drawn into (the back buffer). A single-sampled frame of
+    // the window's size is drawn straight into the window's own back buffer, whose contents are
+    // undefined once presented: what reads it (a screenshot) reads it before present.
     virtual GpuTexture* backBuffer() = 0;
+    // The depth-stencil buffer that comes with the back buffer when that is the window's own
+    // (it can be bound only with it); null when the caller makes its own.
+    virtual GpuTexture* depthStencilBuffer() { return nullptr; }
     virtual std::uint32_t sampleCount() const = 0;
     virtual std::uint32_t sampleQuality() const = 0;
     // Shows the back buffer, synchronised to syncInterval vertical blanks.

@@ -7,6 +7,7 @@
 #include "Platform/DialogToolkit.hpp"
 #include "Platform/EngineModules.hpp"
 #include "Platform/PixelOperations.hpp"
+#include "Platform/TiffPictures.hpp"
 
 #include <cstdint>
 
@@ -46,6 +47,7 @@ bool ValidateEngineModules() {
     const Module modules[] = {
         {platform::DialogToolkitModuleFileName, &platform::CheckDialogToolkitModuleFile},
         {platform::PixelModuleFileName, &platform::CheckPixelModuleFile},
+        {platform::TiffModuleFileName, &platform::CheckTiffModuleFile},
     };
     for (const Module& module : modules) {
         const platform::ModuleFileCheck check = module.check();

@@ -1,14 +1,18 @@
-// Tessel beside a pixel editor people would use instead (mtPaint), both started and measured the
-// same way on one X display:
-//   start-up: process start to the main window's first drawn frame (and to the splash), median
-//             of 7 starts taken in turn;
+// Tessel beside two peers, all started and measured the same way on one X display: the
+// smallest program that draws through SDL's own renderer on OpenGL (SdlRendererPeer.cpp: the
+// floor of a start on this library, driver and display) and a pixel editor people would use
+// instead (mtPaint):
+//   start-up: process start to the main window's first drawn frame (and to Tessel's splash),
+//             median of 7 starts taken in turn, interleaved;
 //   idle:     CPU per thread while nothing changes, for the editor, for a bare engine application
-//             and for the peer;
+//             and for the peers;
 //   memory:   resident and proportional anonymous memory after start and after 1000 strokes.
 // Every figure is printed with the ratio Tessel / peer measured in the same run.
 // Run from the staged folder: cd build/bin && ../../scripts/with-display.sh ../bench/desktop_peers
 // Options: --starts N (default 7), --idle-seconds S (default 10), --no-strokes, --tessel PATH
-// (another build of the editor, for a before-and-after comparison in one run).
+// (another build of the editor; given more than once, each build is measured in the same run,
+// for a before-and-after comparison). Each Tessel is started in its own folder, so that it uses
+// the engine folder beside it.
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -43,6 +47,7 @@ struct Program {
     std::string label;
     std::vector<std::string> argv;
     std::string mainTitle; // part of the main window's title
+    std::string folder;    // where it starts (empty: here)
 };
 
 int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
@@ -53,6 +58,9 @@ pid_t Launch(const Program& program) {
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, 1);
         dup2(null, 2);
+        if (!program.folder.empty() && chdir(program.folder.c_str()) != 0) {
+            _exit(126);
+        }
         std::vector<char*> args;
         for (const std::string& a : program.argv) {
             args.push_back(const_cast<char*>(a.c_str()));
@@ -291,13 +299,33 @@ void PrintRatio(const char* what, double ours, double peer, const char* unit) {
     }
 }
 
-void PrintIdle(const char* label, const Idle& idle) {
-    std::printf("  %s: %.2f %% of a core\n", label, idle.total);
+void PrintIdle(const std::string& label, const Idle& idle) {
+    std::printf("  %s: %.2f %% of a core\n", label.c_str(), idle.total);
     for (const auto& [name, percent] : idle.threads) {
         if (percent >= 0.005) {
             std::printf("      %-28s %6.2f %%\n", name.c_str(), percent);
         }
     }
+}
+
+void PrintRuns(const std::string& label, const std::vector<double>& runs) {
+    std::printf("  %-34s", (label + " runs:").c_str());
+    for (double v : runs) {
+        std::printf(" %.0f", v);
+    }
+    std::printf("\n");
+}
+
+// A Tessel build: started in its own folder, labelled by it when several are measured.
+Program TesselAt(const std::string& path, bool several) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
+    const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string label = "Tessel";
+    if (several) {
+        label += " (" + path + ")";
+    }
+    return Program{label, {"./" + file}, "Tessel", folder};
 }
 
 } // namespace
@@ -306,7 +334,7 @@ int main(int argc, char** argv) {
     int starts = 7;
     double idleSeconds = 10;
     bool strokes = true;
-    std::string tesselPath = "./tessel";
+    std::vector<std::string> tesselPaths;
     for (int k = 1; k < argc; ++k) {
         const std::string a = argv[k];
         if (a == "--starts" && k + 1 < argc) {
@@ -316,8 +344,11 @@ int main(int argc, char** argv) {
         } else if (a == "--no-strokes") {
             strokes = false;
         } else if (a == "--tessel" && k + 1 < argc) {
-            tesselPath = argv[++k];
+            tesselPaths.push_back(argv[++k]);
         }
+    }
+    if (tesselPaths.empty()) {
+        tesselPaths.push_back("./tessel");
     }
     Display* d = XOpenDisplay(nullptr);
     if (d == nullptr) {
@@ -331,14 +362,25 @@ int main(int argc, char** argv) {
     XSelectInput(d, root, SubstructureNotifyMask);
     XSync(d, False);
 
-    const Program tessel{"Tessel", {tesselPath}, "Tessel"};
-    const Program peer{"mtPaint", {"mtpaint"}, "mtPaint"};
-    const Program engine{"engine", {BARE_ENGINE_APP}, ""};
+    std::vector<Program> tessels;
+    for (const std::string& path : tesselPaths) {
+        tessels.push_back(TesselAt(path, tesselPaths.size() > 1));
+    }
+    const Program sdlPeer{"SDL peer", {SDL_RENDERER_PEER}, "SDL renderer peer", ""};
+    const Program editorPeer{"mtPaint", {"mtpaint"}, "mtPaint", ""};
+    const Program engine{"bare engine application", {BARE_ENGINE_APP}, "", ""};
+    std::vector<const Program*> started;
+    for (const Program& t : tessels) {
+        started.push_back(&t);
+    }
+    started.push_back(&sdlPeer);
+    started.push_back(&editorPeer);
 
-    // Start-up, in turn, so that a changing load falls on both alike.
-    std::vector<double> ours, theirs, splash;
+    // Start-up, in turn, so that a changing load falls on every program alike.
+    std::map<std::string, std::vector<double>> mainMs;
+    std::map<std::string, std::vector<double>> splashMs;
     for (int k = 0; k < starts; ++k) {
-        for (const Program* p : {&tessel, &peer}) {
+        for (const Program* p : started) {
             XSync(d, True); // events of earlier windows are not this start's
             const auto began = Clock::now();
             const pid_t pid = Launch(*p);
@@ -348,24 +390,27 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "%s showed no frame within 60 s\n", p->label.c_str());
                 return 1;
             }
-            (p == &tessel ? ours : theirs).push_back(s.mainMs);
-            if (p == &tessel && s.splashMs >= 0) {
-                splash.push_back(s.splashMs);
+            mainMs[p->label].push_back(s.mainMs);
+            if (s.splashMs >= 0) {
+                splashMs[p->label].push_back(s.splashMs);
             }
         }
     }
-    std::printf("start-up to the main window's first frame, median of %d (ms):\n", starts);
-    PrintRatio("  start-up", Median(ours), Median(theirs), "ms");
-    std::printf("  Tessel's splash mapped after %.1f ms (median)\n", Median(splash));
-    std::printf("  Tessel runs:");
-    for (double v : ours) {
-        std::printf(" %.0f", v);
+    const double sdlStart = Median(mainMs[sdlPeer.label]);
+    const double editorStart = Median(mainMs[editorPeer.label]);
+    std::printf("start-up to the main window's first frame, median of %d, taken in turn (ms):\n", starts);
+    for (const Program& t : tessels) {
+        const double ours = Median(mainMs[t.label]);
+        PrintRatio(("  " + t.label + " / SDL peer").c_str(), ours, sdlStart, "ms");
+        PrintRatio(("  " + t.label + " / mtPaint").c_str(), ours, editorStart, "ms");
     }
-    std::printf("\n  mtPaint runs:");
-    for (double v : theirs) {
-        std::printf(" %.0f", v);
+    std::printf("first pixels of Tessel's splash, against mtPaint's main window (ms):\n");
+    for (const Program& t : tessels) {
+        PrintRatio(("  " + t.label + " splash").c_str(), Median(splashMs[t.label]), editorStart, "ms");
     }
-    std::printf("\n");
+    for (const Program* p : started) {
+        PrintRuns(p->label, mainMs[p->label]);
+    }
 
     // Idle and memory: each program alone on the display.
     struct Measured {
@@ -374,7 +419,9 @@ int main(int argc, char** argv) {
         Memory stroked;
     };
     std::map<std::string, Measured> results;
-    for (const Program* p : {&tessel, &peer, &engine}) {
+    std::vector<const Program*> measured = started;
+    measured.push_back(&engine);
+    for (const Program* p : measured) {
         XSync(d, True);
         const auto began = Clock::now();
         const pid_t pid = Launch(*p);
@@ -388,30 +435,45 @@ int main(int argc, char** argv) {
         Measured& m = results[p->label];
         m.started = ReadMemory(pid);
         m.idle = MeasureIdle(pid, idleSeconds);
-        if (strokes && p != &engine) {
+        if (strokes && p != &engine && p != &sdlPeer) {
             Strokes(d, s.main, 1000);
             m.stroked = ReadMemory(pid);
         }
         Stop(pid);
     }
-    const Measured& t = results["Tessel"];
-    const Measured& m = results["mtPaint"];
-    const Measured& e = results["engine"];
+    const Measured& sdl = results[sdlPeer.label];
+    const Measured& editor = results[editorPeer.label];
     std::printf("\nCPU while idle over %.0f s (percent of one core):\n", idleSeconds);
-    PrintRatio("  editor", t.idle.total, m.idle.total, "%");
-    PrintIdle("Tessel", t.idle);
-    PrintIdle("bare engine application", e.idle);
-    PrintIdle("mtPaint", m.idle);
+    for (const Program& t : tessels) {
+        PrintRatio(("  " + t.label + " / mtPaint").c_str(), results[t.label].idle.total, editor.idle.total, "%");
+    }
+    for (const Program* p : measured) {
+        PrintIdle(p->label, results[p->label].idle);
+    }
     std::printf("\nmemory after start (MiB):\n");
-    PrintRatio("  resident", t.started.rssMiB, m.started.rssMiB, "MiB");
-    PrintRatio("  proportional anonymous (Pss_Anon)", t.started.pssAnonMiB, m.started.pssAnonMiB, "MiB");
-    std::printf("  proportional file-backed: Tessel %.1f MiB, mtPaint %.1f MiB; bare engine: resident %.1f, "
-                "Pss_Anon %.1f MiB\n",
-                t.started.pssFileMiB, m.started.pssFileMiB, e.started.rssMiB, e.started.pssAnonMiB);
+    for (const Program& t : tessels) {
+        const Measured& m = results[t.label];
+        PrintRatio(("  " + t.label + " resident / mtPaint").c_str(), m.started.rssMiB, editor.started.rssMiB, "MiB");
+        PrintRatio(("  " + t.label + " Pss_Anon / SDL peer").c_str(), m.started.pssAnonMiB, sdl.started.pssAnonMiB,
+                   "MiB");
+        std::printf("  %-44s %+10.2f MiB\n", (t.label + " Pss_Anon - SDL peer's").c_str(),
+                    m.started.pssAnonMiB - sdl.started.pssAnonMiB);
+        PrintRatio(("  " + t.label + " Pss_Anon / mtPaint").c_str(), m.started.pssAnonMiB, editor.started.pssAnonMiB,
+                   "MiB");
+    }
+    for (const Program* p : measured) {
+        const Memory& m = results[p->label].started;
+        std::printf("  %-34s resident %.1f, Pss_Anon %.1f, Pss_File %.1f MiB\n", p->label.c_str(), m.rssMiB,
+                    m.pssAnonMiB, m.pssFileMiB);
+    }
     if (strokes) {
         std::printf("memory after 1000 strokes (MiB):\n");
-        PrintRatio("  resident", t.stroked.rssMiB, m.stroked.rssMiB, "MiB");
-        PrintRatio("  proportional anonymous (Pss_Anon)", t.stroked.pssAnonMiB, m.stroked.pssAnonMiB, "MiB");
+        for (const Program& t : tessels) {
+            const Measured& m = results[t.label];
+            PrintRatio(("  " + t.label + " resident").c_str(), m.stroked.rssMiB, editor.stroked.rssMiB, "MiB");
+            PrintRatio(("  " + t.label + " Pss_Anon").c_str(), m.stroked.pssAnonMiB, editor.stroked.pssAnonMiB,
+                       "MiB");
+        }
     }
     XCloseDisplay(d);
     return 0;

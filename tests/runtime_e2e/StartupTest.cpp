@@ -184,6 +184,9 @@ TEST(Startup, EngineModulesMissingOrOfAnotherBuildStopStartUp) {
         {"gtk_other_build", "orbel-gtk.so", true, anotherBuild("orbel-gtk.so"), other,
          "does not belong to this build"},
         {"opencv_no_module", "orbel-opencv.so", true, "not a module", other, "is not an engine module"},
+        {"tiff_missing", "orbel-tiff.so", false, "", "engine フォルダに orbel-tiff.so がありません。", "No such file"},
+        {"tiff_other_build", "orbel-tiff.so", true, anotherBuild("orbel-tiff.so"), other,
+         "does not belong to this build"},
     };
     for (const Case& c : cases) {
         AppFolder folder(std::string("module_") + c.name);
@@ -309,6 +312,27 @@ TEST(Startup, CloseRequestEndsWithTheCloseButtonEvent) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_GE(FindEntry(run, "System::Update() : ExitEvent CloseButton"), 0);
     EXPECT_GE(FindEntry(run, "エンジンを終了しました。"), 0);
+}
+
+// The libraries that only some pictures, dialogs or drawing operations need are in modules
+// opened on first use: a start that shows its window has none of them mapped.
+TEST(Startup, LibrariesOfModulesOpenedOnFirstUseAreNotLoadedAtStart) {
+    AppFolder folder("first_use");
+    folder.writeConfig("bDisplaySplash = false");
+    std::string maps;
+    const AppRun run = RunApp(folder, {}, [&](int pid) {
+        EXPECT_TRUE(SyncApp(WaitForWindow("^Orbel App$"))) << "the frame loop runs";
+        std::ifstream file("/proc/" + std::to_string(pid) + "/maps");
+        maps.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        ::kill(pid, SIGTERM);
+    });
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 0);
+    ASSERT_NE(maps.find("libSDL2"), std::string::npos) << "the program's own libraries are listed";
+    for (const char* library : {"libtiff.so", "libLerc.so", "libjbig.so", "libdeflate.so", "orbel-tiff.so",
+                                "libopencv_core.so", "libgtk-3.so"}) {
+        EXPECT_EQ(maps.find(library), std::string::npos) << library << " is loaded at start";
+    }
 }
 
 } // namespace

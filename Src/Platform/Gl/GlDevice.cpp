@@ -177,6 +177,9 @@ GlTexture::~GlTexture() {
     }
     owner->makeCurrent();
     owner->forgetTexture(this);
+    if (window) {
+        return; // the window's buffers go with the window
+    }
     if (renderbuffer) {
         glDeleteRenderbuffers(1, &name);
     } else {
@@ -305,6 +308,20 @@ std::unique_ptr<GpuTexture> GlDevice::createTexture(const GpuTextureDesc& desc, 
     return texture;
 }
 
+std::unique_ptr<GpuTexture> GlDevice::createWindowBuffer(GpuFormat format, std::int32_t width, std::int32_t height) {
+    if (width < 1 || height < 1) {
+        return nullptr;
+    }
+    auto texture = std::make_unique<GlTexture>();
+    texture->owner = this;
+    texture->window = true;
+    texture->width = width;
+    texture->height = height;
+    texture->format = format;
+    texture->depthStencil = format == GpuFormat::Depth24Stencil8;
+    return texture;
+}
+
 std::unique_ptr<GpuBuffer> GlDevice::createBuffer(GpuBufferKind, std::size_t byteSize) {
     makeCurrent();
     auto buffer = std::make_unique<GlBuffer>();
@@ -424,6 +441,12 @@ std::unique_ptr<GpuInputLayout> GlDevice::createInputLayout(const std::vector<Gp
 // ---- framebuffers ----------------------------------------------------------------------------------
 
 unsigned GlDevice::framebufferFor(const FramebufferKey& key) {
+    // The window's buffers are framebuffer 0; they are bound only with each other.
+    for (const GlTexture* t : {std::get<0>(key), std::get<1>(key), std::get<2>(key), std::get<3>(key)}) {
+        if (t != nullptr && t->window) {
+            return 0;
+        }
+    }
     const auto it = m_framebuffers.find(key);
     if (it != m_framebuffers.end()) {
         return it->second;
@@ -483,8 +506,32 @@ void GlDevice::setRenderTargets(GpuTexture* const colors[3], GpuTexture* depthSt
     m_currentTargets = FramebufferKey{static_cast<GlTexture*>(colors[0]), static_cast<GlTexture*>(colors[1]),
                                       static_cast<GlTexture*>(colors[2]), static_cast<GlTexture*>(depthStencil)};
     m_targetHeight = colors[0] ? colors[0]->height : (depthStencil ? depthStencil->height : 0);
+    const auto* first = static_cast<GlTexture*>(colors[0] ? colors[0] : depthStencil);
+    if (first != nullptr && first->window) {
+        // Drawn from the window's top-left corner, as it is shown, while the window has
+        // another size than the buffer says (a resize not yet followed).
+        if (const std::int32_t height = windowDrawableHeight(); height > 0) {
+            m_targetHeight = height;
+        }
+    }
+    const bool windowWithoutDepth = first != nullptr && first->window && depthStencil == nullptr;
     bindCurrentFramebuffer();
     applyViewport();
+    if (windowWithoutDepth != m_windowWithoutDepth) {
+        m_windowWithoutDepth = windowWithoutDepth;
+        applyDepthStencilTests();
+    }
+}
+
+std::int32_t GlDevice::windowDrawableHeight() const {
+    auto* window = static_cast<SDL_Window*>(this->window());
+    if (window == nullptr) {
+        return 0;
+    }
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(window, &width, &height);
+    return height;
 }
 
 void GlDevice::setViewport(float x, float y, float width, float height, float minDepth, float maxDepth) {
@@ -580,29 +627,35 @@ void GlDevice::setDepthStencilState(GpuDepthStencilState* state, std::uint8_t st
     makeCurrent();
     m_depthState = static_cast<GlDepthStencilState*>(state);
     m_stencilRef = stencilRef;
+    applyDepthStencilTests();
     if (!m_depthState) {
         // The default: depth test on with writes, stencil off.
-        glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
         glDepthFunc(GL_LESS);
-        glDisable(GL_STENCIL_TEST);
         return;
     }
-    if (m_depthState->depthTest) {
+    glDepthMask(m_depthState->depthWrite ? GL_TRUE : GL_FALSE);
+    glDepthFunc(m_depthState->depthFunc);
+    glStencilFunc(m_depthState->stencilFunc, stencilRef, m_depthState->readMask);
+    glStencilOp(GL_KEEP, GL_KEEP, m_depthState->passOp);
+    glStencilMask(m_depthState->writeMask);
+}
+
+void GlDevice::applyDepthStencilTests() {
+    // A target without a depth-stencil buffer passes both tests; the window always has one,
+    // so with none of the engine's bound beside its back buffer the tests are turned off.
+    const bool depthTest = !m_depthState || m_depthState->depthTest;
+    const bool stencilTest = m_depthState && m_depthState->stencil;
+    if (depthTest && !m_windowWithoutDepth) {
         glEnable(GL_DEPTH_TEST);
     } else {
         glDisable(GL_DEPTH_TEST);
     }
-    glDepthMask(m_depthState->depthWrite ? GL_TRUE : GL_FALSE);
-    glDepthFunc(m_depthState->depthFunc);
-    if (m_depthState->stencil) {
+    if (stencilTest && !m_windowWithoutDepth) {
         glEnable(GL_STENCIL_TEST);
     } else {
         glDisable(GL_STENCIL_TEST);
     }
-    glStencilFunc(m_depthState->stencilFunc, stencilRef, m_depthState->readMask);
-    glStencilOp(GL_KEEP, GL_KEEP, m_depthState->passOp);
-    glStencilMask(m_depthState->writeMask);
 }
 
 void GlDevice::setSampler(GpuShaderStage stage, std::uint32_t slot, GpuSamplerState* state) {
@@ -813,6 +866,8 @@ bool GlDevice::readPixels(GpuTexture& target, std::vector<std::uint8_t>& rgba) {
         return false;
     }
     const GLuint source = framebufferFor(FramebufferKey{&gl, nullptr, nullptr, nullptr});
+    // The window's back buffer is read from its top-left corner, where it is drawn.
+    const GLint readY = gl.window ? std::max(0, windowDrawableHeight() - gl.height) : 0;
     GLuint resolveFbo = 0;
     GLuint resolveBuffer = 0;
     GLuint readFrom = source;
@@ -830,11 +885,11 @@ bool GlDevice::readPixels(GpuTexture& target, std::vector<std::uint8_t>& rgba) {
         readFrom = resolveFbo;
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, readFrom);
-    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glReadBuffer(gl.window ? GL_BACK : GL_COLOR_ATTACHMENT0);
     const std::size_t rowBytes = static_cast<std::size_t>(gl.width) * 4;
     std::vector<std::uint8_t> bottomUp(rowBytes * gl.height);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, gl.width, gl.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glReadPixels(0, readY, gl.width, gl.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     const bool ok = glGetError() == GL_NO_ERROR;
     if (resolveFbo) {
         glDeleteFramebuffers(1, &resolveFbo);
@@ -855,6 +910,7 @@ bool GlDevice::readPixels(GpuTexture& target, std::vector<std::uint8_t>& rgba) {
 
 void GlDevice::blitToWindow(GlTexture& source, std::int32_t windowWidth, std::int32_t windowHeight) {
     makeCurrent();
+    ++m_windowCopies;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
     const GLuint sourceFbo = framebufferFor(FramebufferKey{&source, nullptr, nullptr, nullptr});

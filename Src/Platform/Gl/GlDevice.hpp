@@ -14,7 +14,7 @@ namespace orb::platform {
 
 class GlDevice;
 
-// A texture or renderbuffer name and how to attach it.
+// A texture or renderbuffer name and how to attach it, or one of the window's own buffers.
 class GlTexture final : public GpuTexture {
 public:
     ~GlTexture() override;
@@ -22,6 +22,9 @@ public:
     unsigned name = 0;
     bool renderbuffer = false;
     bool depthStencil = false;
+    // The window's back buffer (or its depth-stencil buffer): bound as framebuffer 0, drawn
+    // into and read from directly; no name of its own.
+    bool window = false;
 };
 
 class GlDevice final : public GpuDevice, public GpuContext {
@@ -74,9 +77,14 @@ public:
     bool readPixels(GpuTexture& target, std::vector<std::uint8_t>& rgba) override;
     void setShaderPairFailureHandler(ShaderPairFailure handler) override { m_pairFailure = std::move(handler); }
 
+    // The window's own back buffer (a colour format) or depth-stencil buffer (Depth24Stencil8)
+    // as a target of width × height pixels: what is drawn into it needs no copy to be shown.
+    std::unique_ptr<GpuTexture> createWindowBuffer(GpuFormat format, std::int32_t width, std::int32_t height);
     // Copies a colour target over the whole of the window's default framebuffer (for
     // presentation), scaled when the sizes differ.
     void blitToWindow(GlTexture& source, std::int32_t windowWidth, std::int32_t windowHeight);
+    // How many frames were copied into the window (a frame drawn into the back buffer is not).
+    std::uint64_t windowCopies() const { return m_windowCopies; }
     void forgetTexture(const GlTexture* texture);
     void finish();
 
@@ -87,6 +95,12 @@ private:
     unsigned resolveFramebuffer(std::int32_t width, std::int32_t height);
     void releaseResolveFramebuffer();
     void bindCurrentFramebuffer();
+    // The window's drawable height in pixels (0 without a window): the window's buffers are
+    // drawn from its top-left corner, whatever their size says, as the window shows them.
+    std::int32_t windowDrawableHeight() const;
+    // Depth and stencil tests as the bound depth-stencil state says, off while the window's
+    // back buffer is bound without the window's depth-stencil buffer (a target without one).
+    void applyDepthStencilTests();
     void applyViewport();
     bool prepareDraw();
     unsigned programFor(unsigned vertexShader, unsigned pixelShader);
@@ -123,6 +137,8 @@ private:
     // Bits of alpha the window's own buffer has (-1 until asked): without any, nothing needs
     // to keep it opaque.
     int m_windowAlphaBits = -1;
+    std::uint64_t m_windowCopies = 0;
+    bool m_windowWithoutDepth = false;
 };
 
 } // namespace orb::platform

@@ -70,19 +70,73 @@ std::pair<std::int32_t, std::int32_t> PixelsFor(SDL_Window* window, std::int32_t
     return {scaled(width, drawableWidth, windowWidth), scaled(height, drawableHeight, windowHeight)};
 }
 
+// The buffers a frame is drawn into. A single-sampled frame of the drawable's size in a window
+// is drawn straight into the window's back buffer (and its depth-stencil buffer), so that
+// presenting is only the swap: no copy, and none of the shaders a software driver makes for
+// one. A multisampled frame, one of another size than the drawable, and a full-screen frame
+// (whose mode the display may not have set, or not yet) are drawn into a buffer of their own
+// and copied over the whole drawable.
+struct FrameBuffers {
+    std::unique_ptr<GpuTexture> color;
+    std::unique_ptr<GpuTexture> depthStencil; // the window's, when color is the window's
+};
+
+// Whether the window's own buffers can take the frame: a depth-stencil buffer as deep as the
+// engine's own (24 + 8 bits) and no alpha to keep opaque.
+bool WindowBuffersFit(GlDevice& device) {
+    device.makeCurrent();
+    GLint bits[3] = {0, 0, 8};
+    GLint bound = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits[0]);
+    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE,
+                                          &bits[1]);
+    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE,
+                                          &bits[2]);
+    const bool ok = glGetError() == GL_NO_ERROR;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(bound));
+    return ok && bits[0] >= 24 && bits[1] >= 8 && bits[2] == 0;
+}
+
+FrameBuffers MakeFrameBuffers(GlDevice& device, bool windowFits, bool fullscreen, std::int32_t width,
+                              std::int32_t height, std::uint32_t samples, std::uint32_t quality) {
+    auto* window = static_cast<SDL_Window*>(device.window());
+    GpuTextureDesc desc;
+    std::tie(desc.width, desc.height) = PixelsFor(window, width, height);
+    FrameBuffers buffers;
+    int drawableWidth = 0;
+    int drawableHeight = 0;
+    if (window != nullptr) {
+        SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
+    }
+    if (windowFits && !fullscreen && samples <= 1 && desc.width == drawableWidth && desc.height == drawableHeight) {
+        buffers.color = device.createWindowBuffer(GpuFormat::Rgba8, desc.width, desc.height);
+        buffers.depthStencil = device.createWindowBuffer(GpuFormat::Depth24Stencil8, desc.width, desc.height);
+        return buffers;
+    }
+    desc.samples = samples;
+    desc.quality = quality;
+    desc.bind = GpuBind::RenderTarget;
+    buffers.color = device.createTexture(desc, nullptr);
+    return buffers;
+}
+
 // The window is looked up by its id (GlDevice::window) at every use, never kept by pointer: the
 // swap chain outlives the window at shutdown, when it leaves full screen.
 class GlSwapChain final : public GpuSwapChain {
 public:
-    GlSwapChain(GlDevice& device, std::unique_ptr<GpuTexture> back, std::uint32_t samples, std::uint32_t quality,
+    GlSwapChain(GlDevice& device, FrameBuffers buffers, bool windowFits, std::uint32_t samples, std::uint32_t quality,
                 bool fullscreen)
-        : m_device(device), m_back(std::move(back)), m_samples(samples), m_quality(quality), m_fullscreen(fullscreen) {
+        : m_device(device), m_buffers(std::move(buffers)), m_windowFits(windowFits), m_samples(samples),
+          m_quality(quality), m_fullscreen(fullscreen) {
         // A virtual display refuses a swap interval; presentation then paces itself.
         m_pacing.swapIntervalSet = SDL_GL_SetSwapInterval(1) == 0;
         m_pacing.refreshHz = DisplayRefreshRate(static_cast<SDL_Window*>(m_device.window()));
     }
 
-    GpuTexture* backBuffer() override { return m_back.get(); }
+    GpuTexture* backBuffer() override { return m_buffers.color.get(); }
+    GpuTexture* depthStencilBuffer() override { return m_buffers.depthStencil.get(); }
     std::uint32_t sampleCount() const override { return m_samples; }
     std::uint32_t sampleQuality() const override { return m_quality; }
     bool isFullscreen() const override { return m_fullscreen; }
@@ -96,10 +150,13 @@ public:
         if ((flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) {
             return PresentResult::Occluded;
         }
-        int w = 0;
-        int h = 0;
-        SDL_GL_GetDrawableSize(window, &w, &h);
-        m_device.blitToWindow(static_cast<GlTexture&>(*m_back), w, h);
+        auto& back = static_cast<GlTexture&>(*m_buffers.color);
+        if (!back.window) {
+            int w = 0;
+            int h = 0;
+            SDL_GL_GetDrawableSize(window, &w, &h);
+            m_device.blitToWindow(back, w, h);
+        }
         SDL_GL_SwapWindow(window);
         const auto swapped = std::chrono::steady_clock::now();
         m_pacing.noteSwap(swapped);
@@ -113,16 +170,12 @@ public:
         if (width < 1 || height < 1) {
             return false;
         }
-        GpuTextureDesc desc;
-        std::tie(desc.width, desc.height) = PixelsFor(static_cast<SDL_Window*>(m_device.window()), width, height);
-        desc.samples = m_samples;
-        desc.quality = m_quality;
-        desc.bind = GpuBind::RenderTarget;
-        auto back = m_device.createTexture(desc, nullptr);
-        if (!back) {
+        FrameBuffers buffers =
+            MakeFrameBuffers(m_device, m_windowFits, m_fullscreen, width, height, m_samples, m_quality);
+        if (!buffers.color) {
             return false;
         }
-        m_back = std::move(back);
+        m_buffers = std::move(buffers);
         return true;
     }
 
@@ -196,7 +249,8 @@ public:
 
 private:
     GlDevice& m_device;
-    std::unique_ptr<GpuTexture> m_back;
+    FrameBuffers m_buffers;
+    bool m_windowFits;
     std::uint32_t m_samples;
     std::uint32_t m_quality;
     bool m_fullscreen;
@@ -255,18 +309,14 @@ public:
 
     std::unique_ptr<GpuSwapChain> createSwapChain(std::int32_t width, std::int32_t height, std::uint32_t samples,
                                                   std::uint32_t quality, bool windowed) override {
-        GpuTextureDesc desc;
-        std::tie(desc.width, desc.height) = PixelsFor(static_cast<SDL_Window*>(m_device.window()), width, height);
-        desc.samples = samples;
-        desc.quality = quality;
-        desc.bind = GpuBind::RenderTarget;
-        auto back = m_device.createTexture(desc, nullptr);
-        if (!back) {
+        const bool windowFits = WindowBuffersFit(m_device);
+        FrameBuffers buffers = MakeFrameBuffers(m_device, windowFits, false, width, height, samples, quality);
+        if (!buffers.color) {
             return nullptr;
         }
-        auto chain = std::make_unique<GlSwapChain>(m_device, std::move(back), samples, quality, false);
-        if (!windowed) {
-            chain->setFullscreenState(true);
+        auto chain = std::make_unique<GlSwapChain>(m_device, std::move(buffers), windowFits, samples, quality, false);
+        if (!windowed && chain->setFullscreenState(true)) {
+            chain->resizeBuffers(width, height); // full screen draws into a buffer of its own
         }
         return chain;
     }
