@@ -68,7 +68,10 @@ int PointerWatchDescriptor(void* appDisplay) {
 }
 
 bool ReadPointerOnDisplay(void* appDisplay, int& x, int& y) {
-    if (PointerWatchDescriptor(appDisplay) < 0) {
+    // Only on a connection already open: the first is opened by the window thread's wait, not
+    // by a caller on the way to the first frame (the input subsystem's start).
+    if (appDisplay == nullptr || g_watch.display == nullptr ||
+        g_watch.displayName != DisplayString(static_cast<Display*>(appDisplay))) {
         return false;
     }
     ::Window root = 0, child = 0;

@@ -38,7 +38,7 @@ std::uint64_t WindowThreadWaitsRunOut();
 // moves, or -1 where the display offers no way to watch it. Window thread only.
 int PointerWatchDescriptor(void* appDisplay);
 // The pointer's place on the screen of `appDisplay`, asked of the X server on the watch's
-// connection; false where it cannot be asked (no watch, the pointer on another screen).
+// connection; false where it cannot be asked (no watch open yet, the pointer on another screen).
 bool ReadPointerOnDisplay(void* appDisplay, int& x, int& y);
 // Takes what the watch received; true when the pointer moved since the last call.
 bool TakePointerMotion();

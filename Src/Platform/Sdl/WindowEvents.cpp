@@ -426,6 +426,8 @@ void SetAppWindowId(std::uint32_t id) {
     g_readPointer = true; // a new window: where the pointer is has not been read for it
 }
 
+std::uint32_t AppWindowId() { return g_appWindowId.load(); }
+
 void ReadPointerAtNextTurn() { g_readPointer = true; }
 
 void ReadPointerIfOutside() {
@@ -434,7 +436,6 @@ void ReadPointerIfOutside() {
         RecordPointerFromScreen(w);
     }
 }
-std::uint32_t AppWindowId() { return g_appWindowId.load(); }
 
 void SetWindowProcedure(WindowProcedure procedure) { g_procedure.store(procedure); }
 
@@ -544,11 +545,10 @@ void SamplePointer() {
     const bool outside = w == nullptr || SDL_GetMouseFocus() != w;
     // Taken before the place is read: the place read is then at least as new as the motion.
     const bool moved = TakePointerMotion();
-    const bool read = outside &&
-        (moved || g_readPointer || !g_pointerWatched || !g_pointerOutside);
+    const bool read = outside && (moved || g_readPointer || !g_pointerWatched || !g_pointerOutside);
     g_pointerOutside = outside;
     if (read) {
-        // Outside the window no motion events come; SDL's global state is the position.
+        // Outside the window no motion events come; its place on the screen is the position.
         RecordPointerFromScreen(w);
         g_readPointer = false;
     }
