@@ -1,6 +1,8 @@
 // Recording cost of textured quads in the 2D batch, and frames per second for 100 000 textured
 // quads per frame: the engine's batch on its GL device beside SDL's renderer (SDL_RenderGeometry)
-// drawing the same quads with the same texture into a window of the same size.
+// drawing the same quads with the same texture into a window of the same size. A second frame
+// of 100 000 quads of 4 x 4 pixels, each a tile of one atlas texture (a particle or tile-map
+// frame), measures what submitting the quads costs rather than filling their pixels.
 
 #include <benchmark/benchmark.h>
 
@@ -28,6 +30,8 @@ constexpr int WindowHeight = 480;
 constexpr int QuadSize = 16;
 constexpr int TextureSize = 32;
 constexpr std::size_t QuadsPerFrame = 100000;
+constexpr int TileSize = 4;
+constexpr int AtlasTiles = TextureSize / TileSize; // tiles per row and per column of the atlas
 
 struct QuadPlace {
     float x;
@@ -54,6 +58,53 @@ const std::vector<QuadPlace>& Places() {
         return out;
     }();
     return places;
+}
+
+// Small quads: a place, a tint and the tile of the atlas each shows.
+struct TilePlace {
+    float x;
+    float y;
+    Color color;
+    int tileX;
+    int tileY;
+};
+
+const std::vector<TilePlace>& TilePlaces() {
+    static const std::vector<TilePlace> places = [] {
+        std::vector<TilePlace> out;
+        out.reserve(QuadsPerFrame);
+        std::uint32_t state = 67890;
+        auto next = [&state] {
+            state = state * 1664525u + 1013904223u;
+            return state >> 8;
+        };
+        for (std::size_t i = 0; i < QuadsPerFrame; ++i) {
+            const float x = static_cast<float>(next() % (WindowWidth - TileSize));
+            const float y = static_cast<float>(next() % (WindowHeight - TileSize));
+            const std::uint32_t c = next();
+            const std::uint32_t tile = next();
+            out.push_back({x, y, Color(96 + (c & 159), 96 + ((c >> 8) & 159), 96 + ((c >> 16) & 159), 255),
+                           static_cast<int>(tile % AtlasTiles), static_cast<int>((tile >> 8) % AtlasTiles)});
+        }
+        return out;
+    }();
+    return places;
+}
+
+// Every tile of the atlas a colour of its own, with a lighter corner texel.
+Image AtlasPicture() {
+    Image image(TextureSize, TextureSize);
+    for (int y = 0; y < TextureSize; ++y) {
+        for (int x = 0; x < TextureSize; ++x) {
+            const int tx = x / TileSize;
+            const int ty = y / TileSize;
+            const bool corner = x % TileSize == 0 && y % TileSize == 0;
+            image[y][x] = corner ? Color(255, 255, 255, 255)
+                                 : Color(static_cast<std::uint8_t>(40 + tx * 26), static_cast<std::uint8_t>(40 + ty * 26),
+                                         static_cast<std::uint8_t>(200 - tx * 10), 230);
+        }
+    }
+    return image;
 }
 
 Image TexturePicture() {
@@ -88,6 +139,7 @@ public:
     SDL_Window* sdlWindow = nullptr;
     SDL_Renderer* sdlRenderer = nullptr;
     SDL_Texture* sdlTexture = nullptr;
+    SDL_Texture* sdlAtlas = nullptr;
 
     // The engine's subsystems, in slot order.
     SDL_Window* engineWindow = nullptr;
@@ -96,6 +148,9 @@ public:
     CD3D11Texture textures;
     CD3D11Sprite sprite;
     Texture texture;
+    Texture atlas;
+    // Every tile of the atlas as the application would keep it, row by row.
+    std::vector<TextureRegion> tiles;
 
 private:
     Stage() {
@@ -118,6 +173,12 @@ private:
         SDL_UpdateTexture(sdlTexture, nullptr, picture.dataAsByte(), TextureSize * 4);
         SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(sdlTexture, SDL_ScaleModeNearest);
+        const Image atlasPicture = AtlasPicture();
+        sdlAtlas = SDL_CreateTexture(sdlRenderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, TextureSize,
+                                     TextureSize);
+        SDL_UpdateTexture(sdlAtlas, nullptr, atlasPicture.dataAsByte(), TextureSize * 4);
+        SDL_SetTextureBlendMode(sdlAtlas, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(sdlAtlas, SDL_ScaleModeNearest);
 
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
@@ -129,6 +190,12 @@ private:
             return;
         }
         texture = Texture(picture);
+        atlas = Texture(atlasPicture);
+        for (int ty = 0; ty < AtlasTiles; ++ty) {
+            for (int tx = 0; tx < AtlasTiles; ++tx) {
+                tiles.push_back(atlas(tx * TileSize, ty * TileSize, TileSize, TileSize));
+            }
+        }
         sprite.setSamplerState(0, SamplerState{D3D11_FILTER_MIN_MAG_MIP_POINT, D3D11_TEXTURE_ADDRESS_CLAMP, 0});
         m_ready = true;
     }
@@ -181,6 +248,51 @@ bool SdlFrame(Stage& stage, std::vector<SDL_Vertex>& vertices, std::vector<int>&
     return true;
 }
 
+// The small quads through the application's own drawing: a kept region of the atlas per tile.
+bool EngineSmallQuadFrame(Stage& stage) {
+    stage.graphics.clear();
+    for (const TilePlace& place : TilePlaces()) {
+        stage.tiles[static_cast<std::size_t>(place.tileY * AtlasTiles + place.tileX)].draw(place.x, place.y,
+                                                                                           place.color);
+    }
+    if (!stage.graphics.render()) {
+        return false;
+    }
+    stage.graphics.swapChain()->present(0);
+    FinishGl();
+    return true;
+}
+
+// The same small quads through SDL: the application fills the arrays and hands them over in one
+// call, with the same texture coordinates of the tiles.
+bool SdlSmallQuadFrame(Stage& stage, std::vector<SDL_Vertex>& vertices, std::vector<int>& indices) {
+    SDL_SetRenderDrawColor(stage.sdlRenderer, 11, 22, 33, 255);
+    SDL_RenderClear(stage.sdlRenderer);
+    std::size_t v = 0;
+    std::size_t i = 0;
+    for (const TilePlace& place : TilePlaces()) {
+        const TextureRegion& tile = stage.tiles[static_cast<std::size_t>(place.tileY * AtlasTiles + place.tileX)];
+        const SDL_Color c{place.color.r, place.color.g, place.color.b, place.color.a};
+        const float l = place.x, t = place.y, r = place.x + TileSize, b = place.y + TileSize;
+        const FloatRect& uv = tile.uv;
+        const int base = static_cast<int>(v);
+        vertices[v++] = SDL_Vertex{{l, t}, c, {uv.left, uv.top}};
+        vertices[v++] = SDL_Vertex{{r, t}, c, {uv.right, uv.top}};
+        vertices[v++] = SDL_Vertex{{r, b}, c, {uv.right, uv.bottom}};
+        vertices[v++] = SDL_Vertex{{l, b}, c, {uv.left, uv.bottom}};
+        for (int k : {0, 1, 2, 0, 2, 3}) {
+            indices[i++] = base + k;
+        }
+    }
+    if (SDL_RenderGeometry(stage.sdlRenderer, stage.sdlAtlas, vertices.data(), static_cast<int>(v), indices.data(),
+                           static_cast<int>(i)) != 0) {
+        return false;
+    }
+    SDL_RenderPresent(stage.sdlRenderer);
+    FinishGl();
+    return true;
+}
+
 // One frame of each before any timing: shader compilation and first allocations stay out.
 void WarmUp(Stage& stage) {
     static bool done = false;
@@ -193,6 +305,8 @@ void WarmUp(Stage& stage) {
     for (int i = 0; i < 2; ++i) {
         EngineFrame(stage);
         SdlFrame(stage, vertices, indices);
+        EngineSmallQuadFrame(stage);
+        SdlSmallQuadFrame(stage, vertices, indices);
     }
 }
 
@@ -262,6 +376,25 @@ void BM_EngineFrame100kQuads(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineFrame100kQuads)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4);
 
+// A whole engine frame of the small quads from the atlas.
+void BM_EngineFrameSmallQuads(benchmark::State& state) {
+    Stage& stage = Stage::Get();
+    WarmUp(stage);
+    if (!stage.ready()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    for (auto _ : state) {
+        if (!EngineSmallQuadFrame(stage)) {
+            state.SkipWithError("render failed");
+            break;
+        }
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * QuadsPerFrame));
+}
+BENCHMARK(BM_EngineFrameSmallQuads)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(4);
+
 // The same frame through the engine's own present, paced to the display (1/60 s where the
 // display refuses a swap interval).
 void BM_EngineFrame100kQuadsPaced(benchmark::State& state) {
@@ -325,7 +458,8 @@ BENCHMARK(BM_EngineEmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Both renderers frame by frame in turn, so that a changing load on the machine falls on both
 // alike: the mean frame time of each and the ratio (SDL's time over the engine's; above 1 means
 // the engine's batch is faster).
-void BM_SideBySide100kQuads(benchmark::State& state) {
+template <class EngineDraw, class SdlDraw>
+void SideBySide(benchmark::State& state, EngineDraw engineFrame, SdlDraw sdlFrame) {
     Stage& stage = Stage::Get();
     WarmUp(stage);
     if (!stage.ready()) {
@@ -340,9 +474,9 @@ void BM_SideBySide100kQuads(benchmark::State& state) {
     std::int64_t frames = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        EngineFrame(stage);
+        engineFrame(stage);
         const auto middle = Clock::now();
-        SdlFrame(stage, vertices, indices);
+        sdlFrame(stage, vertices, indices);
         const auto end = Clock::now();
         engineTime += middle - start;
         sdlTime += end - middle;
@@ -356,7 +490,13 @@ void BM_SideBySide100kQuads(benchmark::State& state) {
     state.counters["sdl_fps"] = 1000.0 / sdlMs;
     state.counters["sdl_over_engine"] = sdlMs / engineMs;
 }
+
+void BM_SideBySide100kQuads(benchmark::State& state) { SideBySide(state, EngineFrame, SdlFrame); }
 BENCHMARK(BM_SideBySide100kQuads)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+// 100 000 quads of 4 x 4 pixels from one atlas: the cost of submitting them decides.
+void BM_SideBySideSmallQuads(benchmark::State& state) { SideBySide(state, EngineSmallQuadFrame, SdlSmallQuadFrame); }
+BENCHMARK(BM_SideBySideSmallQuads)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 } // namespace
 } // namespace orb

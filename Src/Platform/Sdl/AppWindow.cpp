@@ -77,6 +77,7 @@ bool InitVideo() {
 }
 
 void QuitVideo() {
+    ClosePointerWatch();
     if (SDL_WasInit(0) != 0) {
         SDL_Quit();
     }
@@ -369,6 +370,8 @@ void ShowCursor(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); 
 void WarpCursor(void* window, std::int32_t clientX, std::int32_t clientY) {
     if (window != nullptr) {
         SDL_WarpMouseInWindow(Sdl(window), clientX, clientY);
+        // A warp is no device motion: where it ends outside the window, nothing else tells.
+        ReadPointerAtNextTurn();
     }
 }
 

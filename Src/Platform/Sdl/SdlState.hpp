@@ -33,6 +33,22 @@ void SetLongestWindowThreadWait(int milliseconds);
 // (window thread).
 std::uint64_t WindowThreadWaitsRunOut();
 
+// Pointer motion anywhere on the X display of `appDisplay` (an Xlib Display*), watched on a
+// connection of its own (PointerWatch.cpp): the descriptor that becomes readable when the pointer
+// moves, or -1 where the display offers no way to watch it. Window thread only.
+int PointerWatchDescriptor(void* appDisplay);
+// The pointer's place on the screen of `appDisplay`, asked of the X server on the watch's
+// connection; false where it cannot be asked (no watch open yet, the pointer on another screen).
+bool ReadPointerOnDisplay(void* appDisplay, int& x, int& y);
+// Takes what the watch received; true when the pointer moved since the last call.
+bool TakePointerMotion();
+void ClosePointerWatch();
+// The pointer's place is read from the screen at the next turn of the window thread (after a
+// warp, a move of the window), even when no motion was reported. Window thread only.
+void ReadPointerAtNextTurn();
+// Reads the pointer's place from the screen now when it is outside the application window.
+void ReadPointerIfOutside();
+
 // Events taken from SDL's queue and handed on so far (window thread).
 std::uint64_t DispatchedEventCount();
 

@@ -124,6 +124,9 @@ void ServeTestSync() {
         g_sync.pending = mark;
         g_sync.pendingReadAtSnapshot = g_snapshots.load();
         SDL_PumpEvents();
+        // A driver may have warped the pointer from one place outside the window to another,
+        // which no event reports: its place is read before the mark can count as seen.
+        ReadPointerIfOutside();
         g_sync.dispatchTarget = DispatchedEventCount() + static_cast<std::uint64_t>(std::max(SdlQueueLength(), 0));
     }
     if (g_sync.pending != g_seen.load() && DispatchedEventCount() >= g_sync.dispatchTarget) {

@@ -28,11 +28,17 @@ std::atomic<std::uint32_t> g_quitEventType{0};
 std::atomic<std::uint32_t> g_wakeEventType{0};
 std::atomic<bool> g_wakePending{false};
 std::atomic<std::uint64_t> g_contentEpoch{0};
-// Longest waits of the window thread without an event: the pointer's position outside the window
-// comes from polling, so it is read often then; otherwise only the dialogs' toolkit is served.
+// Longest waits of the window thread without an event. Outside the window the pointer's position
+// is read from the screen: when the pointer's motion over the whole display is watched (X11 with
+// XInput 2), a move wakes the window thread and only the dialogs' toolkit is served on a timer;
+// where it is not, the position is polled, so it is read often then.
 constexpr int PointerOutsideWaitMilliseconds = 10;
 constexpr int IdleWaitMilliseconds = 50;
 bool g_pointerOutside = true; // window thread only
+// The pointer's place is read from the screen at the next turn while it is outside (window thread
+// only): it moved, the window moved, the program warped it, or it has just left the window.
+bool g_readPointer = true;
+bool g_pointerWatched = false; // the last wait watched the pointer's motion (window thread only)
 std::uint64_t g_dispatched = 0; // window thread only
 // A longest wait that replaces the ones above when set (milliseconds; 0: not set).
 std::atomic<int> g_longestWait{0};
@@ -68,10 +74,15 @@ void RecordWindowPoint(Uint32 windowId, std::int32_t x, std::int32_t y, bool mor
     }
 }
 
-// The pointer's client point from its place on the screen.
+Display* AppX11Display();
+
+// The pointer's client point from its place on the screen: asked of the X server where the
+// window is on X11, SDL's global state elsewhere.
 void ClientPointFromScreen(SDL_Window* window, int& clientX, int& clientY) {
     int x = 0, y = 0;
-    SDL_GetGlobalMouseState(&x, &y);
+    if (!ReadPointerOnDisplay(AppX11Display(), x, y)) {
+        SDL_GetGlobalMouseState(&x, &y);
+    }
     int wx = 0, wy = 0;
     if (window != nullptr) {
         SDL_GetWindowPosition(window, &wx, &wy);
@@ -260,10 +271,12 @@ void HandleWindowEvent(const SDL_WindowEvent& w) {
     switch (w.event) {
     case SDL_WINDOWEVENT_CLOSE: e.type = WindowEvent::Type::Close; break;
     case SDL_WINDOWEVENT_MOVED:
-        // A pointer held still inside the window now has another client point.
+        // A pointer held still inside the window now has another client point; outside, it is
+        // read again with the next sample.
         if (SDL_Window* window = SDL_GetWindowFromID(w.windowID); window != nullptr && SDL_GetMouseFocus() == window) {
             RecordPointerFromScreen(window);
         }
+        g_readPointer = true;
         return;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESIZED:
@@ -339,13 +352,17 @@ void WaitForWindowWork() {
     }
     // Scripts that drive the program over X properties (which make no SDL event) are answered
     // at once.
-    const int longest = g_longestWait.load();
-    const int wait = longest > 0   ? longest
-        : TestSyncEnabled()        ? 1
-        : g_pointerOutside         ? PointerOutsideWaitMilliseconds
-                                   : IdleWaitMilliseconds;
     Display* display = AppX11Display();
     const int wake = WakeDescriptor();
+    // The pointer's motion anywhere on the display is watched while the window is on X11 (also
+    // while the pointer is inside, so that what the watch receives never piles up unread).
+    const int watch = display != nullptr && wake >= 0 ? PointerWatchDescriptor(display) : -1;
+    g_pointerWatched = watch >= 0;
+    const int longest = g_longestWait.load();
+    const int wait = longest > 0               ? longest
+        : TestSyncEnabled()                    ? 1
+        : g_pointerOutside && !g_pointerWatched ? PointerOutsideWaitMilliseconds
+                                               : IdleWaitMilliseconds;
     g_sdlWaits.store(display == nullptr || wake < 0);
     if (display == nullptr || wake < 0) {
         // A wake-up that came while this thread did not wait in SDL (before its first wait, or
@@ -366,8 +383,8 @@ void WaitForWindowWork() {
         XPending(display) > 0) {
         return;
     }
-    pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {wake, POLLIN, 0}};
-    const int ready = ::poll(fds, 2, wait);
+    pollfd fds[3] = {{ConnectionNumber(display), POLLIN, 0}, {wake, POLLIN, 0}, {watch, POLLIN, 0}};
+    const int ready = ::poll(fds, watch >= 0 ? 3 : 2, wait);
     if (ready == 0) {
         ++g_waitsRunOut;
     }
@@ -404,8 +421,21 @@ std::uint64_t WindowThreadWaitsRunOut() { return g_waitsRunOut; }
 
 std::uint64_t DispatchedEventCount() { return g_dispatched; }
 
-void SetAppWindowId(std::uint32_t id) { g_appWindowId.store(id); }
+void SetAppWindowId(std::uint32_t id) {
+    g_appWindowId.store(id);
+    g_readPointer = true; // a new window: where the pointer is has not been read for it
+}
+
 std::uint32_t AppWindowId() { return g_appWindowId.load(); }
+
+void ReadPointerAtNextTurn() { g_readPointer = true; }
+
+void ReadPointerIfOutside() {
+    SDL_Window* w = SDL_GetWindowFromID(g_appWindowId.load());
+    if (w == nullptr || SDL_GetMouseFocus() != w) {
+        RecordPointerFromScreen(w);
+    }
+}
 
 void SetWindowProcedure(WindowProcedure procedure) { g_procedure.store(procedure); }
 
@@ -513,10 +543,14 @@ void SamplePointer() {
     }
     SDL_Window* w = SDL_GetWindowFromID(g_appWindowId.load());
     const bool outside = w == nullptr || SDL_GetMouseFocus() != w;
+    // Taken before the place is read: the place read is then at least as new as the motion.
+    const bool moved = TakePointerMotion();
+    const bool read = outside && (moved || g_readPointer || !g_pointerWatched || !g_pointerOutside);
     g_pointerOutside = outside;
-    if (outside) {
-        // Outside the window no motion events come; SDL's global state is the position.
+    if (read) {
+        // Outside the window no motion events come; its place on the screen is the position.
         RecordPointerFromScreen(w);
+        g_readPointer = false;
     }
     PublishAppWindowGeometry();
     ServeTestSync();
