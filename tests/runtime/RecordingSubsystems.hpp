@@ -17,7 +17,7 @@
 #include "Stubs/Asset/IOrbelAsset.hpp"
 #include "Stubs/Camera/IOrbelKinect.hpp"
 #include "Stubs/Desktop/IOrbelInternet.hpp"
-#include "Stubs/GUI/IOrbelScreen.hpp"
+#include "GUI/IOrbelScreen.hpp"
 #include "Window/IOrbelWindow.hpp"
 
 namespace orb::test {
