@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <exception>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,12 +23,23 @@ struct Options {
     std::wstring statePath;
 };
 
+// A count given as an argument of its own: the engine makes every argument that does not start
+// with "-" an absolute path, so the number is the path's last part.
+int Count(const std::wstring& argument) {
+    const std::wstring digits = argument.substr(argument.find_last_of(L'/') + 1);
+    try {
+        return std::stoi(digits);
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
 Options ReadOptions() {
     Options options;
     const std::vector<std::wstring>& args = System::Arguments();
     for (std::size_t i = 0; i + 1 < args.size(); ++i) {
         if (args[i] == L"--frames") {
-            options.frames = std::stoi(args[i + 1]);
+            options.frames = Count(args[i + 1]);
         } else if (args[i] == L"--state") {
             options.statePath = args[i + 1];
         }
@@ -92,7 +104,7 @@ const Color kPalette[] = {Color(0, 0, 0, 255),     Color(255, 255, 255, 255), Co
 void Main() {
     const Options options = ReadOptions();
     StateFile state(options.statePath);
-    Window::SetTitle(L"GUI サンプル");
+    Window::SetTitle(L"Orbel GUI sample");
     Graphics::SetBackground(Color(70, 96, 120, 255));
     const orb::Texture checker(Checker());
 
@@ -112,6 +124,7 @@ void Main() {
         {Input::KeyEnd, 0x23},   {Key('P'), 'P'}};
 
     int frame = 0;
+    bool scaleWritten = false;
     while (System::Update()) {
         ++frame;
         if (options.frames >= 0 && frame > options.frames) {
@@ -169,7 +182,10 @@ void Main() {
             state.place(tools[i].second, GUI::LastWidgetRect());
         }
         GUI::NewLine();
-        if (GUI::Slider(L"ペン", pen, 1, 100)) {
+        // A label of its own before a slider without one (the slider's rectangle is then its track
+        // and value).
+        GUI::Text(L"ペン");
+        if (GUI::Slider(L"", pen, 1, 100, L"pen")) {
             state.event(frame, "slider pen " + std::to_string(pen));
         }
         state.place("pen", GUI::LastWidgetRect());
@@ -203,6 +219,10 @@ void Main() {
         GUI::Text(L"ペンの太さ: " + std::to_wstring(pen));
         GUI::EndPanel();
         state.place("panel", GUI::PanelRect(L"sample"));
+        if (!scaleWritten) {
+            scaleWritten = true;
+            state.event(frame, "scale " + Number(GUI::Scale()));
+        }
 
         if (GUI::WantsMouse() != wantsMouse) {
             wantsMouse = GUI::WantsMouse();
