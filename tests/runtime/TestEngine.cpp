@@ -50,6 +50,7 @@ OrbelEngine::OrbelEngine() { s_instance = this; }
 OrbelEngine::~OrbelEngine() {
     m_addon.reset();
     m_asset.reset();
+    m_gUI.reset();
     m_screen.reset();
     m_sprite.reset();
     m_texture.reset();
