@@ -68,7 +68,9 @@ struct State {
 class SampleRun {
 public:
     explicit SampleRun(const std::string& name) : m_folder(name) {
-        m_folder.writeConfig("bDisplaySplash = false\niWidth = 640\niHeight = 480");
+        // The hardware driver: Mesa's software rasteriser counts as it with ORB_GL_SOFTWARE_AS_HARDWARE=1
+        // (the multisampled path), and is taken as WARP otherwise.
+        m_folder.writeConfig("bDisplaySplash = false\niWidth = 640\niHeight = 480", "Hardware");
         m_state = m_folder.path() / "state.txt";
         m_pid = ::fork();
         if (m_pid == 0) {
@@ -88,7 +90,14 @@ public:
             step("xdotool windowfocus --sync " + m_window);
         }
     }
-    ~SampleRun() {
+    ~SampleRun() { finish(); }
+
+    // Ends the sample (Escape) and returns its log.
+    std::string finish() {
+        if (m_finished) {
+            return {};
+        }
+        m_finished = true;
         if (!m_window.empty()) {
             Shell("xdotool windowfocus --sync " + m_window + " key Escape 2>/dev/null");
         }
@@ -112,6 +121,10 @@ public:
             std::ifstream err(m_folder.path() / "stderr.txt");
             std::cerr << "the sample's standard error:\n" << err.rdbuf();
         }
+        std::ifstream log(m_folder.path() / "gui_sample_log.html");
+        std::stringstream text;
+        text << log.rdbuf();
+        return text.str();
     }
 
     bool ready() { return !m_window.empty() && read().places.count("panel") != 0; }
@@ -176,7 +189,13 @@ private:
     fs::path m_state;
     pid_t m_pid = -1;
     std::string m_window;
+    bool m_finished = false;
 };
+
+bool SoftwareTakenAsHardware() {
+    const char* value = std::getenv("ORB_GL_SOFTWARE_AS_HARDWARE");
+    return value != nullptr && std::string(value) == "1";
+}
 
 TEST(GuiSample, AButtonReportsOneClickPerPressAndReleaseOverItAndNoneWhenReleasedOutside) {
     SampleRun run("button");
@@ -347,6 +366,10 @@ TEST(GuiSample, ConsoleLinesAppearAtTheTopLeftWithTheirShadowAndVanishTheNextFra
     run.step("xdotool keyup p");
     run.step("true");
     EXPECT_EQ(ConsolePixels(run), (std::vector<int>{0, 0, 0})) << "gone once no longer printed";
+    // The run drew through the device the environment asks for (multisampled as the hardware one).
+    const std::string log = run.finish();
+    EXPECT_NE(log.find(SoftwareTakenAsHardware() ? "Direct3D 11 driver type: Hardware" : "Direct3D 11 driver type: WARP"),
+              std::string::npos);
 }
 
 } // namespace
