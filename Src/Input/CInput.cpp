@@ -89,6 +89,7 @@ void CInput::update() {
     platform::PointerState pointer;
     platform::ReadInputSnapshot(buffer, pointer);
     TakeKeyboardSnapshot(m_keyboard, buffer, windowFocused());
+    m_taken = TakenInput{};
 
     if (m_saveScreenshot && m_keyboard.current[0x2C] != 0 && m_keyboard.previous[0x2C] == 0) {
         if (m_links.saveScreenshot) {

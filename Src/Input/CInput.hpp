@@ -32,6 +32,8 @@ public:
     const JoystickRecord& joysticks() override { return m_joysticks; }
     void addTouches(const RawTouchPoint* points, std::int32_t count) override;
     const std::vector<TouchEntry>& touches() override { return m_mouse.touches; }
+    void take(const TakenInput& taken) override { m_taken = taken; }
+    const TakenInput& taken() override { return m_taken; }
 
 private:
     // The mouse record from the pointer part of the input snapshot (or the touches).
@@ -42,6 +44,7 @@ private:
 
     KeyboardRecord m_keyboard;
     MouseRecord m_mouse;
+    TakenInput m_taken;
     std::mutex m_textLock;
     std::wstring m_receivedText;
     std::wstring m_lastText;

@@ -43,6 +43,12 @@ public:
     virtual const JoystickRecord& joysticks() = 0;
     virtual void addTouches(const RawTouchPoint* points, std::int32_t count) = 0;
     virtual const std::vector<TouchEntry>& touches() = 0;
+    // The GUI takes keys and the wheel of the latest snapshot (until the next update).
+    virtual void take(const TakenInput& /*taken*/) {}
+    virtual const TakenInput& taken() {
+        static const TakenInput none;
+        return none;
+    }
 };
 
 } // namespace orb

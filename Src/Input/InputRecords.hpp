@@ -21,6 +21,14 @@ struct KeyboardRecord {
     bool anyKeyReleased = false;
 };
 
+// What the GUI took of the latest snapshot for itself: those keys (mouse buttons among them) read
+// as up for the program, the wheel as still. Every snapshot starts with nothing taken.
+struct TakenInput {
+    std::array<bool, 256> keys{};
+    bool wheel = false;
+    bool any = false; // some key is taken
+};
+
 // A touch point as the window thread hands it over.
 using RawTouchPoint = platform::TouchPoint;
 

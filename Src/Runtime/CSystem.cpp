@@ -4,7 +4,8 @@
 #include "Stubs/Asset/IOrbelAsset.hpp"
 #include "Stubs/Camera/IOrbelKinect.hpp"
 #include "Stubs/Desktop/IOrbelInternet.hpp"
-#include "Stubs/GUI/IOrbelScreen.hpp"
+#include "GUI/IOrbelGUI.hpp"
+#include "GUI/IOrbelScreen.hpp"
 #include "Graphics/IOrbelGraphics.hpp"
 #include "Input/IOrbelInput.hpp"
 #include "Orbel/Log.hpp"
@@ -83,6 +84,10 @@ bool CSystem::update(bool waitKeyMode) {
         if (graphics != nullptr) {
             graphics->drawGUI();
         }
+        // The program's panels, then the console over everything.
+        if (IOrbelGUI* gui = OrbelEngine::GetGUI()) {
+            gui->draw();
+        }
         if (IOrbelScreen* screen = OrbelEngine::GetScreen()) {
             screen->draw(!waitKeyMode);
         }
@@ -145,6 +150,10 @@ bool CSystem::update(bool waitKeyMode) {
     }
     if (IOrbelInput* input = OrbelEngine::GetInput()) {
         input->update();
+    }
+    // The GUI takes what is its own of the new snapshot before the program reads it.
+    if (IOrbelGUI* gui = OrbelEngine::GetGUI()) {
+        gui->beginFrame();
     }
     return true;
 }

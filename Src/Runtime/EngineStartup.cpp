@@ -11,8 +11,8 @@
 #include "Stubs/Desktop/IOrbelClipboard.hpp"
 #include "Stubs/Desktop/IOrbelDragdrop.hpp"
 #include "Dialog/IOrbelDialog.hpp"
-#include "Stubs/GUI/IOrbelGUI.hpp"
-#include "Stubs/GUI/IOrbelScreen.hpp"
+#include "GUI/IOrbelGUI.hpp"
+#include "GUI/IOrbelScreen.hpp"
 #include "Graphics/Font/IOrbelFont.hpp"
 #include "Graphics/IOrbelGraphics.hpp"
 #include "Image/IOrbelGDIPlus.hpp"
@@ -158,8 +158,13 @@ bool CSystem::init() {
     if (IOrbelScreen* screen = OrbelEngine::GetScreen(); screen != nullptr && !screen->init()) {
         return false;
     }
-    if (IOrbelGUI* gui = OrbelEngine::GetGUI(); gui != nullptr && !gui->init()) {
-        return false;
+    if (IOrbelGUI* gui = OrbelEngine::GetGUI(); gui != nullptr) {
+        if (!gui->init()) {
+            return false;
+        }
+        if (IOrbelScreen* screen = OrbelEngine::GetScreen()) {
+            screen->setScale(gui->scale());
+        }
     }
     if (IOrbelAsset* asset = OrbelEngine::GetAsset()) {
         asset->init();

@@ -32,11 +32,11 @@
 #include "Graphics/CD3D11Texture.hpp"
 #include "Graphics/CD3D11Sprite.hpp"
 #include "Graphics/Font/CFont.hpp"
-#include "Stubs/GUI/CScreen.hpp"
+#include "GUI/CScreen.hpp"
 #include "Stubs/Scene/CD3D11Mesh.hpp"
 #include "Stubs/Scene/CD3D11Renderer.hpp"
 #include "Stubs/Scene/CD3D11Scene.hpp"
-#include "Stubs/GUI/CGUI.hpp"
+#include "GUI/CGUI.hpp"
 #include "Stubs/Asset/CAsset.hpp"
 #include "Stubs/Asset/CAddon.hpp"
 

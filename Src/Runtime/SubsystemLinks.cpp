@@ -10,10 +10,13 @@
 #include "Graphics/GraphicsAccess.hpp"
 #include "Graphics/GraphicsServices.hpp"
 #include "Graphics/IOrbelGraphics.hpp"
+#include "GUI/IOrbelGUI.hpp"
+#include "GUI/IOrbelScreen.hpp"
 #include "Image/CGDIPlus.hpp"
 #include "Image/PixelModuleNotice.hpp"
 #include "Input/IOrbelInput.hpp"
 #include "Orbel/Screenshot.hpp"
+#include "Platform/DisplayScale.hpp"
 #include "Platform/EngineModules.hpp"
 #include "Platform/WindowSystem.hpp"
 #include "Runtime/IOrbelSplash.hpp"
@@ -114,6 +117,18 @@ void ConnectSubsystems() {
     InstallGraphicsLinks(std::move(graphics));
     InstallGraphicsSubsystems(OrbelEngine::GetGraphics(), OrbelEngine::GetShader(), OrbelEngine::GetTexture(),
                               OrbelEngine::GetSprite());
+
+    if (IOrbelGUI* gui = OrbelEngine::GetGUI()) {
+        GUILinks links;
+        links.sprites = OrbelEngine::GetSprite();
+        links.fonts = OrbelEngine::GetFont();
+        links.input = OrbelEngine::GetInput();
+        links.displayScale = [] { return platform::DisplayContentScale(); };
+        gui->connect(std::move(links));
+    }
+    if (IOrbelScreen* screen = OrbelEngine::GetScreen()) {
+        screen->connect(OrbelEngine::GetSprite(), OrbelEngine::GetFont());
+    }
 
     InstallGdiPlus(OrbelEngine::GetGDIPlus());
     InstallAudioCodecs(OrbelEngine::GetMP3(), OrbelEngine::GetMF());

@@ -27,6 +27,9 @@ public:
     bool clicked() const;
     // Up now and down at the snapshot before.
     bool released() const;
+    // Taken by the GUI at the latest snapshot (a mouse button pressed on a panel, a key a
+    // focused widget used): pressed, clicked and released are then false for the program.
+    bool taken() const;
 
     friend constexpr bool operator==(const Key&, const Key&) = default;
 
@@ -50,7 +53,7 @@ private:
 
 constexpr KeyCombination operator+(Key modifier, Key key) { return KeyCombination(modifier, key); }
 
-// Any key of the keyboard (mouse buttons excluded).
+// Any key of the keyboard (mouse buttons excluded); keys the GUI took are left out.
 namespace AnyKey {
 bool Clicked();
 bool Pressed();
@@ -182,12 +185,13 @@ Point Delta();
 Point ScreenPos();
 // An intermediate cursor point between the two snapshots.
 Point BetweenPos();
-// Vertical wheel steps since the snapshot before (+1 per step toward the user).
+// Vertical wheel steps since the snapshot before (+1 per step toward the user); 0 while the GUI
+// owns the mouse.
 std::int32_t Wheel();
 std::int32_t HorizontalWheel();
 } // namespace Mouse
 
-// Characters typed during the last frame.
+// Characters typed during the last frame (without the space of a Space the GUI took).
 std::wstring TypedText();
 
 } // namespace orb

@@ -113,6 +113,16 @@ TEST_F(FrameStepOrder, LaterStepsFinishTheFrameBeforeTheRest) {
     EXPECT_EQ(system.frameCount(), 4);
 }
 
+TEST_F(FrameStepOrder, TheGuiTakesItsInputRightAfterTheSnapshotAndDrawsBeforeTheConsoleAndTheRender) {
+    OrbelEngineAccess::gui(engine) = std::make_unique<test::RecordingGui>(trace);
+    EXPECT_EQ(step(false).back(), "gui.beginFrame") << "the first step too: the program's first frame follows";
+    EXPECT_EQ(step(false),
+              Join({{"graphics.drawGUI", "gui.draw", "screen.draw(force)", "graphics.render", "profiler.afterRender",
+                     "graphics.present", "profiler.countFrame"},
+                    kAfterExitCheck,
+                    {"gui.beginFrame"}}));
+}
+
 TEST_F(FrameStepOrder, TheStartUpTimesOfTheFirstStepAndTheFirstPresentAreLoggedOnceAtDebugLevel) {
     for (int k = 0; k < 4; ++k) {
         step(false);

@@ -17,7 +17,8 @@
 #include "Stubs/Asset/IOrbelAsset.hpp"
 #include "Stubs/Camera/IOrbelKinect.hpp"
 #include "Stubs/Desktop/IOrbelInternet.hpp"
-#include "Stubs/GUI/IOrbelScreen.hpp"
+#include "GUI/IOrbelGUI.hpp"
+#include "GUI/IOrbelScreen.hpp"
 #include "Window/IOrbelWindow.hpp"
 
 namespace orb::test {
@@ -154,6 +155,41 @@ public:
     bool init() override { return true; }
     void addLine(const std::wstring&) override {}
     void draw(bool force) override { m_trace.add(force ? "screen.draw(force)" : "screen.draw"); }
+
+private:
+    Trace& m_trace;
+};
+
+// Records the frame step's two calls; the program's widget calls are answered with nothing.
+class RecordingGui final : public IOrbelGUI {
+public:
+    explicit RecordingGui(Trace& trace) : m_trace(trace) {}
+    bool init() override { return true; }
+    void beginFrame() override { m_trace.add("gui.beginFrame"); }
+    void draw() override { m_trace.add("gui.draw"); }
+    bool beginPanel(const std::wstring&, const Point&) override { return false; }
+    void endPanel() override {}
+    std::optional<RectF> panelRect(const std::wstring&) const override { return std::nullopt; }
+    RectF lastWidgetRect() const override { return {}; }
+    bool button(const std::wstring&, const std::wstring&) override { return false; }
+    bool checkBox(const std::wstring&, bool&, const std::wstring&) override { return false; }
+    bool radioButton(const std::wstring&, std::int32_t&, std::int32_t, const std::wstring&) override { return false; }
+    bool toggle(const std::wstring&, bool&, const std::wstring&) override { return false; }
+    bool slider(const std::wstring&, std::int32_t&, std::int32_t, std::int32_t, const std::wstring&) override {
+        return false;
+    }
+    bool slider(const std::wstring&, double&, double, double, const std::wstring&) override { return false; }
+    void text(const std::wstring&) override {}
+    bool picture(const Texture*, Color, const Vec2&, bool, const std::wstring&) override { return false; }
+    void space(double) override {}
+    void newLine() override {}
+    void horizontalRule() override {}
+    void beginDisabled(bool) override {}
+    void endDisabled() override {}
+    bool wantsMouse() const override { return false; }
+    bool wantsKeyboard() const override { return false; }
+    double scale() const override { return 1.0; }
+    void setScale(double) override {}
 
 private:
     Trace& m_trace;

@@ -32,8 +32,8 @@
 #include "Stubs/Desktop/IOrbelDragdrop.hpp"
 #include "Stubs/Desktop/IOrbelInternet.hpp"
 #include "Stubs/Desktop/IOrbelRandom.hpp"
-#include "Stubs/GUI/IOrbelGUI.hpp"
-#include "Stubs/GUI/IOrbelScreen.hpp"
+#include "GUI/IOrbelGUI.hpp"
+#include "GUI/IOrbelScreen.hpp"
 #include "Stubs/Scene/IOrbelMesh.hpp"
 #include "Stubs/Scene/IOrbelRenderer.hpp"
 #include "Stubs/Scene/IOrbelScene.hpp"
@@ -50,6 +50,7 @@ OrbelEngine::OrbelEngine() { s_instance = this; }
 OrbelEngine::~OrbelEngine() {
     m_addon.reset();
     m_asset.reset();
+    m_gUI.reset();
     m_screen.reset();
     m_sprite.reset();
     m_texture.reset();

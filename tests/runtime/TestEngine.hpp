@@ -47,6 +47,7 @@ struct OrbelEngineAccess {
     static auto& texture(OrbelEngine& e) { return e.m_texture; }
     static auto& sprite(OrbelEngine& e) { return e.m_sprite; }
     static auto& screen(OrbelEngine& e) { return e.m_screen; }
+    static auto& gui(OrbelEngine& e) { return e.m_gUI; }
     static auto& asset(OrbelEngine& e) { return e.m_asset; }
     static auto& addon(OrbelEngine& e) { return e.m_addon; }
 };
