@@ -21,6 +21,7 @@
 
 #include <mutex>
 #include <optional>
+#include <utility>
 
 using namespace orb;
 
@@ -54,10 +55,13 @@ struct Editor {
     bool pressWithoutStroke = false;
     // The end of the last painted segment, in picture pixels: where a Shift+click line starts.
     std::optional<Vec2> lastPainted;
-    // The footprint's outline follows the pointer while it moves with no button down, and
-    // steps aside from a press of any button until the pointer moves again.
+    // The footprint's outline follows the pointer while it moves with no button down in the
+    // focused window, and steps aside from a press of any button until the pointer moves again.
     bool outlineShown = false;
     std::optional<Point> lastPointer;
+    // At the start and after a dialog: until the pointer has stayed put for a frame while the
+    // window has the focus (its place may reach the snapshots some frames late).
+    bool pointerSettling = true;
     Size lastClientSize;
     tessel::PlacementFollower placement;
     tessel::PictureFile file;
@@ -80,6 +84,17 @@ struct Editor {
         stateHeld.unlock();
         const Relock relock{stateHeld};
         return wait();
+    }
+
+    // Runs a dialog or message box with the state lock let go. The pointer may come back from
+    // it anywhere over the window, and its place there may reach the snapshots some frames
+    // later, before or after the focus: that is no move of the pointer over the canvas, so the
+    // outline waits for a move after the pointer has settled (see followPointer).
+    template <class Ask>
+    auto asking(Ask&& ask) {
+        pointerSettling = true;
+        outlineShown = false;
+        return waiting(std::forward<Ask>(ask));
     }
 
     // Writes the picture, with the file it belongs to, into the recovery copy at once; false
@@ -159,7 +174,7 @@ struct Editor {
 
     // Saves through the save dialog; true when the picture was written.
     bool save() {
-        const auto saved = waiting([this] { return tessel::SaveCanvas(canvas, file.path()); });
+        const auto saved = asking([this] { return tessel::SaveCanvas(canvas, file.path()); });
         if (saved) {
             file.belongsTo(*saved);
             showTitle();
@@ -174,7 +189,7 @@ struct Editor {
         if (!file.changed()) {
             return true;
         }
-        switch (waiting([] { return Dialog::AskYesNoCancel(L"変更を保存しますか？", L"Tessel"); })) {
+        switch (asking([] { return Dialog::AskYesNoCancel(L"変更を保存しますか？", L"Tessel"); })) {
         case Dialog::Answer::Yes: return save();
         case Dialog::Answer::No: return true;
         default: return false;
@@ -188,7 +203,7 @@ struct Editor {
         }
         tessel::OpenedPicture opened = tessel::ReadPicture(path);
         if (opened.image.isEmpty()) {
-            waiting([&opened] { Dialog::ShowError(opened.refusal, tessel::OpenErrorCaption); });
+            asking([&opened] { Dialog::ShowError(opened.refusal, tessel::OpenErrorCaption); });
             return;
         }
         takePicture(std::move(opened.image));
@@ -275,14 +290,14 @@ struct Editor {
             placement.viewMovedByUser();
         }
         if ((Input::KeyControl + Key('C')).clicked()) {
-            const Color chosen = waiting([this] { return Dialog::GetColor(pen.colour()); });
+            const Color chosen = asking([this] { return Dialog::GetColor(pen.colour()); });
             pen.setColour(chosen);
         }
         if ((Input::KeyControl + Key('S')).clicked()) {
             save();
         }
         if ((Input::KeyControl + Key('O')).clicked()) {
-            if (const auto path = waiting([] { return tessel::AskPictureToOpen(); })) {
+            if (const auto path = asking([] { return tessel::AskPictureToOpen(); })) {
                 open(*path);
             }
         }
@@ -347,9 +362,12 @@ struct Editor {
         const Size clientSize{window.clientWidth, window.clientHeight};
         const bool buttons = Input::MouseL.pressed() || Input::MouseR.pressed() || Input::MouseM.pressed() ||
             Input::MouseL.released() || Input::MouseR.released() || Input::MouseM.released();
-        if (buttons || !(clientSize == lastClientSize)) {
+        const bool moved = lastPointer && !(*lastPointer == now);
+        if (pointerSettling) {
+            pointerSettling = moved || !lastPointer || !window.focused;
+        } else if (buttons || !(clientSize == lastClientSize)) {
             outlineShown = false;
-        } else if (lastPointer && !(*lastPointer == now)) {
+        } else if (moved && window.focused) {
             outlineShown = true;
         }
         lastPointer = now;
@@ -467,7 +485,7 @@ struct Editor {
     // stay for a later start.
     void offerRecovery(std::optional<tessel::LeftOverCopy> first) {
         for (std::optional<tessel::LeftOverCopy> left = std::move(first); left; left = nextLeftOver()) {
-            const bool yes = waiting(
+            const bool yes = asking(
                 [] { return Dialog::AskYesNo(L"前回保存されなかった作業が残っています。復元しますか？", L"Tessel"); });
             if (yes && left->picture.width() <= tessel::MaxPictureSide &&
                 left->picture.height() <= tessel::MaxPictureSide) {
