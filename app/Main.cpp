@@ -389,8 +389,8 @@ struct Editor {
         }
         tessel::StatusFacts facts;
         facts.pixel = under;
-        if (under) {
-            facts.colour = canvas[static_cast<std::size_t>(under->y)][under->x];
+        if (const std::optional<Color> colour = under ? tessel::ColourAt(canvas, *under) : std::nullopt) {
+            facts.colour = *colour;
         }
         facts.width = static_cast<std::int32_t>(canvas.width());
         facts.height = static_cast<std::int32_t>(canvas.height());
@@ -418,7 +418,9 @@ struct Editor {
             const bool pick = Input::KeyAlt.pressed() || tools.current() == tessel::Tool::Picker;
             pressWithoutStroke = pick || !tools.paintsStrokes();
             if (under && pick) {
-                pen.setColour(canvas[static_cast<std::size_t>(under->y)][under->x]);
+                if (const std::optional<Color> picked = tessel::ColourAt(canvas, *under)) {
+                    pen.setColour(*picked);
+                }
             } else if (under && tools.current() == tessel::Tool::Fill) {
                 fill(*under);
             }
