@@ -1,18 +1,27 @@
 // Tessel: a pixel editor for one picture, a new one 128 × 128 opaque white.
 
+#include "CanvasDrawing.hpp"
+#include "CanvasEdits.hpp"
 #include "CanvasView.hpp"
 #include "EditHistory.hpp"
 #include "EndingSignals.hpp"
 #include "OpenFlow.hpp"
+#include "Pen.hpp"
+#include "PenFootprint.hpp"
 #include "PictureFile.hpp"
 #include "PlacementFollower.hpp"
+#include "RecentColours.hpp"
 #include "RecoveryCopy.hpp"
 #include "SaveFlow.hpp"
+#include "StatusLine.hpp"
+#include "ToolChoice.hpp"
+#include "ViewOptions.hpp"
 
 #include "Orbel.hpp"
 
 #include <mutex>
 #include <optional>
+#include <utility>
 
 using namespace orb;
 
@@ -20,7 +29,6 @@ namespace {
 
 const Color kCanvasWhite(255, 255, 255, 255);
 const Color kBackgroundGrey(128, 128, 128, 255);
-const Color kInitialPen(0, 0, 0, 255);
 
 // The events that end Tessel only once unsaved work has been asked about.
 constexpr std::int32_t kQuitEvents = ExitEvent::CloseButton | ExitEvent::EscapeKey;
@@ -35,8 +43,26 @@ struct Editor {
     tessel::EditHistory history;
     tessel::CanvasView view;
     DynamicTexture texture{canvas};
-    Color penColor = kInitialPen;
+    tessel::Pen pen;
+    tessel::ToolChoice tools;
+    tessel::RecentColours recentColours;
+    tessel::ViewOptions viewOptions;
+    tessel::CanvasDrawing drawing;
+    tessel::StatusLine status;
+    std::optional<tessel::PenFootprint> footprint; // made when the outline first shows
     bool strokeActive = false;
+    // The press of the left button under way picks or fills rather than painting a stroke.
+    bool pressWithoutStroke = false;
+    // The end of the last painted segment, in picture pixels: where a Shift+click line starts.
+    std::optional<Vec2> lastPainted;
+    // The footprint's outline follows the pointer while it moves with no button down in the
+    // focused window, and steps aside from a press of any button until the pointer moves again.
+    bool outlineShown = false;
+    std::optional<Point> lastPointer;
+    // At the start and after a dialog: until the pointer has stayed put for a frame while the
+    // window has the focus (its place may reach the snapshots some frames late).
+    bool pointerSettling = true;
+    Size lastClientSize;
     tessel::PlacementFollower placement;
     tessel::PictureFile file;
     std::wstring shownTitle;
@@ -58,6 +84,17 @@ struct Editor {
         stateHeld.unlock();
         const Relock relock{stateHeld};
         return wait();
+    }
+
+    // Runs a dialog or message box with the state lock let go. The pointer may come back from
+    // it anywhere over the window, and its place there may reach the snapshots some frames
+    // later, before or after the focus: that is no move of the pointer over the canvas, so the
+    // outline waits for a move after the pointer has settled (see followPointer).
+    template <class Ask>
+    auto asking(Ask&& ask) {
+        pointerSettling = true;
+        outlineShown = false;
+        return waiting(std::forward<Ask>(ask));
     }
 
     // Writes the picture, with the file it belongs to, into the recovery copy at once; false
@@ -82,6 +119,14 @@ struct Editor {
 
     void refresh() {
         texture.fill(canvas);
+        ++version;
+    }
+
+    // After a change inside `changedRect`: only those pixels go to the GPU.
+    void refresh(const Rect& changedRect) {
+        if (changedRect.w > 0 && changedRect.h > 0) {
+            texture.fill(canvas, changedRect);
+        }
         ++version;
     }
 
@@ -110,12 +155,26 @@ struct Editor {
             ++version;
         }
         const WindowState& window = Window::GetState();
-        view.centre = tessel::WindowCentre(window.clientWidth, window.clientHeight);
+        view.centre = viewArea(window).centre;
+        lastPainted.reset();
+    }
+
+    // The client area pictures are shown in: beside the panel, clear of the status line.
+    tessel::ViewArea viewArea(const WindowState& window) const {
+        return tessel::ViewAreaOf(window.clientWidth, window.clientHeight, viewOptions.leftMargin(),
+                                  tessel::StatusLine::Height);
+    }
+
+    // The largest zoom at which the whole picture shows, centred.
+    void fitPicture() {
+        const tessel::ViewArea area = viewArea(Window::GetState());
+        view.setZoom(tessel::FitZoom(view.canvasWidth, view.canvasHeight, area.width, area.height));
+        view.centre = area.centre;
     }
 
     // Saves through the save dialog; true when the picture was written.
     bool save() {
-        const auto saved = waiting([this] { return tessel::SaveCanvas(canvas, file.path()); });
+        const auto saved = asking([this] { return tessel::SaveCanvas(canvas, file.path()); });
         if (saved) {
             file.belongsTo(*saved);
             showTitle();
@@ -130,7 +189,7 @@ struct Editor {
         if (!file.changed()) {
             return true;
         }
-        switch (waiting([] { return Dialog::AskYesNoCancel(L"変更を保存しますか？", L"Tessel"); })) {
+        switch (asking([] { return Dialog::AskYesNoCancel(L"変更を保存しますか？", L"Tessel"); })) {
         case Dialog::Answer::Yes: return save();
         case Dialog::Answer::No: return true;
         default: return false;
@@ -144,10 +203,11 @@ struct Editor {
         }
         tessel::OpenedPicture opened = tessel::ReadPicture(path);
         if (opened.image.isEmpty()) {
-            waiting([&opened] { Dialog::ShowError(opened.refusal, tessel::OpenErrorCaption); });
+            asking([&opened] { Dialog::ShowError(opened.refusal, tessel::OpenErrorCaption); });
             return;
         }
         takePicture(std::move(opened.image));
+        fitPicture();
         history.restart(canvas);
         file.belongsTo(path);
         showTitle();
@@ -194,14 +254,26 @@ struct Editor {
     bool frame() {
         // Painting first: a stroke is unsaved work from its first pixel, for whatever else this
         // snapshot holds (a quit event, Ctrl+O, a drop).
-        paint();
+        const WindowState window = Window::GetState();
+        useTools(window);
         if (quitAsked()) {
             return false;
         }
-        const WindowState window = Window::GetState();
 
         view.changeZoom(Clicked(Input::KeyUp), Clicked(Input::KeyDown));
-        view.changePen(Clicked(Input::KeyLeft), Clicked(Input::KeyRight));
+        pen.changeSize(Clicked(Input::KeyLeft), Clicked(Input::KeyRight));
+        // The wheel counts +1 per step toward the user: that zooms out.
+        if (const std::int32_t wheel = Mouse::Wheel(); wheel != 0 && window.cursorInClient) {
+            view.zoomAround(Mouse::Pos(), wheel < 0 ? -wheel : 0, wheel > 0 ? wheel : 0);
+        }
+        chooseToolByKey();
+        if ((Input::KeyControl + Key('G')).clicked()) {
+            viewOptions.toggleGrid();
+        }
+        if ((Input::KeyControl + Input::Key0).clicked()) {
+            fitPicture();
+            placement.viewMovedByUser();
+        }
 
         if (Key('R').clicked()) {
             canvas.mirror();
@@ -214,17 +286,18 @@ struct Editor {
             changed();
         }
         if (Key('D').clicked()) {
-            view.centre = tessel::WindowCentre(window.clientWidth, window.clientHeight);
+            view.centre = viewArea(window).centre;
             placement.viewMovedByUser();
         }
         if ((Input::KeyControl + Key('C')).clicked()) {
-            penColor = waiting([this] { return Dialog::GetColor(penColor); });
+            const Color chosen = asking([this] { return Dialog::GetColor(pen.colour()); });
+            pen.setColour(chosen);
         }
         if ((Input::KeyControl + Key('S')).clicked()) {
             save();
         }
         if ((Input::KeyControl + Key('O')).clicked()) {
-            if (const auto path = waiting([] { return tessel::AskPictureToOpen(); })) {
+            if (const auto path = asking([] { return tessel::AskPictureToOpen(); })) {
                 open(*path);
             }
         }
@@ -241,7 +314,7 @@ struct Editor {
 
         // Maximizing or restoring re-centres the canvas on the new client size.
         if (placement.update(window.maximized, window.clientWidth, window.clientHeight)) {
-            view.centre = tessel::WindowCentre(window.clientWidth, window.clientHeight);
+            view.centre = viewArea(window).centre;
         }
         if (Input::MouseR.pressed()) {
             const Point delta = Mouse::Delta();
@@ -254,23 +327,138 @@ struct Editor {
 
         recovery.setSource(file.path());
         recovery.update(canvas, version, file.changed());
-        const tessel::CanvasView::PictureOnScreen shown = view.pictureOnScreen();
-        TextureRegion(texture, FloatRect{shown.uLeft, shown.vTop, shown.uRight, shown.vBottom}, shown.rect.w,
-                      shown.rect.h)
-            .draw(shown.rect.x, shown.rect.y, kCanvasWhite);
+        draw(window);
         return waiting([] { return System::Update(); });
     }
 
-    // Paints from the previous to the current cursor position while the left button is down
-    // over the canvas, and records a snapshot when the stroke ends. The picture has changed
-    // from the stroke's first painted pixel on.
-    void paint() {
-        bool paintedThisFrame = false;
+    // B, E, G and I choose the pen, the eraser, the fill and the picker (not with Ctrl: Ctrl+G
+    // is the grid).
+    void chooseToolByKey() {
+        if (Input::KeyControl.pressed()) {
+            return;
+        }
+        const std::pair<char, tessel::Tool> keys[] = {
+            {'B', tessel::Tool::Pen}, {'E', tessel::Tool::Eraser}, {'G', tessel::Tool::Fill}, {'I', tessel::Tool::Picker}};
+        for (const auto& [key, tool] : keys) {
+            if (Key(key).clicked()) {
+                tools.choose(tool);
+            }
+        }
+    }
+
+    // The picture pixel under a client point, if the point shows one (the status line covers
+    // the bottom of the window).
+    std::optional<Point> pixelAt(const Point& client, const WindowState& window) const {
+        if (!tessel::Contains(view.canvasRect(), client) ||
+            client.y >= window.clientHeight - tessel::StatusLine::Height) {
+            return std::nullopt;
+        }
+        const Vec2 at = view.toCanvas(client);
+        return Point{static_cast<std::int32_t>(at.x), static_cast<std::int32_t>(at.y)};
+    }
+
+    void followPointer(const WindowState& window) {
         const Point now = Mouse::Pos();
-        if (Input::MouseL.pressed() && tessel::Contains(view.canvasRect(), now)) {
-            const Point from = Input::MouseL.clicked() ? now : Mouse::PreviousPos();
-            Line(view.toCanvas(from), view.toCanvas(now)).paint(canvas, view.penSize, penColor);
-            refresh();
+        const Size clientSize{window.clientWidth, window.clientHeight};
+        const bool buttons = Input::MouseL.pressed() || Input::MouseR.pressed() || Input::MouseM.pressed() ||
+            Input::MouseL.released() || Input::MouseR.released() || Input::MouseM.released();
+        const bool moved = lastPointer && !(*lastPointer == now);
+        if (pointerSettling) {
+            pointerSettling = moved || !lastPointer || !window.focused;
+        } else if (buttons || !(clientSize == lastClientSize)) {
+            outlineShown = false;
+        } else if (moved && window.focused) {
+            outlineShown = true;
+        }
+        lastPointer = now;
+        lastClientSize = clientSize;
+    }
+
+    void draw(const WindowState& window) {
+        followPointer(window);
+        drawing.drawPicture(view, texture);
+        if (viewOptions.gridShownAt(view.zoom)) {
+            drawing.drawGrid(view, window.clientWidth, window.clientHeight);
+        }
+        const std::optional<Point> under = window.cursorInClient ? pixelAt(Mouse::Pos(), window) : std::nullopt;
+        if (outlineShown && under && tools.paintsStrokes() && !Input::KeyAlt.pressed()) {
+            if (!footprint || footprint->size() != pen.size()) {
+                footprint.emplace(pen.size());
+            }
+            drawing.drawOutline(view, *footprint, *under);
+        }
+        tessel::StatusFacts facts;
+        facts.pixel = under;
+        if (const std::optional<Color> colour = under ? tessel::ColourAt(canvas, *under) : std::nullopt) {
+            facts.colour = *colour;
+        }
+        facts.width = static_cast<std::int32_t>(canvas.width());
+        facts.height = static_cast<std::int32_t>(canvas.height());
+        facts.zoom = view.zoom;
+        facts.penSize = pen.size();
+        facts.tool = tools.current();
+        facts.fileName = tessel::FileNameOf(file.path());
+        facts.changed = file.changed();
+        if (status.show(tessel::StatusText(facts), window.clientWidth, window.clientHeight)) {
+            Log(LogLevel::Debug, L"Tessel: 状態表示: ", status.text());
+        }
+        status.draw();
+    }
+
+    // The left button with the chosen tool. The pen and the eraser paint from the previous to the
+    // current cursor position while the button is down over the canvas, and record a snapshot
+    // when the stroke ends; the picture has changed from the stroke's first painted pixel on.
+    // Shift with the press first paints a straight line from the end of the last painted
+    // segment. The fill changes the picture once per press (a snapshot); the picker, or any
+    // tool with Alt, takes the pressed pixel's colour and changes nothing.
+    void useTools(const WindowState& window) {
+        const Point now = Mouse::Pos();
+        const std::optional<Point> under = pixelAt(now, window);
+        if (Input::MouseL.clicked()) {
+            const bool pick = Input::KeyAlt.pressed() || tools.current() == tessel::Tool::Picker;
+            pressWithoutStroke = pick || !tools.paintsStrokes();
+            if (under && pick) {
+                if (const std::optional<Color> picked = tessel::ColourAt(canvas, *under)) {
+                    pen.setColour(*picked);
+                }
+            } else if (under && tools.current() == tessel::Tool::Fill) {
+                fill(*under);
+            }
+        }
+        if (!pressWithoutStroke) {
+            paintStroke(now, under.has_value());
+        }
+        if (Input::MouseL.released()) {
+            pressWithoutStroke = false;
+        }
+    }
+
+    void fill(const Point& at) {
+        const Rect filled = tessel::FloodFill(canvas, at, pen.colour());
+        if (filled.w == 0) {
+            return; // the region has the colour already
+        }
+        recentColours.use(pen.colour());
+        refresh(filled);
+        recordSnapshot();
+        changed();
+    }
+
+    void paintStroke(const Point& now, bool overPicture) {
+        bool paintedThisFrame = false;
+        if (Input::MouseL.pressed() && overPicture) {
+            const Vec2 to = view.toCanvas(now);
+            Vec2 from = view.toCanvas(Input::MouseL.clicked() ? now : Mouse::PreviousPos());
+            if (Input::MouseL.clicked() && Input::KeyShift.pressed() && lastPainted) {
+                from = *lastPainted;
+            }
+            const bool erasing = tools.current() == tessel::Tool::Eraser;
+            const Color colour = erasing ? tessel::Transparent : pen.colour();
+            if (!strokeActive && !erasing) {
+                recentColours.use(colour);
+            }
+            refresh(tessel::PaintSegment(canvas, from, to, pen.size(), colour));
+            lastPainted = to;
             changed();
             strokeActive = true;
             paintedThisFrame = true;
@@ -299,7 +487,7 @@ struct Editor {
     // stay for a later start.
     void offerRecovery(std::optional<tessel::LeftOverCopy> first) {
         for (std::optional<tessel::LeftOverCopy> left = std::move(first); left; left = nextLeftOver()) {
-            const bool yes = waiting(
+            const bool yes = asking(
                 [] { return Dialog::AskYesNo(L"前回保存されなかった作業が残っています。復元しますか？", L"Tessel"); });
             if (yes && left->picture.width() <= tessel::MaxPictureSide &&
                 left->picture.height() <= tessel::MaxPictureSide) {
@@ -339,7 +527,7 @@ void Main() {
     Editor editor;
     editor.shownTitle = L"Tessel";
     const WindowState& window = Window::GetState();
-    editor.view.centre = tessel::WindowCentre(window.clientWidth, window.clientHeight);
+    editor.view.centre = editor.viewArea(window).centre;
 
     SamplerState pointSampling;
     pointSampling.filter = D3D11_FILTER_MIN_MAG_MIP_POINT;

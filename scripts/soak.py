@@ -316,6 +316,15 @@ class Tessel:
         self.output.close()
 
 
+def fit_zoom(width, height, client_width, client_height, strip=20):
+    """The zoom Tessel opens a picture at: the largest step of 0.5 up to 20 at which it fits
+    the window, its status line's strip kept free above and below."""
+    zoom = 20.0
+    while zoom > 0.5 and (width * zoom > client_width or height * zoom > client_height - 2 * strip):
+        zoom -= 0.5
+    return zoom
+
+
 def difference(a, b):
     if a.size != b.size:
         return None
@@ -452,6 +461,9 @@ class Soak:
             self.fail("opening %s was refused" % path)
             self.t.answer("開くエラー", "Return")
             return
+        # An opened picture starts at the largest zoom at which it fits.
+        self.t.geometry()
+        self.zoom = fit_zoom(CANVAS, CANVAS, self.t.width, self.t.height)
         self.show_at_zoom_one()
         shown = self.t.capture_canvas()
         title = self.t.window_title()

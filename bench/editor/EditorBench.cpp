@@ -6,13 +6,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <unistd.h>
 
+#include "CanvasDrawing.hpp"
+#include "CanvasEdits.hpp"
 #include "CanvasView.hpp"
 #include "EditHistory.hpp"
+#include "PenFootprint.hpp"
 #include "RecoveryCopy.hpp"
+#include "StatusLine.hpp"
 #include "Orbel.hpp"
 
 namespace {
@@ -84,6 +89,70 @@ void BM_PaintingFrame(benchmark::State& state) {
 BENCHMARK(BM_PaintingFrame)->Arg(0)->Arg(8)->MinTime(2.0);
 // The same with the CPU time of every thread of the process (software rasteriser, window thread).
 BENCHMARK(BM_PaintingFrame)->Arg(0)->MinTime(2.0)->MeasureProcessCPUTime();
+
+// A stroke's frame as the editor runs it at zoom 1, for a 128 × 128 and a 1024 × 1024 picture:
+// the segment painted, only the rectangle it changed uploaded, the checkerboard and the picture
+// drawn, and (second argument 1) the pen's outline at the pointer and the status line, whose
+// text changes every frame (the pointer's pixel), then the frame step. The CPU column is the
+// main thread's time per frame (the frame step's wait for the display shows in real time only). The third argument 1 uploads the whole picture instead, as every frame did before.
+void BM_StrokeFrame(benchmark::State& state) {
+    const auto side = static_cast<std::uint32_t>(state.range(0));
+    const bool decorated = state.range(1) != 0;
+    const bool wholeUpload = state.range(2) != 0;
+    Image canvas(side, side, Color(255, 255, 255, 255));
+    DynamicTexture texture(canvas);
+    tessel::CanvasView view;
+    view.setCanvasSize(static_cast<std::int32_t>(side), static_cast<std::int32_t>(side));
+    const Point centre = Window::Center();
+    view.centre = centre;
+    const tessel::CanvasDrawing drawing;
+    tessel::StatusLine status;
+    const tessel::PenFootprint footprint(5);
+    const WindowState& window = Window::GetState();
+    // A circle around the middle of the visible part, a few pixels per frame.
+    const Vec2 middle = view.toCanvas(centre);
+    const double radius = std::min(100.0, side * 0.4);
+    double angle = 0.0;
+    Vec2 previous{middle.x + radius, middle.y};
+    for (auto _ : state) {
+        angle += 0.07;
+        const Vec2 p{middle.x + radius * std::cos(angle), middle.y + radius * std::sin(angle)};
+        const Rect changed = tessel::PaintSegment(canvas, previous, p, 5, Color(0, 0, 0, 255));
+        previous = p;
+        if (wholeUpload) {
+            texture.fill(canvas);
+        } else {
+            texture.fill(canvas, changed);
+        }
+        drawing.drawPicture(view, texture);
+        if (decorated) {
+            const Point pixel{static_cast<std::int32_t>(p.x), static_cast<std::int32_t>(p.y)};
+            drawing.drawOutline(view, footprint, pixel);
+            tessel::StatusFacts facts;
+            facts.pixel = pixel;
+            facts.colour = canvas[static_cast<std::size_t>(pixel.y)][pixel.x];
+            facts.width = facts.height = static_cast<std::int32_t>(side);
+            facts.penSize = 5;
+            facts.fileName = L"bench.png";
+            facts.changed = true;
+            status.show(tessel::StatusText(facts), window.clientWidth, window.clientHeight);
+            status.draw();
+        }
+        if (!System::Update()) {
+            state.SkipWithError("the frame loop ended");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_StrokeFrame)
+    ->ArgNames({"side", "decorated", "whole_upload"})
+    ->Args({128, 0, 0})
+    ->Args({1024, 0, 0})
+    ->Args({1024, 0, 1})
+    ->Args({128, 1, 0})
+    ->Args({1024, 1, 0})
+    ->MinTime(2.0)
+    ->Unit(benchmark::kMillisecond);
 
 // 1 000 strokes of 20 frames each, every one ending with a snapshot.
 void BM_ResidentMemoryAfterStrokes(benchmark::State& state) {

@@ -34,18 +34,6 @@ TEST(CanvasView, ZoomStepsAndLimits) {
     }
 }
 
-TEST(CanvasView, PenSizeStopsAtOneAndAHundred) {
-    CanvasView view;
-    view.changePen(1, 0);
-    EXPECT_EQ(view.penSize, 1);
-    view.penSize = 100;
-    view.changePen(0, 1);
-    EXPECT_EQ(view.penSize, 100);
-    view.changePen(0, 1);
-    view.changePen(1, 0);
-    EXPECT_EQ(view.penSize, 99);
-}
-
 TEST(CanvasView, RectangleAndMappingIntoCanvasPixels) {
     CanvasView view;
     view.centre = {320, 240};

@@ -77,6 +77,9 @@ TEST(Flood, AStrokeReleasedDuringAFloodPaintsNothingAfterTheRelease) {
     RecordProperty("flood", output);
     ASSERT_EQ(status, 0) << output;
     ASSERT_TRUE(tessel.sync());
+    // The pen's outline follows the pointer once it moves with the button up: off the canvas,
+    // so that only painted pixels are counted.
+    tessel.moveTo({2, 2});
     const Picture shown = tessel.grabCanvas();
     ASSERT_EQ(shown.width, 128) << "canvas not captured";
     int paintedAbove = 0, paintedBelow = 0;

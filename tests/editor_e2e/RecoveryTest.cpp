@@ -82,8 +82,10 @@ TEST(Recovery, AStrokeSurvivesSigkillAndIsOfferedAtTheNextStart) {
         SessionOptions options;
         options.stateHome = state;
         options.arguments = {picture.string()};
+        options.canvasWidth = options.canvasHeight = 384; // shown at its fit zoom, 3
         TesselSession tessel(options);
         ASSERT_TRUE(tessel.ready()) << tessel.output();
+        ASSERT_TRUE(tessel.zoomBackToOne(128, 128));
         tessel.tap("Right", 2);
         tessel.drag({tessel.atCanvas(20, 100), tessel.atCanvas(100, 30)});
         ASSERT_FALSE(WaitForCopy(state, ExpectedCanvas({stroke})).empty());
@@ -115,8 +117,10 @@ TEST(Recovery, EveryRunningCopyKeepsItsOwnWorkAndOffersOnlyWorkOfEndedRuns) {
     SessionOptions firstOptions;
     firstOptions.stateHome = state;
     firstOptions.arguments = {picture.string()};
+    firstOptions.canvasWidth = firstOptions.canvasHeight = 384; // shown at its fit zoom, 3
     TesselSession first(firstOptions);
     ASSERT_TRUE(first.ready()) << first.output();
+    ASSERT_TRUE(first.zoomBackToOne(128, 128));
     first.drag({first.atCanvas(20, 100), first.atCanvas(100, 30)});
     const fs::path firstCopy = WaitForCopy(state, ExpectedCanvas({firstStroke}));
     ASSERT_FALSE(firstCopy.empty());

@@ -162,11 +162,23 @@ std::string DescribeDifference(const Picture& actual, const Picture& expected) {
     return out.str();
 }
 
-std::string LineOp(int x0, int y0, int x1, int y1, int thickness, std::uint32_t rgb) {
+std::string LineOp(int x0, int y0, int x1, int y1, int thickness, std::uint32_t rgb, int alpha) {
     std::ostringstream op;
     op << "line:" << x0 << ',' << y0 << ',' << x1 << ',' << y1 << ',' << thickness << ',' << ((rgb >> 16) & 0xFF) << ','
        << ((rgb >> 8) & 0xFF) << ',' << (rgb & 0xFF);
+    if (alpha != 255) {
+        op << ',' << alpha;
+    }
     return op.str();
+}
+
+double FitZoom(int pictureWidth, int pictureHeight, int clientWidth, int clientHeight) {
+    constexpr int kStatusStrip = 20;
+    double zoom = 20.0;
+    while (zoom > 0.5 && (pictureWidth * zoom > clientWidth || pictureHeight * zoom > clientHeight - 2 * kStatusStrip)) {
+        zoom -= 0.5;
+    }
+    return zoom;
 }
 
 std::string ToolCommand(const std::string& verb, const fs::path& out, const std::vector<std::string>& ops) {
@@ -247,6 +259,9 @@ TesselSession::TesselSession(SessionOptions options)
         setrlimit(RLIMIT_CORE, &noCore);
         setenv("XDG_STATE_HOME", m_stateHome.c_str(), 1);
         setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+        for (const auto& [name, value] : options.environment) {
+            setenv(name.c_str(), value.c_str(), 1);
+        }
         std::vector<char*> argv{const_cast<char*>("tessel")};
         for (std::string& argument : options.arguments) {
             argv.push_back(argument.data());
@@ -452,6 +467,16 @@ void TesselSession::ctrlTap(const std::string& key) {
     sync();
     Shell("xdotool keyup " + key + " keyup Control_L");
     sync();
+}
+
+bool TesselSession::zoomBackToOne(int pictureWidth, int pictureHeight) {
+    sync();
+    readGeometry();
+    const double fit = FitZoom(pictureWidth, pictureHeight, m_width, m_height);
+    const int steps = static_cast<int>((fit - 1.0) * 2.0);
+    tap(steps >= 0 ? "Down" : "Up", steps >= 0 ? steps : -steps);
+    expectCanvasSize(pictureWidth, pictureHeight);
+    return waitForCanvas(std::chrono::steady_clock::now() + kDeadline);
 }
 
 bool TesselSession::openDialogWith(const std::string& key, const std::string& title, std::string& id) {

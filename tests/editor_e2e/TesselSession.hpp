@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tessel_e2e {
@@ -43,8 +44,8 @@ Difference Compare(const Picture& a, const Picture& b);
 // Where two pictures differ, for failure messages (first few pixels).
 std::string DescribeDifference(const Picture& actual, const Picture& expected);
 
-// A straight stroke in canvas pixels, as OpenCV draws it.
-std::string LineOp(int x0, int y0, int x1, int y1, int thickness, std::uint32_t rgb = 0x000000);
+// A straight stroke in canvas pixels, as OpenCV draws it (with the colour's alpha, 255 unless given).
+std::string LineOp(int x0, int y0, int x1, int y1, int thickness, std::uint32_t rgb = 0x000000, int alpha = 255);
 // The 128 × 128 canvas after the given edits ("mirror", "flip", LineOp(...)) of a white canvas.
 // A first op "size:w,h,r,g,b" starts from a filled canvas of that size, "base:FILE" from a picture
 // file; then `width` and `height` give the size expected.
@@ -66,7 +67,12 @@ struct SessionOptions {
     bool questionAtStart = false; // start-up asks a question first: ready once the window shows
     fs::path program; // run this program as it is (default: a copy of the build's, with its engine folder)
     fs::path configHome; // $XDG_CONFIG_HOME (default: a folder of the session's own)
+    std::vector<std::pair<std::string, std::string>> environment; // more variables for the program
 };
+
+// The zoom an opened picture starts at in a client area of this size: the largest step of 0.5
+// (at most 20) at which it fits beside the status line's strip, kept free above and below.
+double FitZoom(int pictureWidth, int pictureHeight, int clientWidth, int clientHeight);
 
 class TesselSession {
 public:
@@ -105,6 +111,13 @@ public:
     int screenX(ClientPoint p) const { return m_x + p.x; }
     int screenY(ClientPoint p) const { return m_y + p.y; }
     void ctrlTap(const std::string& key);
+    // After a picture was opened (shown at its fit zoom): waits for the frame of the open, steps
+    // down (or up) to zoom 1 with the arrow keys and waits until the picture of this size is
+    // shown at zoom 1 in the middle of the window.
+    bool zoomBackToOne(int pictureWidth, int pictureHeight);
+    // The client area's size.
+    int clientWidth() const { return m_width; }
+    int clientHeight() const { return m_height; }
     void focus();
     // Waits (with a generous deadline) until every input sent so far has been taken into an
     // input snapshot and the frame drawn from it is on the screen; false (and a test failure)

@@ -124,8 +124,10 @@ TEST(Unsaved, UndoRightAfterOpeningChangesNothing) {
     MakePicture(picture, {LineOp(10, 10, 100, 40, 5, 0xC03020)});
     SessionOptions options;
     options.arguments = {picture.string()};
+    options.canvasWidth = options.canvasHeight = 384; // shown at its fit zoom, 3
     TesselSession tessel(options);
     ASSERT_TRUE(tessel.ready()) << tessel.output();
+    ASSERT_TRUE(tessel.zoomBackToOne(128, 128));
     const std::string name = picture.filename().string() + " - Tessel";
     EXPECT_EQ(tessel.title(), name);
     tessel.ctrlTap("z");

@@ -2,7 +2,12 @@
 """Independent side of the editor's end-to-end tests.
 
   draw OUT OP...          the canvas a sequence of edits should give, drawn with OpenCV:
-                            line:x0,y0,x1,y1,thickness,r,g,b   mirror   flip
+                            line:x0,y0,x1,y1,thickness,r,g,b[,a]   mirror   flip
+                            rect:x0,y0,x1,y1,r,g,b,a (corners included, the pixels replaced)
+                            fill:x,y,r,g,b,a (the 4-connected region of the seed's exact
+                              colour, alpha included, found by OpenCV's floodFill)
+                            ring:x,y,size (black on the pixels just outside a pen dab: the
+                              dab's 3 x 3 dilation without the dab)
                           starting from a white 128 x 128 canvas, or from the first op:
                             size:w,h,r,g,b (a filled canvas)   base:FILE (a picture file)
   make OUT.EXT OP...      the same canvas written as a picture file by Pillow
@@ -38,11 +43,38 @@ def edit(ops):
         elif op == "flip":
             canvas = cv2.flip(canvas, 0)
         elif op.startswith("line:"):
-            x0, y0, x1, y1, thickness, r, g, b = (int(v) for v in op[5:].split(","))
-            cv2.line(canvas, (x0, y0), (x1, y1), (r, g, b, 255), thickness, cv2.LINE_8)
+            values = [int(v) for v in op[5:].split(",")]
+            x0, y0, x1, y1, thickness, r, g, b = values[:8]
+            a = values[8] if len(values) > 8 else 255
+            cv2.line(canvas, (x0, y0), (x1, y1), (r, g, b, a), thickness, cv2.LINE_8)
+        elif op.startswith("rect:"):
+            x0, y0, x1, y1, r, g, b, a = (int(v) for v in op[5:].split(","))
+            canvas[y0:y1 + 1, x0:x1 + 1] = (r, g, b, a)
+        elif op.startswith("fill:"):
+            canvas = flood_fill(canvas, *(int(v) for v in op[5:].split(",")))
+        elif op.startswith("ring:"):
+            x, y, size = (int(v) for v in op[5:].split(","))
+            dab = np.zeros(canvas.shape[:2], np.uint8)
+            cv2.line(dab, (x, y), (x, y), 255, size, cv2.LINE_8)
+            ring = (cv2.dilate(dab, np.ones((3, 3), np.uint8)) > 0) & (dab == 0)
+            canvas[ring] = (0, 0, 0, 255)
         else:
             raise SystemExit("unknown edit " + op)
     return np.ascontiguousarray(canvas)
+
+
+def flood_fill(canvas, x, y, r, g, b, a):
+    # floodFill compares one or three channels: each distinct RGBA colour becomes one value of
+    # a single-channel picture, compared exactly.
+    words = canvas.astype(np.uint32)
+    words = (words[:, :, 0] << 24) | (words[:, :, 1] << 16) | (words[:, :, 2] << 8) | words[:, :, 3]
+    _, index = np.unique(words, return_inverse=True)
+    labels = np.ascontiguousarray(index.reshape(words.shape).astype(np.float32))
+    mask = np.zeros((canvas.shape[0] + 2, canvas.shape[1] + 2), np.uint8)
+    cv2.floodFill(labels, mask, (x, y), 0, 0, 0, 4 | cv2.FLOODFILL_MASK_ONLY | (1 << 8))
+    canvas = canvas.copy()
+    canvas[mask[1:-1, 1:-1] == 1] = (r, g, b, a)
+    return canvas
 
 
 def draw(out, ops):
