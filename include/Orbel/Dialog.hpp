@@ -60,7 +60,7 @@ void ShowError(const std::wstring& text, const std::wstring& caption);
 enum class Answer {
     Yes, ///< The user chose Yes.
     No, ///< The user chose No.
-    Cancel, ///< The user chose Cancel or closed the box.
+    Cancel ///< The user chose Cancel or closed the box.
 };
 
 /// Asks a question in a message box with Yes, No and Cancel buttons (closing the box is Cancel),
