@@ -21,3 +21,20 @@ else()
         COMMAND "${CMAKE_COMMAND}" -E false
         VERBATIM)
 endif()
+
+# The program of the Getting-started page, taken from the page's first C++ block so that the
+# page shows a program that compiles against the headers: the docs target compiles it, and
+# `--target getting_started` builds it into build/bin/ to run (neither is built by default).
+set(ORB_DOCS_PAGE "${PROJECT_SOURCE_DIR}/docs/GettingStarted.md")
+set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${ORB_DOCS_PAGE}")
+file(READ "${ORB_DOCS_PAGE}" orb_docs_page)
+if(NOT orb_docs_page MATCHES "```cpp\n([^`]*)```")
+    message(FATAL_ERROR "docs/GettingStarted.md has no ```cpp block with the first program")
+endif()
+file(CONFIGURE OUTPUT "${ORB_DOCS_OUTPUT_DIR}/GettingStarted.cpp" CONTENT "${CMAKE_MATCH_1}" @ONLY)
+add_library(orb_docs_getting_started OBJECT EXCLUDE_FROM_ALL "${ORB_DOCS_OUTPUT_DIR}/GettingStarted.cpp")
+target_include_directories(orb_docs_getting_started PRIVATE "${PROJECT_SOURCE_DIR}/include")
+add_dependencies(docs orb_docs_getting_started)
+add_executable(getting_started EXCLUDE_FROM_ALL $<TARGET_OBJECTS:orb_docs_getting_started>)
+target_link_libraries(getting_started PRIVATE orbel_entry orbel)
+add_dependencies(getting_started orb_stage)
