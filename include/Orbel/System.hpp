@@ -39,7 +39,7 @@ void Exit();
 /// the engine is not running.
 void SetExitEvent(std::int32_t flags);
 /// The event word seen by the last frame step: every ExitEvent bit raised before it, enabled or
-/// not (0 when the engine is not running).
+/// not, and 0x10000000 once Exit() was called (0 when the engine is not running).
 std::int32_t PreviousEvent();
 /// Number of frame steps that reached the exit check (0 when the engine is not running).
 std::int32_t FrameCount();
