@@ -64,7 +64,8 @@ void SetTitle(const std::wstring& title);
 /// the window system refuses the icon.
 bool SetIcon(const Image& image);
 /// Changes the window's style; the window keeps its top-left corner. Ignored in full-screen
-/// mode. Waits up to a quarter of a second for the desktop to reframe the window.
+/// mode. A maximized window is restored first. Waits for the desktop to reframe the window
+/// (about a second at most).
 void SetStyle(WindowType type);
 /// Moves the window's frame to (x, y) on the desktop. Ignored in full-screen mode.
 void SetPos(std::int32_t x, std::int32_t y);
