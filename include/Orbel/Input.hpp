@@ -1,5 +1,9 @@
 #pragma once
 
+/// \file
+/// Keyboard and mouse input: keys, key combinations, the predefined keys, the mouse and typed
+/// text, read from the snapshot each frame step takes.
+
 #include <cstdint>
 #include <string>
 
@@ -7,43 +11,56 @@
 
 namespace orb {
 
-// One key by its virtual-key code; mouse buttons are keys too (0x01 left, 0x02 right,
-// 0x04 middle, 0x05 and 0x06 the extra buttons). Tests read the per-frame snapshots.
+/// One key by its virtual-key code; mouse buttons are keys too (0x01 left, 0x02 right,
+/// 0x04 middle, 0x05 and 0x06 the extra buttons). Tests read the per-frame snapshots.
+///
+/// Each frame step (System::Update()) takes a snapshot of every key; the tests compare the
+/// latest snapshot with the one before. Keys read as up while the window does not have the
+/// keyboard focus, and always when the engine is not running.
 class Key {
 public:
+    /// Code 0, a key that is never down.
     constexpr Key() = default;
+    /// The key of a virtual-key code.
     constexpr explicit Key(std::uint8_t code) : m_code(code) {}
+    /// The key of a virtual-key code (its low byte).
     constexpr explicit Key(int code) : m_code(static_cast<std::uint8_t>(code & 0xFF)) {}
-    // A character: 'a'..'z' give the codes of 'A'..'Z'.
+    /// A character: 'a'..'z' give the codes of 'A'..'Z'.
     constexpr explicit Key(char c) : m_code(static_cast<std::uint8_t>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c)) {}
+    /// A wide character, as for char.
     constexpr explicit Key(wchar_t c)
         : m_code(static_cast<std::uint8_t>(c >= L'a' && c <= L'z' ? c - L'a' + L'A' : c)) {}
 
+    /// The virtual-key code.
     constexpr std::uint8_t code() const { return m_code; }
 
-    // Down at the latest snapshot.
+    /// Down at the latest snapshot.
     bool pressed() const;
-    // Down now and up at the snapshot before.
+    /// Down now and up at the snapshot before.
     bool clicked() const;
-    // Up now and down at the snapshot before.
+    /// Up now and down at the snapshot before.
     bool released() const;
-    // Taken by the GUI at the latest snapshot (a mouse button pressed on a panel, a key a
-    // focused widget used): pressed, clicked and released are then false for the program.
+    /// Taken by the GUI at the latest snapshot (a mouse button pressed on a panel, a key a
+    /// focused widget used): pressed, clicked and released are then false for the program.
     bool taken() const;
 
+    /// Equal when the codes are.
     friend constexpr bool operator==(const Key&, const Key&) = default;
 
 private:
     std::uint8_t m_code = 0;
 };
 
-// A modifier held with a key (Ctrl with C).
+/// A modifier held with a key (Ctrl with C).
 class KeyCombination {
 public:
+    /// The combination of `modifier` held and `key` (also written `modifier + key`).
     constexpr KeyCombination(Key modifier, Key key) : m_modifier(modifier), m_key(key) {}
+    /// The key held.
     constexpr Key modifier() const { return m_modifier; }
+    /// The key clicked.
     constexpr Key key() const { return m_key; }
-    // The modifier is pressed and the key clicked.
+    /// The modifier is pressed and the key clicked.
     bool clicked() const;
 
 private:
@@ -51,22 +68,40 @@ private:
     Key m_key;
 };
 
+/// The combination of `modifier` held and `key` clicked: `(Input::KeyControl + Input::KeyC).clicked()`.
 constexpr KeyCombination operator+(Key modifier, Key key) { return KeyCombination(modifier, key); }
 
-// Any key of the keyboard (mouse buttons excluded); keys the GUI took are left out.
+/// Any key of the keyboard (mouse buttons excluded): the predefined keys of Input; keys the GUI
+/// took are left out.
 namespace AnyKey {
+/// A key went down in this frame.
 bool Clicked();
+/// A key is down at the latest snapshot.
 bool Pressed();
+/// A key went up in this frame.
 bool Released();
 } // namespace AnyKey
 
-// The predefined keys.
+/// The predefined keys.
+///
+/// The sided modifiers (KeyLShift, KeyRControl, ...) are one side each; KeyShift, KeyControl and
+/// KeyAlt read as down whenever either side is.
 namespace Input {
+/// \name Mouse buttons
+/// @{
+
+/// A mouse button as a key: MouseL left, MouseR right, MouseM middle, MouseX1 and MouseX2 the
+/// extra buttons (a touch on a touch screen is the left button).
 inline constexpr Key MouseL{std::uint8_t{0x01}};
 inline constexpr Key MouseR{std::uint8_t{0x02}};
 inline constexpr Key MouseM{std::uint8_t{0x04}};
 inline constexpr Key MouseX1{std::uint8_t{0x05}};
 inline constexpr Key MouseX2{std::uint8_t{0x06}};
+/// @}
+/// \name Control, editing and cursor keys
+/// @{
+
+/// A control, editing or cursor key, named as on the keyboard.
 inline constexpr Key KeyCancel{std::uint8_t{0x03}};
 inline constexpr Key KeyBackspace{std::uint8_t{0x08}};
 inline constexpr Key KeyTab{std::uint8_t{0x09}};
@@ -95,6 +130,11 @@ inline constexpr Key KeyLControl{std::uint8_t{0xA2}};
 inline constexpr Key KeyRControl{std::uint8_t{0xA3}};
 inline constexpr Key KeyLAlt{std::uint8_t{0xA4}};
 inline constexpr Key KeyRAlt{std::uint8_t{0xA5}};
+/// @}
+/// \name Digit keys
+/// @{
+
+/// A digit key of the main block (code '0'..'9').
 inline constexpr Key Key0{'0'};
 inline constexpr Key Key1{'1'};
 inline constexpr Key Key2{'2'};
@@ -105,6 +145,11 @@ inline constexpr Key Key6{'6'};
 inline constexpr Key Key7{'7'};
 inline constexpr Key Key8{'8'};
 inline constexpr Key Key9{'9'};
+/// @}
+/// \name Letter keys
+/// @{
+
+/// A letter key (code 'A'..'Z'; Key('a') is the same key as Key('A')).
 inline constexpr Key KeyA{'A'};
 inline constexpr Key KeyB{'B'};
 inline constexpr Key KeyC{'C'};
@@ -131,6 +176,11 @@ inline constexpr Key KeyW{'W'};
 inline constexpr Key KeyX{'X'};
 inline constexpr Key KeyY{'Y'};
 inline constexpr Key KeyZ{'Z'};
+/// @}
+/// \name Numeric keypad
+/// @{
+
+/// A key of the numeric keypad.
 inline constexpr Key KeyNum0{std::uint8_t{0x60}};
 inline constexpr Key KeyNum1{std::uint8_t{0x61}};
 inline constexpr Key KeyNum2{std::uint8_t{0x62}};
@@ -148,6 +198,11 @@ inline constexpr Key KeyNumSubtract{std::uint8_t{0x6D}};
 inline constexpr Key KeyNumDecimal{std::uint8_t{0x6E}};
 inline constexpr Key KeyNumDivide{std::uint8_t{0x6F}};
 inline constexpr Key KeyNumLock{std::uint8_t{0x90}};
+/// @}
+/// \name Function keys
+/// @{
+
+/// A function key, F1 to F12.
 inline constexpr Key KeyF1{std::uint8_t{0x70}};
 inline constexpr Key KeyF2{std::uint8_t{0x71}};
 inline constexpr Key KeyF3{std::uint8_t{0x72}};
@@ -160,6 +215,12 @@ inline constexpr Key KeyF9{std::uint8_t{0x78}};
 inline constexpr Key KeyF10{std::uint8_t{0x79}};
 inline constexpr Key KeyF11{std::uint8_t{0x7A}};
 inline constexpr Key KeyF12{std::uint8_t{0x7B}};
+/// @}
+/// \name Punctuation keys
+/// @{
+
+/// A punctuation key, named by the character it has on a Japanese keyboard (KeyYen and
+/// KeyBackslash are the two backslash keys of that layout).
 inline constexpr Key KeyColon{std::uint8_t{0xBA}};
 inline constexpr Key KeySemicolon{std::uint8_t{0xBB}};
 inline constexpr Key KeyComma{std::uint8_t{0xBC}};
@@ -172,26 +233,32 @@ inline constexpr Key KeyYen{std::uint8_t{0xDC}};
 inline constexpr Key KeyRBracket{std::uint8_t{0xDD}};
 inline constexpr Key KeyCaret{std::uint8_t{0xDE}};
 inline constexpr Key KeyBackslash{std::uint8_t{0xE2}};
+/// @}
 } // namespace Input
 
+/// The mouse pointer and wheels, from the frame step's snapshot. Every function gives 0 (or the
+/// point (0, 0)) when the engine is not running.
 namespace Mouse {
-// Cursor in client pixels at the latest snapshot.
+/// Cursor in client pixels at the latest snapshot.
 Point Pos();
-// Cursor at the snapshot before.
+/// Cursor at the snapshot before.
 Point PreviousPos();
-// Pos() - PreviousPos().
+/// Pos() - PreviousPos().
 Point Delta();
-// Cursor in screen pixels at the latest snapshot.
+/// Cursor in screen pixels at the latest snapshot.
 Point ScreenPos();
-// An intermediate cursor point between the two snapshots.
+/// An intermediate cursor point between the two snapshots: the last position the pointer
+/// reported before Pos(), or the midpoint of the two.
 Point BetweenPos();
-// Vertical wheel steps since the snapshot before (+1 per step toward the user); 0 while the GUI
-// owns the mouse.
+/// Vertical wheel steps since the snapshot before (+1 per step toward the user); 0 while the GUI
+/// owns the mouse.
 std::int32_t Wheel();
+/// Horizontal wheel steps since the snapshot before.
 std::int32_t HorizontalWheel();
 } // namespace Mouse
 
-// Characters typed during the last frame (without the space of a Space the GUI took).
+/// Characters typed during the last frame, without the space of a Space the GUI took (empty when
+/// the engine is not running).
 std::wstring TypedText();
 
 } // namespace orb
