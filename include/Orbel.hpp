@@ -17,6 +17,7 @@
 #include "Orbel/Font.hpp"
 #include "Orbel/Screenshot.hpp"
 #include "Orbel/Dragdrop.hpp"
+#include "Orbel/Midi.hpp"
 
 // The application's entry function, run on the main thread once the engine has started.
 void Main();
