@@ -49,6 +49,7 @@ struct OrbelEngineAccess {
     static auto& screen(OrbelEngine& e) { return e.m_screen; }
     static auto& asset(OrbelEngine& e) { return e.m_asset; }
     static auto& addon(OrbelEngine& e) { return e.m_addon; }
+    static auto& midi(OrbelEngine& e) { return e.m_midi; }
 };
 
 namespace test {
