@@ -29,6 +29,7 @@
 #include "Orbel/Screenshot.hpp"
 #include "Orbel/Dragdrop.hpp"
 #include "Orbel/GUI.hpp"
+#include "Orbel/Midi.hpp"
 
 /// The application's entry function, run on the main thread once the engine has started.
 ///

@@ -50,6 +50,7 @@ struct OrbelEngineAccess {
     static auto& gui(OrbelEngine& e) { return e.m_gUI; }
     static auto& asset(OrbelEngine& e) { return e.m_asset; }
     static auto& addon(OrbelEngine& e) { return e.m_addon; }
+    static auto& midi(OrbelEngine& e) { return e.m_midi; }
 };
 
 namespace test {
