@@ -146,23 +146,6 @@ void BM_Panel50_RecordListAndReplay(benchmark::State& state) {
 }
 BENCHMARK(BM_Panel50_RecordListAndReplay)->Unit(benchmark::kMicrosecond);
 
-// An idle frame: the same panel as the frame before, skipped by the renderer.
-void BM_Panel50_IdleFrame(benchmark::State& state) {
-    Engine& e = Shared();
-    Values v;
-    for (auto _ : state) {
-        e.gui.beginFrame();
-        e.sprite.drawRect(orb::FloatRect{600.0f, 400.0f, 640.0f, 440.0f}, orb::Color(0, 120, 0, 255));
-        Panel(e.gui, v);
-        e.gui.draw();
-        e.graphics.render();
-        e.graphics.present();
-        e.graphics.clear();
-    }
-    state.SetLabel(e.onDisplay ? "OpenGL" : "GPU stand-in");
-}
-BENCHMARK(BM_Panel50_IdleFrame)->Unit(benchmark::kMicrosecond);
-
 } // namespace
 
 BENCHMARK_MAIN();
