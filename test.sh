@@ -30,10 +30,10 @@ part "normal build" build bash -c 'cd build && ctest --output-on-failure -j "$1"
 
 # The display tests again with Mesa's software driver taken as the hardware device, so that the
 # multisampled path a graphics card runs is tested too: presentation, the engine's own frames,
-# the profiler's screenshots, text, and the editor's painting and view.
+# the profiler's screenshots, text, the GUI, and the editor's painting, view and tools.
 part "software-as-hardware GL" build bash -c 'cd build && ORB_GL_SOFTWARE_AS_HARDWARE=1 \
     ctest --output-on-failure -j "$1" \
-    -R "^(graphics_e2e|present_e2e|profiler_e2e|font_pixel_test|editor_e2e\.(Painting|View))$"' _ "$jobs"
+    -R "^(graphics_e2e|present_e2e|profiler_e2e|font_pixel_test|gui_e2e|editor_e2e\.(Painting|View|Tools|Looks))$"' _ "$jobs"
 part "software-as-hardware GL, window and input" build bash -c 'cd build && ORB_GL_SOFTWARE_AS_HARDWARE=1 \
     GTEST_FILTER="Window.*:Input.*" ctest --output-on-failure -R "^runtime_e2e$"'
 
@@ -42,6 +42,9 @@ part "software-as-hardware GL, window and input" build bash -c 'cd build && ORB_
 part "write faults" "" python3 scripts/fault-inject.py --shim build/tests/robust/fault_shim.so \
     --target build/bin/fault_target
 part "soak run (short)" "" scripts/soak.sh --actions 1000 --seed 1
+
+# The API reference from the public headers: an undocumented public item fails it.
+part "API reference" "" cmake --build build --target docs
 
 scripts/build.sh build-sanitize -DORB_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ --target orb_unit --target orb_sanitize_e2e
