@@ -48,7 +48,10 @@ part "API reference" "" cmake --build build --target docs
 
 scripts/build.sh build-sanitize -DORB_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ --target orb_unit --target orb_sanitize_e2e
+# The system libraries' own process-long allocations (fontconfig's font cache, reached by the
+# GUI's and fonts' unit tests) are left out as for the programs; a leak through our code is not.
 part "sanitizer build" build-sanitize bash -c 'cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 \
+    LSAN_OPTIONS="suppressions=$(cd .. && pwd)/tests/sanitizer/lsan.supp:print_suppressions=0" \
     UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$1" -L unit' _ "$jobs"
 # The real programs under AddressSanitizer (leak checking on) and UndefinedBehaviorSanitizer: the
 # engine's start, run and shut-down (runtime_e2e) and the editor's end-to-end suites. Any report
