@@ -33,6 +33,15 @@ constexpr std::size_t QuadsPerFrame = 100000;
 constexpr int TileSize = 4;
 constexpr int AtlasTiles = TextureSize / TileSize; // tiles per row and per column of the atlas
 
+// A small linear congruential generator: the same sequence on every run.
+struct Lcg {
+    std::uint32_t state;
+    std::uint32_t next() {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    }
+};
+
 struct QuadPlace {
     float x;
     float y;
@@ -44,11 +53,8 @@ const std::vector<QuadPlace>& Places() {
     static const std::vector<QuadPlace> places = [] {
         std::vector<QuadPlace> out;
         out.reserve(QuadsPerFrame);
-        std::uint32_t state = 12345;
-        auto next = [&state] {
-            state = state * 1664525u + 1013904223u;
-            return state >> 8;
-        };
+        Lcg random{12345};
+        auto next = [&random] { return random.next(); };
         for (std::size_t i = 0; i < QuadsPerFrame; ++i) {
             const float x = static_cast<float>(next() % (WindowWidth - QuadSize));
             const float y = static_cast<float>(next() % (WindowHeight - QuadSize));
@@ -73,11 +79,8 @@ const std::vector<TilePlace>& TilePlaces() {
     static const std::vector<TilePlace> places = [] {
         std::vector<TilePlace> out;
         out.reserve(QuadsPerFrame);
-        std::uint32_t state = 67890;
-        auto next = [&state] {
-            state = state * 1664525u + 1013904223u;
-            return state >> 8;
-        };
+        Lcg random{67890};
+        auto next = [&random] { return random.next(); };
         for (std::size_t i = 0; i < QuadsPerFrame; ++i) {
             const float x = static_cast<float>(next() % (WindowWidth - TileSize));
             const float y = static_cast<float>(next() % (WindowHeight - TileSize));
