@@ -34,7 +34,7 @@ TEST(DialogThroughEngine, SavePathTypedWithoutExtension) {
     int driverStatus = -1;
     const AppResult run = RunApp(DIALOG_APP, folder, {{"DIALOG_APP_ACTION", "save"}}, [&] {
         driverStatus = std::system(
-            Drive("名前をつけて保存", "xdotool type --delay 20 '" + target + "'\ntyped_path \"$W\"\nxdotool key Return\n")
+            Drive("名前をつけて保存", "xdotool type --delay 20 '" + target + "'\ntyped_path \"$W\"\naccept_dialog \"$W\"\n")
                 .c_str());
     });
     EXPECT_EQ(driverStatus, 0);

@@ -48,7 +48,7 @@ TEST(DialogDriver, ReportsAndClosesADialogLeftOpen) {
              "show_location \"$W\"\n"
              "xdotool type --delay 20 '/orbel-no-such-folder/pic.png'\n"
              "typed_path \"$W\" '/orbel-no-such-folder/pic.png'\n"
-             "xdotool key Return\n" +
+             "accept_dialog \"$W\"\n" +
              kWaitForChildDialog,
          {"open-file dialog", "still open"}},
     };

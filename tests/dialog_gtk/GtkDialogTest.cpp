@@ -36,7 +36,7 @@ private:
 };
 
 std::string TypeAndEnter(const std::string& text) {
-    return "xdotool type --delay 20 '" + text + "'\ntyped_path \"$W\"\nxdotool key Return\n";
+    return "xdotool type --delay 20 '" + text + "'\ntyped_path \"$W\"\naccept_dialog \"$W\"\n";
 }
 
 TEST(GtkSaveDialog, TypedNameWithoutExtensionGetsTheFirstFiltersExtension) {
@@ -203,7 +203,7 @@ TEST(GtkOpenDialog, ReturnsOnlyAnExistingFileAndLeavesTheWorkingFolder) {
     // A missing name keeps the dialog open; the existing file typed next is returned.
     const std::string script = FocusWindowScript("開く") + TypeLocation(folder.path().string() + "/missing.png") +
         "xdotool key Return\nsync_window \"$W\"\n" +
-        TypeLocation(folder.path().string() + "/pic.png") + "xdotool key Return\n";
+        TypeLocation(folder.path().string() + "/pic.png") + "accept_dialog \"$W\"\n";
     const int status = driver.run([&] { path = driver.dialog().openFile(L"開く", kImageFilters); }, script);
     EXPECT_EQ(status, 0);
     ASSERT_TRUE(path.has_value());
@@ -219,7 +219,7 @@ TEST(GtkOpenDialog, CancelAfterAnEarlierOpenReturnsNothing) {
     std::optional<std::wstring> second;
     EXPECT_EQ(driver.run([&] { first = driver.dialog().openFile(L"開く", kImageFilters); },
                          FocusWindowScript("開く") + TypeLocation(folder.path().string() + "/pic.bmp") +
-                             "xdotool key Return\n"),
+                             "accept_dialog \"$W\"\n"),
               0);
     ASSERT_EQ(first, std::optional<std::wstring>((folder.path() / "pic.bmp").wstring()));
     EXPECT_EQ(driver.run([&] { second = driver.dialog().openFile(L"開く", kImageFilters); },

@@ -561,7 +561,7 @@ bool TesselSession::typePathInto(const std::string& dialog, const std::string& t
     // (Ctrl+L).
     const std::string first = title == kSaveTitle ? "ctrl+a" : "ctrl+l";
     Shell(std::string(kDialogScriptFunctions) + "xdotool key " + first + "; sync_window " + dialog + "; xdotool type --delay 15 " +
-          Quote(file.string()) + "; typed_path " + dialog + "; xdotool key Return");
+          Quote(file.string()) + "; typed_path " + dialog + "; accept_dialog " + dialog);
     // The file is written by the frame that opened the dialog, once it has returned; the
     // frame is complete when the next input step is acknowledged (waitForDialogGone syncs).
     return waitForDialogGone(title, thenSync);
@@ -582,7 +582,7 @@ bool TesselSession::saveWithOfferedName(bool replace) {
     if (!openDialogWith("s", kSaveTitle, dialog)) {
         return false;
     }
-    Shell(std::string(kDialogScriptFunctions) + "typed_path " + dialog + "; xdotool key Return");
+    Shell(std::string(kDialogScriptFunctions) + "typed_path " + dialog + "; accept_dialog " + dialog);
     if (replace && !answerBox("上書きの確認", "alt+y")) {
         return false;
     }

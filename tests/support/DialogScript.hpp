@@ -22,6 +22,10 @@
 //                       the entry again when it has the focus already, is pressed until the
 //                       focus is in an entry
 //   wait_gone TITLE     returns once no visible window has that title; waits up to 60 s
+//   accept_dialog ID    presses Return in a file chooser until it has gone, has given the
+//                       keyboard away or has opened a window of its own (a box): a Return that comes
+//                       while the chooser fills in its name completion from the folder it has
+//                       just read can be taken by the completion and do nothing else
 inline constexpr const char* kDialogScriptFunctions = R"SH(find_window() {
   for i in $(seq 1 600); do
     for w in $(xdotool search --onlyvisible --name '.*' 2>/dev/null); do
@@ -114,6 +118,30 @@ answer_box() {
     done
   done
   echo "the window named $2 is still there" >&2
+  return 1
+}
+# True when a window is visible now that was not in the list $1.
+window_added() {
+  for w in $(xdotool search --onlyvisible --name '.*' 2>/dev/null); do
+    case " $1 " in *" $w "*) ;; *) return 0 ;; esac
+  done
+  return 1
+}
+accept_dialog() {
+  shown=$(echo $(xdotool search --onlyvisible --name '.*' 2>/dev/null))
+  for attempt in $(seq 1 10); do
+    xdotool key Return
+    sync_window "$1" 2>/dev/null || return 0
+    # Answering may take a moment of its own (an open dialog asks whether the file exists).
+    for i in $(seq 1 30); do
+      xwininfo -id "$1" 2>/dev/null | grep -q IsViewable || return 0
+      focused=$(xdotool getwindowfocus -f 2>/dev/null || echo 0)
+      if [ $((focused)) -ne $(($1)) ]; then return 0; fi
+      if window_added "$shown"; then return 0; fi
+      sleep 0.1
+    done
+  done
+  echo "window $1 is still open after Return" >&2
   return 1
 }
 wait_gone() {
