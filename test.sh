@@ -15,7 +15,11 @@ failed_parts=()
 part() {
     local name=$1 dir=$2
     shift 2
-    if ! "$@"; then
+    local started=$SECONDS
+    local ok=1
+    "$@" || ok=0
+    echo "== $name: $((SECONDS - started)) s" >&2
+    if ((ok == 0)); then
         status=1
         local detail=""
         if [[ -n "$dir" && -f "$dir/Testing/Temporary/LastTestsFailed.log" ]]; then
@@ -25,7 +29,9 @@ part() {
     fi
 }
 
+started_builds=$SECONDS
 scripts/build.sh build
+echo "== normal build's compile: $((SECONDS - started_builds)) s" >&2
 part "normal build" build bash -c 'cd build && ctest --output-on-failure -j "$1"' _ "$jobs"
 
 # The display tests again with Mesa's software driver taken as the hardware device, so that the
