@@ -54,7 +54,9 @@ void CDialog::init(void* ownerWindow) {
     if (m_idleHook == 0) {
         // Between dialogs the toolkit's own events (selection requests, window teardown) are
         // handled on every turn of the window thread's loop.
-        m_idleHook = platform::WindowThreadHooks::add([dialogs = m_platform.get()] { dialogs->processPendingEvents(); });
+        platform::IPlatformDialogs* dialogs = m_platform.get();
+        m_idleHook = platform::WindowThreadHooks::add([dialogs] { dialogs->processPendingEvents(); },
+                                                      [dialogs] { return dialogs->servesEvents(); });
     }
 }
 

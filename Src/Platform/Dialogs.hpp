@@ -92,6 +92,9 @@ public:
     // Handles the toolkit's waiting events between dialogs (selection requests, window
     // teardown); the dialog subsystem calls it once per turn of the window thread's loop.
     virtual void processPendingEvents() {}
+    // Whether processPendingEvents has events to serve that come on their own (a toolkit is
+    // loaded), so that the window thread must call it regularly.
+    virtual bool servesEvents() const { return true; }
 };
 
 // The dialogs of this platform (GTK 3 on the display the window thread uses).

@@ -38,17 +38,23 @@ void RunOnWindowThread(const std::function<void()>& task);
 void RunWindowThreadTasks();
 
 // Idle hooks of the window thread: each registered hook runs once per turn of the window
-// thread's loop (about every millisecond), on the window thread, after that turn's events and
-// before its sleep. A hook must return quickly. Registration is allowed from any thread.
+// thread's loop, on the window thread, after that turn's events and before its sleep. A hook
+// must return quickly. Registration is allowed from any thread.
 class WindowThreadHooks {
 public:
     using Hook = std::function<void()>;
-    // Adds a hook and returns its id (never 0).
-    static int add(Hook hook);
+    // Asked after each run: whether the hook has work that comes without waking the window
+    // thread (a toolkit's events on a connection of its own), so that the thread turns at least
+    // every 50 ms while any says so; otherwise it sleeps until it is woken.
+    using NeedsTurns = std::function<bool()>;
+    // Adds a hook and returns its id (never 0). A hook without `needsTurns` always needs them.
+    static int add(Hook hook, NeedsTurns needsTurns = {});
     // Removes the hook with that id; unknown ids are ignored.
     static void remove(int id);
     // Runs every hook once. Called by the window thread's loop.
     static void runAll();
+    // Whether a hook needed regular turns at the last run. Window thread only.
+    static bool needTurns();
 };
 
 // ---- Video and the application window ---------------------------------------------------

@@ -29,7 +29,18 @@ void DrainEvents() {
 void Turn() {
     DrainEvents();
     platform::RunWindowThreadTasks();
+    platform::WindowThreadHooks::runAll();
     platform::WaitForWindowWork();
+}
+
+// How many waits ran out of time while the loop turned for a second and a bit.
+std::uint64_t WaitsRunOutInASecond() {
+    const std::uint64_t before = platform::WindowThreadWaitsRunOut();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1200);
+    while (std::chrono::steady_clock::now() < end) {
+        Turn();
+    }
+    return platform::WindowThreadWaitsRunOut() - before;
 }
 
 class WindowThreadWake : public ::testing::Test {
@@ -165,6 +176,21 @@ TEST(WakeBeforeFirstWait, LaterHandOversStillWakeTheWindowThread) {
         platform::UnmarkWindowThread();
         platform::QuitVideo();
     }
+}
+
+// With nothing that needs regular turns the thread sleeps until woken (a long bound aside);
+// a hook that needs them (a loaded toolkit's own events) makes it turn every 50 ms. A busy
+// machine can only make fewer waits run out.
+TEST_F(WindowThreadWake, TheThreadTurnsOnATimerOnlyWhileAHookNeedsIt) {
+    bool needed = false;
+    int runs = 0;
+    const int id = platform::WindowThreadHooks::add([&] { ++runs; }, [&] { return needed; });
+    EXPECT_LE(WaitsRunOutInASecond(), 3u) << "the thread turned on a timer with nothing to serve";
+    needed = true;
+    Turn(); // the hook says so at its next run
+    EXPECT_GE(WaitsRunOutInASecond(), 4u) << "a hook that needs turns was not served on a timer";
+    platform::WindowThreadHooks::remove(id);
+    EXPECT_GT(runs, 0);
 }
 
 } // namespace

@@ -38,6 +38,8 @@ public:
     // GTK's waiting events are handled whenever the module is loaded, whatever loaded it (a
     // message box as well as a dialog).
     void processPendingEvents() override { ProcessPendingEvents(); }
+    // Before the module is loaded there is nothing of GTK's to serve.
+    bool servesEvents() const override { return g_module.tableIfOpen() != nullptr; }
 
 private:
     IPlatformDialogs* real() {

@@ -34,6 +34,10 @@ std::atomic<std::uint64_t> g_contentEpoch{0};
 // where it is not, the position is polled, so it is read often then.
 constexpr int PointerOutsideWaitMilliseconds = 10;
 constexpr int IdleWaitMilliseconds = 50;
+// With nothing that comes unannounced, the thread sleeps until it is woken; the bound only keeps
+// SDL's own housekeeping (a focus change held back after a display mode change, the screen
+// saver's suspension) going.
+constexpr int QuietWaitMilliseconds = 500;
 bool g_pointerOutside = true; // window thread only
 // The pointer's place is read from the screen at the next turn while it is outside (window thread
 // only): it moved, the window moved, the program warped it, or it has just left the window.
@@ -362,7 +366,8 @@ void WaitForWindowWork() {
     const int wait = longest > 0               ? longest
         : TestSyncEnabled()                    ? 1
         : g_pointerOutside && !g_pointerWatched ? PointerOutsideWaitMilliseconds
-                                               : IdleWaitMilliseconds;
+        : WindowThreadHooks::needTurns()       ? IdleWaitMilliseconds
+                                               : QuietWaitMilliseconds;
     g_sdlWaits.store(display == nullptr || wake < 0);
     if (display == nullptr || wake < 0) {
         // A wake-up that came while this thread did not wait in SDL (before its first wait, or

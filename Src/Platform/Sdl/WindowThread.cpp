@@ -126,9 +126,15 @@ namespace orb::platform {
 
 namespace {
 
+struct HookEntry {
+    int id = 0;
+    WindowThreadHooks::Hook hook;
+    WindowThreadHooks::NeedsTurns needsTurns;
+};
+
 struct HookRegistry {
     std::mutex mutex;
-    std::vector<std::pair<int, WindowThreadHooks::Hook>> hooks;
+    std::vector<HookEntry> hooks;
     int lastId = 0;
     unsigned long long version = 0;
 };
@@ -138,13 +144,15 @@ HookRegistry& Hooks() {
     return r;
 }
 
+bool g_hooksNeedTurns = false; // window thread only
+
 } // namespace
 
-int WindowThreadHooks::add(Hook hook) {
+int WindowThreadHooks::add(Hook hook, NeedsTurns needsTurns) {
     HookRegistry& r = Hooks();
     std::lock_guard lock(r.mutex);
     const int id = ++r.lastId;
-    r.hooks.emplace_back(id, std::move(hook));
+    r.hooks.push_back({id, std::move(hook), std::move(needsTurns)});
     r.version++;
     return id;
 }
@@ -152,13 +160,13 @@ int WindowThreadHooks::add(Hook hook) {
 void WindowThreadHooks::remove(int id) {
     HookRegistry& r = Hooks();
     std::lock_guard lock(r.mutex);
-    std::erase_if(r.hooks, [id](const auto& entry) { return entry.first == id; });
+    std::erase_if(r.hooks, [id](const HookEntry& entry) { return entry.id == id; });
     r.version++;
 }
 
 void WindowThreadHooks::runAll() {
     HookRegistry& r = Hooks();
-    thread_local std::vector<std::pair<int, Hook>> snapshot;
+    thread_local std::vector<HookEntry> snapshot;
     thread_local unsigned long long seenVersion = ~0ULL;
     {
         std::lock_guard lock(r.mutex);
@@ -167,9 +175,14 @@ void WindowThreadHooks::runAll() {
             seenVersion = r.version;
         }
     }
-    for (auto& entry : snapshot) {
-        entry.second();
+    bool needTurns = false;
+    for (HookEntry& entry : snapshot) {
+        entry.hook();
+        needTurns = needTurns || !entry.needsTurns || entry.needsTurns();
     }
+    g_hooksNeedTurns = needTurns;
 }
+
+bool WindowThreadHooks::needTurns() { return g_hooksNeedTurns; }
 
 } // namespace orb::platform
