@@ -100,6 +100,7 @@ class X:
             raise Failure("cannot open the display")
         self.mark_atom = lib.XInternAtom(self.display, b"_ORB_SYNC_MARK", 0)
         self.ack_atom = lib.XInternAtom(self.display, b"_ORB_SYNC_ACK", 0)
+        self.entry_atom = lib.XInternAtom(self.display, b"_ORB_SYNC_ENTRY", 0)
         self.codes = {}
 
     def code(self, key):
@@ -136,6 +137,20 @@ class X:
                 value = ctypes.cast(data, ctypes.POINTER(ctypes.c_long))[0]
             self.lib.XFree(data)
         return value
+
+    def entry(self, window):
+        """The text of a dialog's focused entry as of its last acknowledgement (None when the
+        focus was not in an entry)."""
+        kind, size, count, after = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_ulong(), ctypes.c_ulong()
+        data = ctypes.c_void_p()
+        status = self.lib.XGetWindowProperty(self.display, int(window), self.entry_atom, 0, 4096, 0, 0,
+                                             ctypes.byref(kind), ctypes.byref(size), ctypes.byref(count),
+                                             ctypes.byref(after), ctypes.byref(data))
+        if status != 0 or not data.value:
+            return None
+        text = ctypes.string_at(data.value, count.value).decode("utf-8", errors="replace")
+        self.lib.XFree(data)
+        return text
 
 
 class Tessel:
@@ -266,12 +281,45 @@ class Tessel:
         return w
 
     def type_path(self, dialog, first_key, path):
-        self.xdo("key " + first_key)
-        self.sync(dialog)
-        self.xdo("type --delay 5 '%s'" % path)
-        self.sync(dialog)
+        """Types the path into the chooser's name or location field and accepts it. Under load a
+        key can reach the chooser without its modifier (Ctrl+A typed as "a"): the field's text is
+        read back (the dialog publishes it with each acknowledgement) and typed again until it
+        holds the path."""
+        for attempt in range(5):
+            self.xdo("key " + first_key)
+            self.sync(dialog)
+            if self.x11.entry(dialog) is None and first_key == "ctrl+l":
+                continue  # Ctrl+L hid the location field that had the keyboard already
+            self.xdo("key ctrl+a")
+            self.xdo("type --delay 5 '%s'" % path)
+            self.sync(dialog)
+            if self.x11.entry(dialog) == path:
+                break
+        else:
+            raise Failure("the chooser's field holds %r, not %r" % (self.x11.entry(dialog), path))
         time.sleep(0.5)  # the chooser's name completion gives no sign when it is done
-        self.xdo("key Return")
+        self.accept(dialog)
+
+    def accept(self, dialog):
+        """Presses Return until the chooser is gone or has opened a window of its own: a Return
+        that comes while the chooser fills in its name completion can be taken by it."""
+        title = sh("xdotool getwindowname %s 2>/dev/null" % dialog).rstrip("\n")
+        before = set(self.program_windows())
+        for attempt in range(10):
+            self.xdo("key Return")
+            try:
+                self.sync(dialog, seconds=10)
+            except Failure:
+                pass  # gone while answering
+            end = time.monotonic() + 3
+            while time.monotonic() < end:
+                if self.find(title) is None or set(self.program_windows()) - before:
+                    return
+                time.sleep(0.1)
+        raise Failure("the chooser %s is still open after Return" % title)
+
+    def program_windows(self):
+        return sh("xdotool search --onlyvisible --pid %d 2>/dev/null" % self.process.pid).split()
 
     def answer(self, title, keys):
         box = self.wait_window(title)
@@ -461,9 +509,12 @@ class Soak:
             self.fail("opening %s was refused" % path)
             self.t.answer("開くエラー", "Return")
             return
-        # An opened picture starts at the largest zoom at which it fits.
+        # An opened picture starts at the largest zoom at which it fits: Down goes to the least
+        # zoom from there (a few more presses than the fit needs do nothing), then back to 1.
         self.t.geometry()
-        self.zoom = fit_zoom(CANVAS, CANVAS, self.t.width, self.t.height)
+        fit = fit_zoom(CANVAS, CANVAS, self.t.width, self.t.height)
+        self.t.tap("Down", int((fit - 0.5) / 0.5) + 4)
+        self.zoom = 0.5
         self.show_at_zoom_one()
         shown = self.t.capture_canvas()
         title = self.t.window_title()
@@ -473,7 +524,9 @@ class Soak:
             expected = image.convert("RGB")
         diff = difference(shown, expected)
         if diff is None or diff > LOSSY.get(fmt, 0.0):
-            self.fail("opened %s shows another picture (mean %s)" % (path, diff))
+            kept = os.path.join(self.t.folder, "shown-%s.png" % os.path.basename(path))
+            shown.save(kept)
+            self.fail("opened %s shows another picture (mean %s; as shown: %s)" % (path, diff, kept))
         self.opens_checked += 1
 
     def colour(self):
