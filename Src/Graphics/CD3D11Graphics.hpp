@@ -54,6 +54,7 @@ public:
     bool render() override;
     void setClearColor(const std::wstring& name, const ColorF& color) override;
     const Size& getRenderTargetSize() const override;
+    bool mainHasPixelPerUnit() const override { return m_targets.mainHasPixelPerUnit(); }
     void requestScreenshot(const std::optional<std::wstring>& path) override;
     const Image& getCapturedScreen() const override;
     void setBlendState(const BlendState& state) override;

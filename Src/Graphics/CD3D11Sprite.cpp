@@ -5,16 +5,20 @@
 #include <cstring>
 #include <numbers>
 
+#include "Graphics/GpuDescriptions.hpp"
 #include "Graphics/GraphicsAccess.hpp"
 #include "Graphics/GraphicsServices.hpp"
 #include "Graphics/IOrbelGraphics.hpp"
 #include "Graphics/IOrbelShader.hpp"
 #include "Graphics/IOrbelTexture.hpp"
+#include "Graphics/PointSprites.hpp"
 
 namespace orb {
 namespace {
 
 constexpr std::uint16_t QuadPattern[6] = {0, 1, 2, 2, 1, 3};
+// The shader mode of square sprites drawn as points.
+constexpr std::uint32_t PointMode = 6;
 constexpr double Pi = std::numbers::pi;
 
 Vertex2D MakeVertex(double x, double y, Color color, float u = 0.0f, float v = 0.0f) {
@@ -46,6 +50,7 @@ const wchar_t* VertexShaderOfMode(std::uint32_t mode) {
     case 3: return L"ShapeStencil";
     case 4: return L"SpriteStencil";
     case 5: return L"Sprite";
+    case PointMode: return L"SpritePoint";
     default: return nullptr;
     }
 }
@@ -57,6 +62,7 @@ const wchar_t* PixelShaderOfMode(std::uint32_t mode) {
     case 3: return L"ShapeStencil";
     case 4: return L"SpriteStencil";
     case 5: return L"Font";
+    case PointMode: return L"SpritePoint";
     default: return nullptr;
     }
 }
@@ -81,6 +87,7 @@ bool CD3D11Sprite::init(platform::GpuDevice* device, platform::GpuContext* conte
     if (!device || !context) {
         return false;
     }
+    m_maxPointSide = device->maxPointSize();
     m_vertexBuffer = device->createBuffer(platform::GpuBufferKind::Vertex, VertexRingSize * sizeof(Vertex2D));
     m_indexBuffer = device->createBuffer(platform::GpuBufferKind::Index, IndexRingSize * sizeof(std::uint16_t));
     if (!m_vertexBuffer || !m_indexBuffer ||
@@ -264,6 +271,7 @@ std::uint32_t CD3D11Sprite::modeFor(DrawType type) const {
     case DrawType::Shape: return m_stencilShader ? 3 : 1;
     case DrawType::Sprite: return m_stencilShader ? 4 : 2;
     case DrawType::Text: return m_stencilShader ? 4 : 5;
+    case DrawType::SpritePoint: return PointMode;
     default: return 0;
     }
 }
@@ -312,6 +320,55 @@ void CD3D11Sprite::finishPrimitive(std::uint32_t indexCount, DrawType type, cons
 void CD3D11Sprite::addRoundShape(const Vertex2D* vertices, std::uint32_t vertexCount, const std::uint16_t* indices,
                                  std::uint32_t indexCount) {
     drawMesh(nullptr, vertices, vertexCount, indices, indexCount, std::nullopt, std::nullopt);
+}
+
+bool CD3D11Sprite::drawsAsPoint(const Texture& texture, const FloatRect& rect, const FloatRect& uv) {
+    if (m_maxPointSide < 1.0f || m_stencilShader) {
+        return false;
+    }
+    IOrbelGraphics* graphics = GraphicsSubsystem();
+    IOrbelTexture* textures = TextureSubsystem();
+    if (!graphics || !textures) {
+        return false;
+    }
+    // An engine folder without the point shaders draws every sprite as triangles.
+    resolvePipeline(graphics, ShaderSubsystem());
+    if (!m_pipeline.pointLayout || !m_pipeline.vertexShaders[PointMode] || !m_pipeline.pixelShaders[PointMode]) {
+        return false;
+    }
+    const float side = PointSide(
+        rect, PointPlacement{m_maxPointSide, m_transform, graphics->getRenderTargetSize(), graphics->mainHasPixelPerUnit()});
+    if (side == 0.0f) {
+        return false;
+    }
+    // Nearest texels only: a filter that blends texels would weigh them by the two ways' slightly
+    // different coordinates.
+    const platform::GpuSamplerDesc sampler = GpuSamplerDescOf(m_samplers[0]);
+    if (!sampler.valid || sampler.minLinear || sampler.magLinear || sampler.mipLinear || sampler.maxAnisotropy != 0) {
+        return false;
+    }
+    return TexelsFitSquare(uv, textures->getSize(texture.id()), side);
+}
+
+void CD3D11Sprite::addPoint(const Texture& texture, const FloatRect& rect, const FloatRect& uv, Color color) {
+    std::uint16_t* noIndices = nullptr;
+    std::uint32_t first = 0;
+    Vertex2D* out = reserve(PointSpriteVertices, 0, noIndices, first);
+    WritePointSprite(out, rect, uv, color);
+    recordTexture(0, texture);
+    if (m_runType != DrawType::SpritePoint) {
+        closeRun();
+        m_runType = DrawType::SpritePoint;
+    }
+    // A run's points lie one after another in the batch: anything else recorded in between
+    // closes the run, as does a full batch.
+    if (m_runOpen && !m_commands.empty() && m_commands.back().type == SpriteCommandType::Points) {
+        m_commands.back().argument += 1;
+        return;
+    }
+    recordShaderMode(modeFor(DrawType::SpritePoint));
+    m_commands.push_back({SpriteCommandType::Points, PointRun(first, 1)});
+    m_runOpen = true;
 }
 
 void CD3D11Sprite::addQuad(const Vertex2D (&corners)[4], DrawType type, const Texture* texture) {
@@ -541,10 +598,15 @@ void CD3D11Sprite::drawLineString(const Vec2* points, std::uint32_t count, doubl
 }
 
 void CD3D11Sprite::drawTexturedRect(const Texture& texture, const FloatRect& r, const FloatRect& uv, Color color) {
+    const DrawType type = textureDrawType(texture);
+    if (type == DrawType::Sprite && drawsAsPoint(texture, r, uv)) {
+        addPoint(texture, r, uv, color);
+        return;
+    }
     const Vertex2D corners[4] = {
         Vertex2D{r.left, r.top, uv.left, uv.top, color}, Vertex2D{r.right, r.top, uv.right, uv.top, color},
         Vertex2D{r.left, r.bottom, uv.left, uv.bottom, color}, Vertex2D{r.right, r.bottom, uv.right, uv.bottom, color}};
-    addQuad(corners, textureDrawType(texture), &texture);
+    addQuad(corners, type, &texture);
 }
 
 void CD3D11Sprite::drawTexturedQuad(const Texture& texture, const Vec2& p0, const Vec2& p1, const Vec2& p2,
@@ -610,25 +672,29 @@ bool CD3D11Sprite::upload(std::size_t batch, std::int32_t& baseVertex, std::uint
     const Vertex2D* vertices = m_vertexBatches[batch].data();
     const std::uint16_t* indices = m_indexBatches[batch].data();
     platform::GpuMap mode = platform::GpuMap::WriteNoOverwrite;
-    if (m_indexRingPos + indexCount > IndexRingSize) {
-        m_indexRingPos = 0;
-        mode = platform::GpuMap::WriteDiscard;
+    // A batch of points alone has no indices.
+    if (indexCount > 0) {
+        if (m_indexRingPos + indexCount > IndexRingSize) {
+            m_indexRingPos = 0;
+            mode = platform::GpuMap::WriteDiscard;
+        }
+        void* target = m_context->map(*m_indexBuffer, mode, m_indexRingPos * sizeof(std::uint16_t),
+                                      indexCount * sizeof(std::uint16_t));
+        if (!target) {
+            return false;
+        }
+        std::memcpy(target, indices, indexCount * sizeof(std::uint16_t));
+        m_context->unmap(*m_indexBuffer);
+        m_indexRingPos += indexCount;
     }
-    void* target = m_context->map(*m_indexBuffer, mode, m_indexRingPos * sizeof(std::uint16_t),
-                                  indexCount * sizeof(std::uint16_t));
-    if (!target) {
-        return false;
-    }
-    std::memcpy(target, indices, indexCount * sizeof(std::uint16_t));
-    m_context->unmap(*m_indexBuffer);
-    m_indexRingPos += indexCount;
 
     mode = platform::GpuMap::WriteNoOverwrite;
     if (m_vertexRingPos + vertexCount > VertexRingSize) {
         m_vertexRingPos = 0;
         mode = platform::GpuMap::WriteDiscard;
     }
-    target = m_context->map(*m_vertexBuffer, mode, m_vertexRingPos * sizeof(Vertex2D), vertexCount * sizeof(Vertex2D));
+    void* target =
+        m_context->map(*m_vertexBuffer, mode, m_vertexRingPos * sizeof(Vertex2D), vertexCount * sizeof(Vertex2D));
     if (!target) {
         return false;
     }
@@ -660,6 +726,7 @@ void CD3D11Sprite::resolvePipeline(IOrbelGraphics* graphics, IOrbelShader* shade
     m_pipeline = ResolvedPipeline{graphics, shaders};
     if (graphics) {
         m_pipeline.layout = graphics->inputLayout(L"Sprite");
+        m_pipeline.pointLayout = graphics->inputLayout(L"SpritePoint");
     }
     if (shaders) {
         for (std::uint32_t mode = 1; mode < m_pipeline.vertexShaders.size(); ++mode) {
@@ -707,6 +774,10 @@ void CD3D11Sprite::draw() {
     std::size_t batch = 0;
     std::int32_t baseVertex = 0;
     std::uint32_t startIndex = 0;
+    // Points read the vertex buffer through a layout and binding of their own; triangles after
+    // them get theirs back.
+    bool pointLayoutSet = false;
+    bool pointsBound = false;
     for (const SpriteCommand& command : m_commands) {
         switch (command.type) {
         case SpriteCommandType::Upload:
@@ -718,9 +789,23 @@ void CD3D11Sprite::draw() {
             }
             break;
         case SpriteCommandType::Draw:
+            if (pointsBound) {
+                m_context->setVertexBuffer(m_vertexBuffer.get(), sizeof(Vertex2D), 0);
+                pointsBound = false;
+            }
             m_context->drawIndexed(command.argument, startIndex, baseVertex);
             startIndex += command.argument;
             break;
+        case SpriteCommandType::Points: {
+            // Each point is two vertex records: the buffer is read from the run's first record
+            // with a stride of two.
+            const std::uint32_t first = static_cast<std::uint32_t>(baseVertex) + PointRunFirstVertex(command.argument);
+            m_context->setVertexBuffer(m_vertexBuffer.get(), PointSpriteVertices * sizeof(Vertex2D),
+                                       first * sizeof(Vertex2D));
+            pointsBound = true;
+            m_context->drawPoints(PointRunCount(command.argument), 0);
+            break;
+        }
         case SpriteCommandType::Transform:
             applyTransform(m_transformQueue.front());
             m_transformQueue.pop_front();
@@ -729,6 +814,10 @@ void CD3D11Sprite::draw() {
             if (shaders && command.argument != 0 && command.argument < m_pipeline.vertexShaders.size()) {
                 shaders->setVS(m_pipeline.vertexShaders[command.argument]);
                 shaders->setPS(m_pipeline.pixelShaders[command.argument]);
+            }
+            if (graphics && (command.argument == PointMode) != pointLayoutSet) {
+                pointLayoutSet = command.argument == PointMode;
+                graphics->setInputLayout(pointLayoutSet ? m_pipeline.pointLayout : m_pipeline.layout);
             }
             break;
         case SpriteCommandType::Blend:
@@ -761,6 +850,12 @@ void CD3D11Sprite::draw() {
             m_textureQueues[command.argument].pop_front();
             break;
         }
+    }
+    if (pointsBound) {
+        m_context->setVertexBuffer(m_vertexBuffer.get(), sizeof(Vertex2D), 0);
+    }
+    if (graphics && pointLayoutSet) {
+        graphics->setInputLayout(m_pipeline.layout);
     }
     clearBatches();
     m_vertexCount = 0;

@@ -32,6 +32,9 @@ enum class SpriteCommandType : std::uint32_t {
     Stencil = 6,
     StencilValue = 7,
     Texture = 8,
+    // A run of square sprites drawn as points (see PointSprites.hpp): the argument holds the run's
+    // first vertex record in the batch and the number of points (PointRun).
+    Points = 9,
 };
 
 struct SpriteCommand {
@@ -40,7 +43,7 @@ struct SpriteCommand {
     friend bool operator==(const SpriteCommand&, const SpriteCommand&) = default;
 };
 
-enum class DrawType : std::uint32_t { None = 0, Shape = 1, Sprite = 2, Text = 3 };
+enum class DrawType : std::uint32_t { None = 0, Shape = 1, Sprite = 2, Text = 3, SpritePoint = 4 };
 
 class CD3D11Sprite final : public IOrbelSprite {
 public:
@@ -141,9 +144,16 @@ private:
     void addRoundShape(const Vertex2D* vertices, std::uint32_t vertexCount, const std::uint16_t* indices,
                        std::uint32_t indexCount);
     void addQuad(const Vertex2D (&corners)[4], DrawType type, const Texture* texture);
+    // Whether the textured rectangle goes out as a point: a square sprite of whole pixels, point
+    // sampled, that a point draws exactly as two triangles would.
+    bool drawsAsPoint(const Texture& texture, const FloatRect& rect, const FloatRect& uv);
+    void addPoint(const Texture& texture, const FloatRect& rect, const FloatRect& uv, Color color);
 
     platform::GpuDevice* m_device = nullptr;
     platform::GpuContext* m_context = nullptr;
+    // The device's largest point in pixels; 0 (no device, or one that draws no points): every
+    // sprite goes out as two triangles.
+    float m_maxPointSide = 0.0f;
 
     std::unique_ptr<platform::GpuBuffer> m_vertexBuffer;
     std::unique_ptr<platform::GpuBuffer> m_indexBuffer;
@@ -155,8 +165,9 @@ private:
         IOrbelGraphics* graphics = nullptr;
         IOrbelShader* shaders = nullptr;
         platform::GpuInputLayout* layout = nullptr;
-        std::array<D3D11Shader*, 6> vertexShaders{};
-        std::array<D3D11Shader*, 6> pixelShaders{};
+        platform::GpuInputLayout* pointLayout = nullptr;
+        std::array<D3D11Shader*, 7> vertexShaders{};
+        std::array<D3D11Shader*, 7> pixelShaders{};
     };
     ResolvedPipeline m_pipeline;
     void resolvePipeline(IOrbelGraphics* graphics, IOrbelShader* shaders);

@@ -36,6 +36,9 @@ public:
     virtual bool render() = 0;
     virtual void setClearColor(const std::wstring& name, const ColorF& color) = 0;
     virtual const Size& getRenderTargetSize() const = 0;
+    // Whether "Main" has a pixel for every window unit (not so on a high-density display, where
+    // what is drawn into it is scaled).
+    virtual bool mainHasPixelPerUnit() const { return true; }
     virtual void requestScreenshot(const std::optional<std::wstring>& path) = 0;
     virtual const Image& getCapturedScreen() const = 0;
     virtual void setBlendState(const BlendState& state) = 0;

@@ -156,14 +156,26 @@ bool InputLayoutCache::init(platform::GpuDevice* device, platform::GpuContext* c
         const wchar_t* shader;
         std::vector<platform::GpuInputElement> elements;
         std::uint32_t stride;
+        // Without it the engine still draws everything (the 2D batch then draws no points).
+        bool optional = false;
     };
-    const Layout layouts[3] = {
+    const Layout layouts[4] = {
         {L"Sprite",
          L"Sprite",
          {{"POSITION", platform::GpuElementFormat::Float2, 0},
           {"TEXCOORD", platform::GpuElementFormat::Float2, 8},
           {"COLOR", platform::GpuElementFormat::UByte4Norm, 16}},
          20},
+        // A square sprite drawn as a point: two of the batch's vertex records, the second holding
+        // the bottom-right texture coordinates and the side in pixels (see CD3D11Sprite).
+        {L"SpritePoint",
+         L"SpritePoint",
+         {{"POSITION", platform::GpuElementFormat::Float2, 0},
+          {"TEXCOORD", platform::GpuElementFormat::Float2, 8},
+          {"COLOR", platform::GpuElementFormat::UByte4Norm, 16},
+          {"NORMAL", platform::GpuElementFormat::Float3, 20}},
+         40,
+         true},
         {L"Mesh",
          L"MeshForward",
          {{"POSITION", platform::GpuElementFormat::Float3, 0},
@@ -180,6 +192,9 @@ bool InputLayoutCache::init(platform::GpuDevice* device, platform::GpuContext* c
             ? device->createInputLayout(layout.elements, layout.stride, shaders.getVSCode(layout.shader))
             : nullptr;
         if (!created) {
+            if (layout.optional) {
+                continue;
+            }
             return false;
         }
         m_layouts[layout.name] = std::move(created);

@@ -64,6 +64,7 @@ public:
     void setClearColor(const std::wstring& name, const ColorF& color);
     const ColorF* clearColor(const std::wstring& name) const;
     const Size& size() const { return m_size; }
+    bool mainHasPixelPerUnit() const { return m_mainSize == m_size; }
     std::uint32_t lightAccumulationPercent() const { return m_lightPercent; }
     Size lightAccumulationSize() const { return LightAccumulationSize(m_size, m_lightPercent); }
     // Stores the percentage (clamped to 1..100) and rebuilds "LightAccumulation".

@@ -207,6 +207,10 @@ public:
     virtual std::unique_ptr<GpuInputLayout> createInputLayout(const std::vector<GpuInputElement>& elements,
                                                               std::uint32_t stride,
                                                               const std::vector<std::uint8_t>& vertexShaderCode) = 0;
+
+    // The largest square, in pixels, that GpuContext::drawPoints draws; 0 where points are not
+    // drawn (then drawPoints draws nothing).
+    virtual float maxPointSize() { return 0.0f; }
 };
 
 class GpuContext {
@@ -236,6 +240,16 @@ public:
     virtual void unmap(GpuBuffer& buffer) = 0;
 
     virtual void drawIndexed(std::uint32_t indexCount, std::uint32_t startIndex, std::int32_t baseVertex) = 0;
+    // Draws `count` vertices from `firstVertex` of the bound vertex buffer as points: each a square
+    // centred on its position, of the size in pixels its vertex shader gives, the same samples
+    // covered as two triangles of that square would cover. The vertex shader finds the viewport in
+    // the target's pixels in the uniform `vec4 Viewport` (x and y of its bottom-left corner counted
+    // from the target's bottom-left, width, height), to place the square on the pixels. Nothing
+    // where the device has no point size.
+    virtual void drawPoints(std::uint32_t count, std::uint32_t firstVertex) {
+        static_cast<void>(count);
+        static_cast<void>(firstVertex);
+    }
 
     // Writes a rectangle of level 0 from memory laid out with the given row pitch.
     virtual void updateTexture(GpuTexture& texture, std::int32_t x, std::int32_t y, std::int32_t width,

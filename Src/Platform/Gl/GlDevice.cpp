@@ -5,6 +5,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -194,6 +196,8 @@ GlDevice::GlDevice(void* window, void* context)
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glEnable(GL_MULTISAMPLE);
     glFrontFace(GL_CW);
+    // Points take their size from the vertex shader.
+    glEnable(GL_PROGRAM_POINT_SIZE);
 }
 
 GlDevice::~GlDevice() {
@@ -545,11 +549,16 @@ void GlDevice::setViewport(float x, float y, float width, float height, float mi
     applyViewport();
 }
 
-void GlDevice::applyViewport() {
+std::array<GLint, 4> GlDevice::glViewportRect() const {
     // The engine measures y from the top; GL from the bottom of the bound target.
     const float glY = static_cast<float>(m_targetHeight) - (m_viewport[1] + m_viewport[3]);
-    glViewport(static_cast<GLint>(m_viewport[0]), static_cast<GLint>(glY), static_cast<GLsizei>(m_viewport[2]),
-               static_cast<GLsizei>(m_viewport[3]));
+    return {static_cast<GLint>(m_viewport[0]), static_cast<GLint>(glY), static_cast<GLsizei>(m_viewport[2]),
+            static_cast<GLsizei>(m_viewport[3])};
+}
+
+void GlDevice::applyViewport() {
+    const std::array<GLint, 4> rect = glViewportRect();
+    glViewport(rect[0], rect[1], rect[2], rect[3]);
     glDepthRange(m_viewport[4], m_viewport[5]);
 }
 
@@ -750,6 +759,7 @@ unsigned GlDevice::programFor(unsigned vertexShader, unsigned pixelShader) {
             }
         }
         glUseProgram(program);
+        m_viewportUniforms[program] = glGetUniformLocation(program, "Viewport");
         for (int slot = 0; slot < 4; ++slot) {
             const std::string ps = "Texture" + std::to_string(slot);
             const std::string vs = "VSTexture" + std::to_string(slot);
@@ -831,16 +841,51 @@ void GlDevice::drawIndexed(std::uint32_t indexCount, std::uint32_t startIndex, s
         glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT,
                                  reinterpret_cast<const void*>(static_cast<std::uintptr_t>(startIndex) * 2), baseVertex);
     }
+    flushAfter(indexCount);
+}
+
+void GlDevice::drawPoints(std::uint32_t count, std::uint32_t firstVertex) {
+    makeCurrent();
+    if (count == 0 || !prepareDraw()) {
+        return;
+    }
+    // A point's shader places its square on the target's pixels itself (the point coordinate is
+    // measured at different places in the pixel by different drivers): it is given the viewport.
+    const auto location = m_viewportUniforms.find(m_boundProgram);
+    if (location != m_viewportUniforms.end() && location->second >= 0) {
+        const std::array<GLint, 4> rect = glViewportRect();
+        glUniform4f(location->second, static_cast<GLfloat>(rect[0]), static_cast<GLfloat>(rect[1]),
+                    static_cast<GLfloat>(rect[2]), static_cast<GLfloat>(rect[3]));
+    }
+    glDrawArrays(GL_POINTS, static_cast<GLint>(firstVertex), static_cast<GLsizei>(count));
+    // A point stands for a quad of two triangles; a full batch of points (two vertex records
+    // each) is half as many quads as a full batch of quads.
+    flushAfter(count * 3);
+}
+
+void GlDevice::flushAfter(std::uint32_t indices) {
     // A software rasterizer starts on queued draws only when it is handed them; in a large frame
     // its threads then fill pixels while this thread still submits the rest, instead of all of it
     // waiting for the swap. A GPU driver takes the flush as an early submit. Small frames (most)
     // never reach the mark: one full sprite batch.
     constexpr std::uint32_t FlushAfterIndices = 24576;
-    m_indicesSinceFlush += indexCount;
+    m_indicesSinceFlush += indices;
     if (m_indicesSinceFlush >= FlushAfterIndices) {
         m_indicesSinceFlush = 0;
         glFlush();
     }
+}
+
+float GlDevice::maxPointSize() {
+    const char* off = std::getenv("ORB_GL_NO_POINT_SPRITES");
+    if (off != nullptr && std::string(off) == "1") {
+        return 0.0f;
+    }
+    makeCurrent();
+    GLfloat range[2] = {0.0f, 0.0f};
+    glGetFloatv(GL_POINT_SIZE_RANGE, range);
+    // A driver that cannot draw a point of one pixel draws none of the sizes wanted here.
+    return range[0] <= 1.0f ? range[1] : 0.0f;
 }
 
 void GlDevice::updateTexture(GpuTexture& texture, std::int32_t x, std::int32_t y, std::int32_t width,

@@ -3,6 +3,7 @@
 // The OpenGL 3.3 core implementation of the GPU device and context (GL headers stay in the
 // .cpp files of this folder).
 
+#include <array>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -53,6 +54,9 @@ public:
     std::unique_ptr<GpuInputLayout> createInputLayout(const std::vector<GpuInputElement>& elements,
                                                       std::uint32_t stride,
                                                       const std::vector<std::uint8_t>& vertexShaderCode) override;
+    // The driver's largest point size; 0 with ORB_GL_NO_POINT_SPRITES=1 in the environment
+    // (everything then goes out as triangles, for comparison).
+    float maxPointSize() override;
 
     void setRenderTargets(GpuTexture* const colors[3], GpuTexture* depthStencil) override;
     void setViewport(float x, float y, float width, float height, float minDepth, float maxDepth) override;
@@ -72,6 +76,7 @@ public:
     void* map(GpuBuffer& buffer, GpuMap mode, std::size_t byteOffset, std::size_t byteCount) override;
     void unmap(GpuBuffer& buffer) override;
     void drawIndexed(std::uint32_t indexCount, std::uint32_t startIndex, std::int32_t baseVertex) override;
+    void drawPoints(std::uint32_t count, std::uint32_t firstVertex) override;
     void updateTexture(GpuTexture& texture, std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                        const void* data, std::uint32_t rowPitch) override;
     bool readPixels(GpuTexture& target, std::vector<std::uint8_t>& rgba) override;
@@ -102,7 +107,11 @@ private:
     // back buffer is bound without the window's depth-stencil buffer (a target without one).
     void applyDepthStencilTests();
     void applyViewport();
+    // The viewport as GL takes it: x, y of its bottom-left corner in the bound target, width, height.
+    std::array<int, 4> glViewportRect() const;
     bool prepareDraw();
+    // Hands queued draws to the driver once a full sprite batch's worth has been queued.
+    void flushAfter(std::uint32_t indices);
     unsigned programFor(unsigned vertexShader, unsigned pixelShader);
 
     std::uint32_t m_windowId = 0;
@@ -118,6 +127,8 @@ private:
     std::int32_t m_targetHeight = 0;
     float m_viewport[6] = {0, 0, 0, 0, 0, 1};
     std::map<std::pair<unsigned, unsigned>, unsigned> m_programs;
+    // Each linked program's "Viewport" uniform (-1: none), set for points.
+    std::map<unsigned, int> m_viewportUniforms;
     unsigned m_vertexShader = 0;
     unsigned m_pixelShader = 0;
     unsigned m_boundProgram = 0;
