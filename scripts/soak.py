@@ -191,6 +191,25 @@ class Tessel:
     def alive(self):
         return self.process.poll() is None
 
+    def focused(self):
+        return int(sh("xdotool getwindowfocus -f 2>/dev/null").strip() or 0)
+
+    def keep_focus(self):
+        """Gives the main window the keyboard back when it has lost it (the window manager may
+        leave it elsewhere after a dialog or a resize); returns who had it, or None."""
+        had = self.focused()
+        if had == int(self.window):
+            return None
+        name = sh("xdotool getwindowname %d 2>/dev/null" % had).strip() if had else ""
+        for _ in range(100):
+            sh("xdotool windowactivate %s 2>/dev/null || xdotool windowfocus %s 2>/dev/null" %
+               (self.window, self.window))
+            if self.focused() == int(self.window):
+                break
+            time.sleep(0.1)
+        self.sync()
+        return "%d %r" % (had, name)
+
     def geometry(self):
         info = sh("xwininfo -id %s" % self.window)
         field = lambda name: int(re.search(name + r":\s+(-?\d+)", info).group(1))
@@ -608,11 +627,15 @@ def main():
     soak = None
     curve = []
     recent = []  # the last actions, shown when the run stops
+    focus_returns = []  # before which action the main window had lost the keyboard, and to whom
     status = 1
     try:
         tessel = Tessel(options.build, folder)
         tessel.window_title = lambda: sh("xdotool getwindowname %s 2>/dev/null" % tessel.window).rstrip("\n")
         wait_until(lambda: tessel.sync() or True, "the first frame")
+        # The tool panel is hidden: the actions and the canvas checks take the whole window as
+        # the picture's view (the panel has tests of its own).
+        tessel.tap("Tab")
         soak = Soak(tessel, rng, log)
         names = [name for weight, name in ACTIONS for _ in range(weight)]
         counts = {}
@@ -643,6 +666,9 @@ def main():
             name = rng.choice(names)
             counts[name] = counts.get(name, 0) + 1
             recent = (recent + ["%d %s" % (done + 1, name)])[-12:]
+            lost = tessel.keep_focus()
+            if lost is not None:
+                focus_returns.append("%d: %s" % (done + 1, lost))
             getattr(soak, name)()
         elapsed = time.monotonic() - started
         print("\nmemory curve (actions, seconds, Rss MiB, Pss_Anon MiB):")
@@ -656,6 +682,8 @@ def main():
         print("saves checked: %d, opens checked: %d; log: %d fail, %d warning entries" %
               (soak.saves_checked, soak.opens_checked, len(tessel.log_entries("fail")),
                len(tessel.log_entries("warning"))))
+        print("keyboard given back to the main window: %d times%s" %
+              (len(focus_returns), (" (first: " + "; ".join(focus_returns[:5]) + ")") if focus_returns else ""))
         status = 1 if soak.failures else 0
     except (Failure, RuntimeError) as error:
         print("soak stopped: %s" % error, flush=True)
