@@ -9,6 +9,7 @@ namespace tessel {
 NewPicturePanel::Answer NewPicturePanel::show(std::int32_t clientWidth, std::int32_t clientHeight) {
     const orb::Point at{std::max(0, (clientWidth - m_extent.x) / 2), std::max(0, (clientHeight - m_extent.y) / 2)};
     Answer answer = Answer::Open;
+    m_places.beginFrame();
     std::int32_t width = m_size.width;
     std::int32_t height = m_size.height;
     orb::GUI::BeginPanel(Id, at);

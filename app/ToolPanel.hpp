@@ -11,7 +11,8 @@
 
 #include <cstdint>
 #include <optional>
-#include <vector>
+#include <span>
+#include <string>
 
 namespace tessel {
 
@@ -21,7 +22,7 @@ struct PanelFacts {
     std::int32_t penSize = 1;
     double zoom = 1.0;
     orb::Color colour{0, 0, 0, 255};
-    std::vector<orb::Color> recentColours;
+    std::span<const orb::Color> recentColours;
     bool disabled = false; // greyed, taking no input (while another question is open)
 };
 
@@ -52,6 +53,11 @@ public:
 private:
     std::int32_t m_width = 0;
     WidgetPlaces m_places;
+    // The texts shown for the zoom and the colour, made again only when these change.
+    double m_shownZoom = 0.0;
+    std::wstring m_zoomText;
+    orb::Color m_shownColour{0, 0, 0, 0};
+    std::wstring m_colourText;
 };
 
 } // namespace tessel

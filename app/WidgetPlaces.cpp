@@ -10,11 +10,14 @@ void WidgetPlaces::noteLast(const std::wstring& name) { note(name, orb::GUI::Las
 void WidgetPlaces::notePanel(const std::wstring& name, const std::wstring& id) { note(name, orb::GUI::PanelRect(id)); }
 
 void WidgetPlaces::note(const std::wstring& name, const orb::Rect& place) {
-    const auto known = m_known.find(name);
-    if (known != m_known.end() && known->second == place) {
+    const std::size_t at = m_next++;
+    if (at < m_known.size() && m_known[at].place == place && m_known[at].name == name) {
         return;
     }
-    m_known[name] = place;
+    if (at >= m_known.size()) {
+        m_known.resize(at + 1);
+    }
+    m_known[at] = Known{name, place};
     orb::Log(orb::LogLevel::Debug, L"Tessel: 部品の位置: ", name, L" ", place.x, L" ", place.y, L" ", place.w, L" ",
              place.h);
 }
