@@ -381,6 +381,12 @@ struct Editor {
     // about unsaved work and ends the program; a dropped file is opened in place of the new
     // picture.
     bool frameAskingNewPicture(const WindowState& window) {
+        // A stroke still under way (its release went to the question about unsaved work) ends
+        // here, so that it becomes a step of the history of the picture it was painted on.
+        if (strokeActive) {
+            strokeActive = false;
+            recordSnapshot();
+        }
         if (quitAsked(ExitEvent::CloseButton)) {
             return false;
         }
