@@ -5,6 +5,7 @@
 #include "CanvasView.hpp"
 #include "EditHistory.hpp"
 #include "EndingSignals.hpp"
+#include "NewPicturePanel.hpp"
 #include "OpenFlow.hpp"
 #include "Pen.hpp"
 #include "PenFootprint.hpp"
@@ -15,6 +16,7 @@
 #include "SaveFlow.hpp"
 #include "StatusLine.hpp"
 #include "ToolChoice.hpp"
+#include "ToolPanel.hpp"
 #include "ViewOptions.hpp"
 
 #include "Orbel.hpp"
@@ -49,6 +51,8 @@ struct Editor {
     tessel::ViewOptions viewOptions;
     tessel::CanvasDrawing drawing;
     tessel::StatusLine status;
+    tessel::ToolPanel toolPanel;
+    tessel::NewPicturePanel newPicture;
     std::optional<tessel::PenFootprint> footprint; // made when the outline first shows
     bool strokeActive = false;
     // The press of the left button under way picks or fills rather than painting a stroke.
@@ -159,6 +163,12 @@ struct Editor {
         lastPainted.reset();
     }
 
+    // Where the program's start picture is centred: the middle of the whole window, the panel
+    // over its left edge.
+    static Point startCentre(const WindowState& window) {
+        return tessel::WindowCentre(window.clientWidth, window.clientHeight);
+    }
+
     // The client area pictures are shown in: beside the panel, clear of the status line.
     tessel::ViewArea viewArea(const WindowState& window) const {
         return tessel::ViewAreaOf(window.clientWidth, window.clientHeight, viewOptions.leftMargin(),
@@ -214,6 +224,27 @@ struct Editor {
         recovery.remove();
     }
 
+    // Ctrl+N: asks about unsaved work as opening does, then for the size in a panel of its own.
+    void askForNewPicture() {
+        if (unsavedWorkSettled()) {
+            newPicture.open();
+        }
+    }
+
+    // An opaque white picture of the size asked for, with a history of its own and no file: at
+    // zoom 1 in the middle of the area beside the panel, or at the fit zoom when it is larger.
+    void makeNewPicture(const tessel::NewPictureSize& size) {
+        takePicture(Image(static_cast<std::uint32_t>(size.width), static_cast<std::uint32_t>(size.height), kCanvasWhite));
+        const tessel::ViewArea area = viewArea(Window::GetState());
+        view.setZoom(tessel::NewPictureZoom(size.width, size.height, area.width, area.height));
+        view.centre = area.centre;
+        history.restart(canvas);
+        file.belongsTo(L"");
+        showTitle();
+        recovery.remove();
+        Log(LogLevel::Info, L"Tessel: 新しい画像: ", size.width, L" × ", size.height);
+    }
+
     void recordSnapshot() {
         const std::size_t droppedBefore = history.droppedSteps();
         history.record(canvas);
@@ -236,8 +267,9 @@ struct Editor {
     // True when the program is to end: a quit event came and unsaved work is settled. The
     // work goes into the recovery copy first, in case the end comes before the answer (a
     // session that ends sends SIGKILL some time after SIGTERM).
-    bool quitAsked() {
-        if ((System::TakenExitEvents() & kQuitEvents) == 0) {
+    // `events`: the exit events that end the program now.
+    bool quitAsked(std::int32_t events = kQuitEvents) {
+        if ((System::TakenExitEvents() & events) == 0) {
             return false;
         }
         if (file.changed()) {
@@ -252,9 +284,12 @@ struct Editor {
 
     // One frame of input, painting and drawing; false when the frame loop should end.
     bool frame() {
+        const WindowState window = Window::GetState();
+        if (newPicture.isOpen()) {
+            return frameAskingNewPicture(window);
+        }
         // Painting first: a stroke is unsaved work from its first pixel, for whatever else this
         // snapshot holds (a quit event, Ctrl+O, a drop).
-        const WindowState window = Window::GetState();
         useTools(window);
         if (quitAsked()) {
             return false;
@@ -262,8 +297,10 @@ struct Editor {
 
         view.changeZoom(Clicked(Input::KeyUp), Clicked(Input::KeyDown));
         pen.changeSize(Clicked(Input::KeyLeft), Clicked(Input::KeyRight));
-        // The wheel counts +1 per step toward the user: that zooms out.
-        if (const std::int32_t wheel = Mouse::Wheel(); wheel != 0 && window.cursorInClient) {
+        // The wheel counts +1 per step toward the user: that zooms out. Over the panel it does
+        // nothing (the GUI keeps the wheel over the panel itself, this the column below it).
+        if (const std::int32_t wheel = Mouse::Wheel();
+            wheel != 0 && window.cursorInClient && !overPanelColumn(Mouse::Pos())) {
             view.zoomAround(Mouse::Pos(), wheel < 0 ? -wheel : 0, wheel > 0 ? wheel : 0);
         }
         chooseToolByKey();
@@ -290,8 +327,15 @@ struct Editor {
             placement.viewMovedByUser();
         }
         if ((Input::KeyControl + Key('C')).clicked()) {
-            const Color chosen = asking([this] { return Dialog::GetColor(pen.colour()); });
-            pen.setColour(chosen);
+            chooseColourInDialog();
+        }
+        // Tab reaches the program only while no panel widget has the keyboard focus (the GUI
+        // moves the focus with it then).
+        if (Input::KeyTab.clicked() && !GUI::WantsKeyboard()) {
+            viewOptions.togglePanel();
+        }
+        if ((Input::KeyControl + Key('N')).clicked()) {
+            askForNewPicture();
         }
         if ((Input::KeyControl + Key('S')).clicked()) {
             save();
@@ -325,10 +369,85 @@ struct Editor {
             }
         }
 
+        usePanel(false);
         recovery.setSource(file.path());
         recovery.update(canvas, version, file.changed());
         draw(window);
         return waiting([] { return System::Update(); });
+    }
+
+    // A frame while the size of a new picture is asked for: the tools and keys rest (the tool
+    // panel is shown greyed); Return is OK and Escape Cancel; the close button still asks
+    // about unsaved work and ends the program; a dropped file is opened in place of the new
+    // picture.
+    bool frameAskingNewPicture(const WindowState& window) {
+        // A stroke still under way (its release went to the question about unsaved work) ends
+        // here, so that it becomes a step of the history of the picture it was painted on.
+        if (strokeActive) {
+            strokeActive = false;
+            recordSnapshot();
+        }
+        if (quitAsked(ExitEvent::CloseButton)) {
+            return false;
+        }
+        const bool escape = (System::TakenExitEvents() & ExitEvent::EscapeKey) != 0 || Input::KeyEscape.clicked();
+        usePanel(true);
+        const tessel::NewPicturePanel::Answer answer = newPicture.show(window.clientWidth, window.clientHeight);
+        if (answer == tessel::NewPicturePanel::Answer::Ok ||
+            (answer == tessel::NewPicturePanel::Answer::Open && Input::KeyEnter.clicked() && !escape)) {
+            newPicture.close();
+            makeNewPicture(newPicture.size());
+        } else if (answer == tessel::NewPicturePanel::Answer::Cancel || escape) {
+            newPicture.close();
+        }
+        for (const std::wstring& dropped : Dragdrop::TakeDroppedFiles()) {
+            newPicture.close();
+            open(dropped);
+            break;
+        }
+        recovery.setSource(file.path());
+        recovery.update(canvas, version, file.changed());
+        draw(window);
+        return waiting([] { return System::Update(); });
+    }
+
+    // Ctrl+C and the panel's button: the pen colour from the colour dialog.
+    void chooseColourInDialog() {
+        const Color chosen = asking([this] { return Dialog::GetColor(pen.colour()); });
+        pen.setColour(chosen);
+    }
+
+    // Whether a client point is over the tool panel's column (while it is shown).
+    bool overPanelColumn(const Point& client) const { return client.x < viewOptions.leftMargin(); }
+
+    // Lays out the tool panel while it is shown and carries out what was asked on it through the
+    // functions the keys use.
+    void usePanel(bool disabled) {
+        if (!viewOptions.panelShown()) {
+            return;
+        }
+        tessel::PanelFacts facts;
+        facts.tool = tools.current();
+        facts.penSize = pen.size();
+        facts.zoom = view.zoom;
+        facts.colour = pen.colour();
+        facts.recentColours = recentColours.colours();
+        facts.disabled = disabled;
+        const tessel::PanelRequests requests = toolPanel.show(facts);
+        viewOptions.setPanelWidth(toolPanel.width());
+        if (requests.tool) {
+            tools.choose(*requests.tool);
+        }
+        if (requests.penSize) {
+            pen.setSize(*requests.penSize);
+        }
+        view.changeZoom(requests.zoomIn, requests.zoomOut);
+        if (requests.colour) {
+            pen.setColour(*requests.colour);
+        }
+        if (requests.colourDialog) {
+            chooseColourInDialog();
+        }
     }
 
     // B, E, G and I choose the pen, the eraser, the fill and the picker (not with Ctrl: Ctrl+G
@@ -380,12 +499,18 @@ struct Editor {
         if (viewOptions.gridShownAt(view.zoom)) {
             drawing.drawGrid(view, window.clientWidth, window.clientHeight);
         }
-        const std::optional<Point> under = window.cursorInClient ? pixelAt(Mouse::Pos(), window) : std::nullopt;
+        // The pixel shown under the pointer: none where the panel covers the picture.
+        const std::optional<Point> under = window.cursorInClient && !overPanelColumn(Mouse::Pos())
+            ? pixelAt(Mouse::Pos(), window)
+            : std::nullopt;
         if (outlineShown && under && tools.paintsStrokes() && !Input::KeyAlt.pressed()) {
             if (!footprint || footprint->size() != pen.size()) {
                 footprint.emplace(pen.size());
             }
             drawing.drawOutline(view, *footprint, *under);
+        }
+        if (viewOptions.panelShown()) {
+            toolPanel.drawColumn(window.clientHeight - tessel::StatusLine::Height);
         }
         tessel::StatusFacts facts;
         facts.pixel = under;
@@ -415,14 +540,19 @@ struct Editor {
         const Point now = Mouse::Pos();
         const std::optional<Point> under = pixelAt(now, window);
         if (Input::MouseL.clicked()) {
+            // A press on the panel never paints, picks or fills (the GUI keeps presses on the
+            // panel itself, this the column below it). A stroke begun on the picture goes on
+            // under the panel, as it would anywhere past the picture's edge.
+            const bool onPanel = overPanelColumn(now);
             const bool pick = Input::KeyAlt.pressed() || tools.current() == tessel::Tool::Picker;
-            pressWithoutStroke = pick || !tools.paintsStrokes();
-            if (under && pick) {
-                if (const std::optional<Color> picked = tessel::ColourAt(canvas, *under)) {
+            pressWithoutStroke = onPanel || pick || !tools.paintsStrokes();
+            const std::optional<Point> target = onPanel ? std::nullopt : under;
+            if (target && pick) {
+                if (const std::optional<Color> picked = tessel::ColourAt(canvas, *target)) {
                     pen.setColour(*picked);
                 }
-            } else if (under && tools.current() == tessel::Tool::Fill) {
-                fill(*under);
+            } else if (target && tools.current() == tessel::Tool::Fill) {
+                fill(*target);
             }
         }
         if (!pressWithoutStroke) {
@@ -492,6 +622,7 @@ struct Editor {
             if (yes && left->picture.width() <= tessel::MaxPictureSide &&
                 left->picture.height() <= tessel::MaxPictureSide) {
                 takePicture(std::move(left->picture));
+                view.centre = startCentre(Window::GetState());
                 history.restart(canvas);
                 file.belongsTo(left->source);
                 changed();
@@ -527,7 +658,7 @@ void Main() {
     Editor editor;
     editor.shownTitle = L"Tessel";
     const WindowState& window = Window::GetState();
-    editor.view.centre = editor.viewArea(window).centre;
+    editor.view.centre = Editor::startCentre(window);
 
     SamplerState pointSampling;
     pointSampling.filter = D3D11_FILTER_MIN_MAG_MIP_POINT;
@@ -537,8 +668,10 @@ void Main() {
     // Ending signals write unsaved work into the recovery copy first.
     const tessel::EndingSignals signals([&editor](int signal) { editor.lastWords(signal); });
 
-    // The first frame step shows the window; a question about left work waits until the
+    // The first frame step shows the window (with the tool panel, so that its width is known
+    // to the fit of a picture opened at start); a question about left work waits until the
     // window shows its first frame.
+    editor.usePanel(false);
     if (!editor.waiting([] { return System::Update(); })) {
         return;
     }

@@ -14,13 +14,13 @@ constexpr std::int32_t TextLeft = 6;
 // The widest strip kept; a wider window shows the rest of the bottom edge as the strip's colour.
 constexpr std::int32_t MaxStripWidth = 4096;
 
+} // namespace
+
 std::wstring ZoomText(double zoom) {
     wchar_t text[16];
     std::swprintf(text, 16, std::fmod(zoom, 1.0) == 0.0 ? L"%.0f" : L"%.1f", zoom);
     return text;
 }
-
-} // namespace
 
 std::wstring StatusText(const StatusFacts& facts) {
     std::wstring text;

@@ -32,6 +32,8 @@ struct StatusFacts {
 // "(12, 34) #FF8000FF  128 × 128  倍率 2.5  太さ 3  ペン  *picture.png"; without a pixel
 // under the cursor the first two fields are left out.
 std::wstring StatusText(const StatusFacts& facts);
+// The zoom as the status line and the tool panel show it: "3", "2.5".
+std::wstring ZoomText(double zoom);
 
 class StatusLine {
 public:

@@ -18,12 +18,15 @@ public:
     bool panelShown() const { return m_panel; }
     void setPanelShown(bool shown) { m_panel = shown; }
     void togglePanel() { m_panel = !m_panel; }
-    // The client pixels the panel takes at the left edge (none until there is a panel to show).
-    std::int32_t leftMargin() const { return 0; }
+    // The panel's width in client pixels as last laid out (kept while it is hidden).
+    void setPanelWidth(std::int32_t width) { m_panelWidth = width > 0 ? width : 0; }
+    // The client pixels the panel takes at the left edge while it is shown; 0 while hidden.
+    std::int32_t leftMargin() const { return m_panel ? m_panelWidth : 0; }
 
 private:
     bool m_grid = false;
     bool m_panel = true;
+    std::int32_t m_panelWidth = 0;
 };
 
 } // namespace tessel

@@ -168,8 +168,9 @@ TEST(Recovery, TheQuestionComesOnceTheWindowShowsItsFirstFrame) {
     TesselSession tessel(options);
     ASSERT_TRUE(tessel.ready()) << tessel.output();
     ASSERT_NE(tessel.dialogOrFrame("Tessel"), "") << "the question";
-    // The corners of the window are far from the question, which is centred on it.
-    const std::vector<std::uint32_t> corner = tessel.coloursIn(0, 0, 8, 8);
+    // The top right corner of the window is far from the question, which is centred on it, and
+    // from the tool panel at the left edge.
+    const std::vector<std::uint32_t> corner = tessel.coloursIn(tessel.clientWidth() - 8, 0, 8, 8);
     EXPECT_EQ(corner, std::vector<std::uint32_t>{0x808080FF}) << "the window shows its grey background, not black";
     ASSERT_TRUE(tessel.answerBox("Tessel", "alt+n", false));
     ASSERT_TRUE(tessel.waitForCanvas(std::chrono::steady_clock::now() + std::chrono::seconds(60)));

@@ -285,6 +285,15 @@ TesselSession::TesselSession(SessionOptions options)
         m_ready = true;
         return;
     }
+    if (!options.toolPanel) {
+        focus();
+        tap("Tab");
+        const bool opensPicture = std::any_of(options.arguments.begin(), options.arguments.end(),
+                                              [](const std::string& a) { return !a.empty() && a.front() != '-'; });
+        if (opensPicture) {
+            ctrlTap("0");
+        }
+    }
     waitForCanvas(deadline);
     focus();
 }

@@ -68,6 +68,10 @@ struct SessionOptions {
     fs::path program; // run this program as it is (default: a copy of the build's, with its engine folder)
     fs::path configHome; // $XDG_CONFIG_HOME (default: a folder of the session's own)
     std::vector<std::pair<std::string, std::string>> environment; // more variables for the program
+    // Leaves the tool panel shown. Otherwise the session hides it with Tab as soon as the window
+    // shows (and fits a picture opened at start to the whole window again with Ctrl+0), so that
+    // the picture is shown in the whole window as the tests that do not use the panel expect.
+    bool toolPanel = false;
 };
 
 // The zoom an opened picture starts at in a client area of this size: the largest step of 0.5
