@@ -36,10 +36,11 @@ part "normal build" build bash -c 'cd build && ctest --output-on-failure -j "$1"
 
 # The display tests again with Mesa's software driver taken as the hardware device, so that the
 # multisampled path a graphics card runs is tested too: presentation, the engine's own frames,
-# the profiler's screenshots, text, the GUI, and the editor's painting, view and tools.
+# the profiler's screenshots, text, the GUI, and the editor's painting, view, checkerboard and
+# grid, and tool panel (the tools' own results reach the screen as painting's do).
 part "software-as-hardware GL" build bash -c 'cd build && ORB_GL_SOFTWARE_AS_HARDWARE=1 \
     ctest --output-on-failure -j "$1" \
-    -R "^(graphics_e2e|graphics_window_buffer_test|graphics_pixel_test|present_e2e|profiler_e2e|font_pixel_test|gui_e2e|editor_e2e\.(Painting|View|Tools|Looks))$"' _ "$jobs"
+    -R "^(graphics_e2e|graphics_window_buffer_test|graphics_pixel_test|present_e2e|profiler_e2e|font_pixel_test|gui_e2e|editor_e2e\.(Painting|View|Looks|Panel))$"' _ "$jobs"
 part "software-as-hardware GL, window and input" build bash -c 'cd build && ORB_GL_SOFTWARE_AS_HARDWARE=1 \
     GTEST_FILTER="Window.*:Input.*" ctest --output-on-failure -R "^runtime_e2e$"'
 
