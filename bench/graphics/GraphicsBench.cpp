@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "SeededSequence.hpp"
+
 #include <SDL.h>
 
 #include <chrono>
@@ -32,15 +34,6 @@ constexpr int TextureSize = 32;
 constexpr std::size_t QuadsPerFrame = 100000;
 constexpr int TileSize = 4;
 constexpr int AtlasTiles = TextureSize / TileSize; // tiles per row and per column of the atlas
-
-// A small linear congruential generator: the same sequence on every run.
-struct Lcg {
-    std::uint32_t state;
-    std::uint32_t next() {
-        state = state * 1664525u + 1013904223u;
-        return state >> 8;
-    }
-};
 
 struct QuadPlace {
     float x;

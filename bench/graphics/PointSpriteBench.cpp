@@ -11,6 +11,8 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "SeededSequence.hpp"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -28,14 +30,6 @@ constexpr int AtlasTiles = TextureSize / TileSize;
 constexpr std::size_t Tiles = 100000;
 // Tiles handed to the driver in one draw, followed by a flush: one full sprite batch's worth.
 constexpr std::size_t TilesPerDraw = 4096;
-
-struct Lcg {
-    std::uint32_t state;
-    std::uint32_t next() {
-        state = state * 1664525u + 1013904223u;
-        return state >> 8;
-    }
-};
 
 struct Tile {
     float x;
