@@ -413,6 +413,7 @@ class Soak:
         self.opens_checked = 0
         self.failures = []
         self.maximized = False
+        self.enlarged = 0  # times the window was too small to show the canvas and was enlarged
 
     def fail(self, text):
         self.failures.append(text)
@@ -460,6 +461,15 @@ class Soak:
             self.t.ctrl("y")
 
     def show_at_zoom_one(self):
+        # A window the window manager left smaller than the picture and its status line cannot
+        # show the whole canvas at zoom 1: it is made larger first (counted in the summary).
+        self.t.geometry()
+        if self.t.width < CANVAS or self.t.height < CANVAS + 2 * 20:
+            self.enlarged += 1
+            if self.maximized:
+                self.maximize()
+            self.t.xdo("windowsize %s 640 480" % self.t.window)
+            self.settle()
         self.t.tap("d")
         while self.zoom > 1.0:
             self.t.tap("Down")
@@ -682,6 +692,7 @@ def main():
         print("saves checked: %d, opens checked: %d; log: %d fail, %d warning entries" %
               (soak.saves_checked, soak.opens_checked, len(tessel.log_entries("fail")),
                len(tessel.log_entries("warning"))))
+        print("window enlarged to show the whole canvas: %d times" % soak.enlarged)
         print("keyboard given back to the main window: %d times%s" %
               (len(focus_returns), (" (first: " + "; ".join(focus_returns[:5]) + ")") if focus_returns else ""))
         status = 1 if soak.failures else 0
