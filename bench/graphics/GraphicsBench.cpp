@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "FramesInTurns.hpp"
 #include "SeededSequence.hpp"
 
 #include <SDL.h>
@@ -464,22 +465,8 @@ void SideBySide(benchmark::State& state, EngineDraw engineFrame, SdlDraw sdlFram
     }
     std::vector<SDL_Vertex> vertices(QuadsPerFrame * 4);
     std::vector<int> indices(QuadsPerFrame * 6);
-    using Clock = std::chrono::steady_clock;
-    Clock::duration engineTime{};
-    Clock::duration sdlTime{};
-    std::int64_t frames = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        engineFrame(stage);
-        const auto middle = Clock::now();
-        sdlFrame(stage, vertices, indices);
-        const auto end = Clock::now();
-        engineTime += middle - start;
-        sdlTime += end - middle;
-        ++frames;
-    }
-    const double engineMs = std::chrono::duration<double, std::milli>(engineTime).count() / frames;
-    const double sdlMs = std::chrono::duration<double, std::milli>(sdlTime).count() / frames;
+    const auto [engineMs, sdlMs] = MeanMillisecondsInTurns(
+        state, [&] { engineFrame(stage); }, [&] { sdlFrame(stage, vertices, indices); });
     state.counters["engine_ms"] = engineMs;
     state.counters["sdl_ms"] = sdlMs;
     state.counters["engine_fps"] = 1000.0 / engineMs;

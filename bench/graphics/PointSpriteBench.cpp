@@ -11,6 +11,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "FramesInTurns.hpp"
 #include "SeededSequence.hpp"
 
 #include <algorithm>
@@ -359,22 +360,8 @@ void BM_PointsBesideTriangles(benchmark::State& state) {
         stage.trianglesFrame();
         stage.pointsFrame();
     }
-    using Clock = std::chrono::steady_clock;
-    Clock::duration trianglesTime{};
-    Clock::duration pointsTime{};
-    std::int64_t frames = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        stage.trianglesFrame();
-        const auto middle = Clock::now();
-        stage.pointsFrame();
-        const auto end = Clock::now();
-        trianglesTime += middle - start;
-        pointsTime += end - middle;
-        ++frames;
-    }
-    const double trianglesMs = std::chrono::duration<double, std::milli>(trianglesTime).count() / frames;
-    const double pointsMs = std::chrono::duration<double, std::milli>(pointsTime).count() / frames;
+    const auto [trianglesMs, pointsMs] =
+        MeanMillisecondsInTurns(state, [&] { stage.trianglesFrame(); }, [&] { stage.pointsFrame(); });
     state.counters["triangles_ms"] = trianglesMs;
     state.counters["points_ms"] = pointsMs;
     state.counters["triangles_over_points"] = trianglesMs / pointsMs;
