@@ -51,6 +51,11 @@ struct Editor {
     tessel::ViewOptions viewOptions;
     tessel::CanvasDrawing drawing;
     tessel::StatusLine status;
+    // What the status line shows (its facts but the file name, and the file's path): its text is
+    // made again only when they change.
+    tessel::StatusFacts statusFacts;
+    std::wstring statusPath;
+    std::wstring statusText;
     tessel::ToolPanel toolPanel;
     tessel::NewPicturePanel newPicture;
     std::optional<tessel::PenFootprint> footprint; // made when the outline first shows
@@ -522,9 +527,15 @@ struct Editor {
         facts.zoom = view.zoom;
         facts.penSize = pen.size();
         facts.tool = tools.current();
-        facts.fileName = tessel::FileNameOf(file.path());
         facts.changed = file.changed();
-        if (status.show(tessel::StatusText(facts), window.clientWidth, window.clientHeight)) {
+        // The file's name joins the facts only when they changed (a frame like the last builds nothing).
+        if (!(facts == statusFacts) || file.path() != statusPath || statusText.empty()) {
+            statusFacts = facts;
+            statusPath = file.path();
+            facts.fileName = tessel::FileNameOf(statusPath);
+            statusText = tessel::StatusText(facts);
+        }
+        if (status.show(statusText, window.clientWidth, window.clientHeight)) {
             Log(LogLevel::Debug, L"Tessel: 状態表示: ", status.text());
         }
         status.draw();

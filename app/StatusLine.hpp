@@ -27,6 +27,7 @@ struct StatusFacts {
     Tool tool = Tool::Pen;
     std::wstring fileName; // empty for a new picture
     bool changed = false;
+    friend bool operator==(const StatusFacts&, const StatusFacts&) = default;
 };
 
 // "(12, 34) #FF8000FF  128 × 128  倍率 2.5  太さ 3  ペン  *picture.png"; without a pixel

@@ -11,7 +11,8 @@ namespace tessel {
 // The places of a panel's widgets, written to the debug log whenever one changes
 // ("Tessel: 部品の位置: pen-size 8 68 200 24", client pixels), so that what drives the editor
 // from outside (the end-to-end tests) finds them. The widgets are noted in the same order every
-// frame; a frame that places them as the last one did costs a comparison each.
+// frame; a frame that places them as the last one did costs a comparison each. The names are the
+// panel's own constant words: one noted again from the same string is taken as the same name.
 class WidgetPlaces {
 public:
     // A frame of the panel begins: the next widget noted is the first.
@@ -24,6 +25,7 @@ public:
 private:
     struct Known {
         std::wstring name;
+        const std::wstring* source = nullptr; // the string it was noted from
         orb::Rect place;
     };
     void note(const std::wstring& name, const orb::Rect& place);

@@ -507,7 +507,14 @@ class Soak:
         if fmt == "gif" and len(set(shown.getdata())) > 256:
             allowed = 4.0  # more colours than a GIF holds (an opened lossy picture): reduced to 256
         if diff is None or diff > allowed:
-            self.fail("%s differs from the canvas shown (mean %s, allowed %s)" % (path, diff, allowed))
+            # Keep what was compared, and the canvas as it shows now, to tell a wrong file from
+            # a capture taken while the canvas was not what it seemed.
+            base = os.path.join(self.t.folder, os.path.basename(path))
+            shown.save(base + ".shown-before.png")
+            again = self.t.capture_canvas()
+            again.save(base + ".shown-after.png")
+            self.fail("%s differs from the canvas shown (mean %s, allowed %s; against the canvas shown after "
+                      "the save: %s; kept: %s.shown-*.png)" % (path, diff, allowed, difference(saved, again), base))
         self.saves_checked += 1
         title = self.t.window_title()
         if title != os.path.basename(path) + " - Tessel":

@@ -59,9 +59,17 @@ void CGUI::draw() {
     if (sprites == nullptr || list.commands().empty()) {
         return;
     }
+    if (m_paintedKept && m_paintedFont == m_font.id() && list.sameAs(m_painted) && sprites->drawKeptAgain()) {
+        return;
+    }
+    sprites->beginKeptDrawing();
     gui::PrepareBatch(*sprites);
     m_painter.paint(list, *sprites, m_links.fonts, m_font.id());
     sprites->restoreState();
+    sprites->endKeptDrawing();
+    m_painted.copyFrom(list);
+    m_paintedFont = m_font.id();
+    m_paintedKept = true;
 }
 
 } // namespace orb

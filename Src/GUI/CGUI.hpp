@@ -59,6 +59,11 @@ private:
     gui::GuiFont m_font;
     gui::GuiContext m_context;
     gui::GuiPainter m_painter;
+    // The drawing painted last, in which typeface: a frame that lists the same is not painted
+    // again but taken from the 2D batch's kept drawing.
+    gui::DrawList m_painted;
+    std::uint32_t m_paintedFont = 0;
+    bool m_paintedKept = false;
     double m_displayScale = 1.0;
 };
 

@@ -1,5 +1,7 @@
 #include "GUI/GuiDrawList.hpp"
 
+#include <algorithm>
+
 namespace orb::gui {
 
 void DrawList::clear() {
@@ -27,6 +29,18 @@ void DrawList::picture(const RectF& rect, const orb::Texture& texture, Color col
     DrawCommand command{Shape::Picture, rect, color, 0.0f, static_cast<std::uint32_t>(m_textures.size()), 0};
     m_textures.push_back(texture);
     m_commands.push_back(command);
+}
+
+bool DrawList::sameAs(const DrawList& other) const {
+    return m_commands == other.m_commands && m_text == other.m_text &&
+           std::equal(m_textures.begin(), m_textures.end(), other.m_textures.begin(), other.m_textures.end(),
+                      [](const orb::Texture& a, const orb::Texture& b) { return a.id() == b.id(); });
+}
+
+void DrawList::copyFrom(const DrawList& other) {
+    m_commands.assign(other.m_commands.begin(), other.m_commands.end());
+    m_text.assign(other.m_text);
+    m_textures.assign(other.m_textures.begin(), other.m_textures.end());
 }
 
 } // namespace orb::gui

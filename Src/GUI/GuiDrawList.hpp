@@ -28,6 +28,7 @@ struct DrawCommand {
     float thickness = 0.0f;
     std::uint32_t first = 0; // text: offset into the text store; picture: index of the texture
     std::uint32_t length = 0; // text: number of characters
+    friend bool operator==(const DrawCommand&, const DrawCommand&) = default;
 };
 
 // One frame's drawing of the GUI, in client pixels, in drawing order. Its storage is kept from
@@ -45,6 +46,10 @@ public:
         return std::wstring_view(m_text).substr(command.first, command.length);
     }
     const orb::Texture& textureOf(const DrawCommand& command) const { return m_textures[command.first]; }
+    // The same drawing: the same commands, texts and textures.
+    bool sameAs(const DrawList& other) const;
+    // Becomes a copy of `other`, in the storage it has.
+    void copyFrom(const DrawList& other);
 
 private:
     std::vector<DrawCommand> m_commands;

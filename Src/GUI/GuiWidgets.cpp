@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <iterator>
 #include <string>
 
 #include "Orbel/Texture.hpp"
@@ -13,11 +14,37 @@ namespace orb::gui {
 
 namespace {
 
-std::wstring RealText(double value) {
-    wchar_t buffer[64];
-    std::swprintf(buffer, 64, L"%.2f", value);
-    return buffer;
-}
+// A slider's value as shown, made without allocating (a slider is laid out every frame).
+class NumberText {
+public:
+    NumberText(double value, bool integral) {
+        if (integral) {
+            const long long whole = std::llround(value);
+            unsigned long long magnitude = whole < 0 ? 0ull - static_cast<unsigned long long>(whole)
+                                                     : static_cast<unsigned long long>(whole);
+            wchar_t digits[24];
+            std::size_t count = 0;
+            do {
+                digits[count++] = static_cast<wchar_t>(L'0' + magnitude % 10);
+                magnitude /= 10;
+            } while (magnitude != 0);
+            if (whole < 0) {
+                m_chars[m_size++] = L'-';
+            }
+            while (count > 0) {
+                m_chars[m_size++] = digits[--count];
+            }
+        } else {
+            const int written = std::swprintf(m_chars, std::size(m_chars), L"%.2f", value);
+            m_size = written > 0 ? static_cast<std::size_t>(written) : 0;
+        }
+    }
+    std::wstring_view view() const { return std::wstring_view(m_chars, m_size); }
+
+private:
+    wchar_t m_chars[64];
+    std::size_t m_size = 0;
+};
 
 } // namespace
 
@@ -183,11 +210,11 @@ std::optional<double> GuiContext::sliderCore(std::wstring_view label, double val
     if (min > max) {
         std::swap(min, max);
     }
-    const auto shown = [integral](double v) { return integral ? std::to_wstring(std::lround(v)) : RealText(v); };
+    const auto shown = [integral](double v) { return NumberText(v, integral); };
     const double labelWidth = m_metrics.width(label);
     const double gap = px(m_sizes.labelGap);
     const double track = px(m_sizes.sliderTrack);
-    const double valueWidth = std::max(m_metrics.width(shown(min)), m_metrics.width(shown(max)));
+    const double valueWidth = std::max(m_metrics.width(shown(min).view()), m_metrics.width(shown(max).view()));
     const RectF rect = m_layout.place(labelWidth + (label.empty() ? 0.0 : gap) + track + gap + valueWidth,
                                       px(m_sizes.rowHeight));
     const double knob = px(m_sizes.sliderKnob);
@@ -232,7 +259,7 @@ std::optional<double> GuiContext::sliderCore(std::wstring_view label, double val
     if (!label.empty()) {
         drawLabel(rect, rect.x, label, in.enabled);
     }
-    drawLabel(rect, trackRect.x + track + gap, shown(now), in.enabled);
+    drawLabel(rect, trackRect.x + track + gap, shown(now).view(), in.enabled);
     drawFocus(trackRect, in);
     return moved ? std::optional<double>(now) : std::nullopt;
 }

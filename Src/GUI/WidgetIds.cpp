@@ -30,9 +30,49 @@ WidgetId NotZero(std::uint64_t hash) { return hash == 0 ? 1 : hash; }
 
 WidgetId PanelIdOf(std::wstring_view name) { return NotZero(MixText(kOffset, name)); }
 
+void WidgetIds::beginFrame() {
+    m_used = 0;
+    if (++m_frame == 0) {
+        // The numbers ran out: every slot is forgotten for real.
+        for (Slot& slot : m_slots) {
+            slot.frame = 0;
+        }
+        m_frame = 1;
+    }
+}
+
+void WidgetIds::grow() {
+    std::vector<Slot> old = std::move(m_slots);
+    m_slots.assign(old.empty() ? 64 : 2 * old.size(), Slot{});
+    const std::size_t mask = m_slots.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.frame != m_frame) {
+            continue;
+        }
+        std::size_t at = static_cast<std::size_t>(slot.base) & mask;
+        while (m_slots[at].frame == m_frame) {
+            at = (at + 1) & mask;
+        }
+        m_slots[at] = slot;
+    }
+}
+
 WidgetId WidgetIds::make(WidgetId panel, std::wstring_view label, std::wstring_view id) {
     const std::uint64_t base = MixText(MixText(Mix(kOffset, panel), label), id);
-    const std::uint32_t order = m_seen[base]++;
+    if (2 * (m_used + 1) > m_slots.size()) {
+        grow();
+    }
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t at = static_cast<std::size_t>(base) & mask;
+    while (m_slots[at].frame == m_frame && m_slots[at].base != base) {
+        at = (at + 1) & mask;
+    }
+    Slot& slot = m_slots[at];
+    if (slot.frame != m_frame) {
+        slot = Slot{base, m_frame, 0};
+        ++m_used;
+    }
+    const std::uint32_t order = slot.seen++;
     return NotZero(order == 0 ? base : Mix(base, order));
 }
 

@@ -11,6 +11,7 @@
 #include "Graphics/IOrbelGraphics.hpp"
 #include "Graphics/IOrbelShader.hpp"
 #include "Graphics/IOrbelTexture.hpp"
+#include "Graphics/KeptDrawing.hpp"
 #include "Graphics/PointSprites.hpp"
 
 namespace orb {
@@ -178,6 +179,7 @@ void CD3D11Sprite::recordTexture(std::uint32_t slot, const Texture& texture) {
 }
 
 void CD3D11Sprite::resetCommandList() {
+    ++m_epoch;
     m_commands.clear();
     m_transformQueue.clear();
     m_blendQueue.clear();
@@ -244,6 +246,7 @@ void CD3D11Sprite::restoreState() {
 // ---- batches ------------------------------------------------------------------------------------
 
 void CD3D11Sprite::closeBatch(bool full) {
+    ++m_epoch;
     const std::size_t slot = m_closedBatches.size();
     if (slot == m_vertexBatches.size()) {
         m_vertexBatches.emplace_back();
@@ -421,14 +424,17 @@ void CD3D11Sprite::drawCircle(const Vec2& c, double r, Color color) {
 
 void CD3D11Sprite::drawEllipse(const Vec2& c, double rx, double ry, Color color) {
     const std::uint32_t n = RoundSegmentCount(std::max(std::abs(rx), std::abs(ry)));
-    std::vector<Vertex2D> vertices(n + 1);
-    std::vector<std::uint16_t> indices(3 * n);
+    std::vector<Vertex2D>& vertices = m_shapeVertices;
+    std::vector<std::uint16_t>& indices = m_shapeIndices;
+    vertices.resize(n + 1);
+    indices.resize(3 * n);
     const double cx = c.x - 0.5;
     const double cy = c.y - 0.5;
+    // Entry j holds the angle 2π (j - 1) / n.
+    const double* circle = unitCircle(n);
     vertices[0] = MakeVertex(cx, cy, color);
     for (std::uint32_t j = 1; j <= n; ++j) {
-        const double theta = 2.0 * Pi * (j - 1) / n;
-        vertices[j] = MakeVertex(cx + rx * std::cos(theta), cy - ry * std::sin(theta), color);
+        vertices[j] = MakeVertex(cx + rx * circle[2 * j], cy - ry * circle[2 * j + 1], color);
         indices[3 * (j - 1) + 0] = static_cast<std::uint16_t>(j);
         indices[3 * (j - 1) + 1] = 0;
         indices[3 * (j - 1) + 2] = static_cast<std::uint16_t>(j == n ? 1 : j + 1);
@@ -438,15 +444,16 @@ void CD3D11Sprite::drawEllipse(const Vec2& c, double rx, double ry, Color color)
 
 namespace {
 
-// s pairs of rim vertices (inner, outer) around a centre, joined pair to pair in a closed ring.
+// s pairs of rim vertices (inner, outer) around a centre, joined pair to pair in a closed ring;
+// `circle` holds cos and sin of the rim's s angles, from the one before the first.
 void BuildRing(double cx, double cy, double innerX, double innerY, double outerX, double outerY, std::uint32_t s,
-               Color color, std::vector<Vertex2D>& vertices, std::vector<std::uint16_t>& indices) {
+               const double* circle, Color color, std::vector<Vertex2D>& vertices,
+               std::vector<std::uint16_t>& indices) {
     vertices.resize(2 * s);
     indices.resize(6 * s);
     for (std::uint32_t j = 0; j < s; ++j) {
-        const double theta = 2.0 * Pi * (static_cast<double>(j) - 1.0) / s;
-        const double co = std::cos(theta);
-        const double si = std::sin(theta);
+        const double co = circle[2 * j];
+        const double si = circle[2 * j + 1];
         vertices[2 * j] = MakeVertex(cx + innerX * co, cy - innerY * si, color);
         vertices[2 * j + 1] = MakeVertex(cx + outerX * co, cy - outerY * si, color);
         const std::uint16_t a = static_cast<std::uint16_t>(2 * j);
@@ -463,25 +470,41 @@ void BuildRing(double cx, double cy, double innerX, double innerY, double outerX
 
 } // namespace
 
+const double* CD3D11Sprite::unitCircle(std::uint32_t s) {
+    if (m_unitCircles.size() <= s) {
+        m_unitCircles.resize(s + 1);
+    }
+    std::vector<double>& table = m_unitCircles[s];
+    if (table.empty()) {
+        // The angles of the rim's vertices, 2π k / s for k = -1 .. s - 1, worked out as the
+        // shapes always have, so that a shape drawn from the table is the shape drawn before.
+        table.resize(2 * (s + 1));
+        for (std::uint32_t j = 0; j <= s; ++j) {
+            const double theta = 2.0 * Pi * (static_cast<double>(j) - 1.0) / s;
+            table[2 * j] = std::cos(theta);
+            table[2 * j + 1] = std::sin(theta);
+        }
+    }
+    return table.data();
+}
+
 void CD3D11Sprite::drawCircleFrame(const Vec2& c, double innerRadius, double thickness, Color color) {
     const double outer = innerRadius + thickness;
-    std::vector<Vertex2D> vertices;
-    std::vector<std::uint16_t> indices;
-    BuildRing(c.x - 0.5, c.y - 0.5, innerRadius, innerRadius, outer, outer, SegmentCount(outer), color, vertices,
-              indices);
-    addRoundShape(vertices.data(), static_cast<std::uint32_t>(vertices.size()), indices.data(),
-                  static_cast<std::uint32_t>(indices.size()));
+    const std::uint32_t s = SegmentCount(outer);
+    BuildRing(c.x - 0.5, c.y - 0.5, innerRadius, innerRadius, outer, outer, s, unitCircle(s), color,
+              m_shapeVertices, m_shapeIndices);
+    addRoundShape(m_shapeVertices.data(), static_cast<std::uint32_t>(m_shapeVertices.size()), m_shapeIndices.data(),
+                  static_cast<std::uint32_t>(m_shapeIndices.size()));
 }
 
 void CD3D11Sprite::drawEllipseFrame(const Vec2& c, double rx, double ry, double thickness, Color color) {
     const double outerX = rx + thickness;
     const double outerY = ry + thickness;
-    std::vector<Vertex2D> vertices;
-    std::vector<std::uint16_t> indices;
-    BuildRing(c.x - 0.5, c.y - 0.5, rx, ry, outerX, outerY, SegmentCount(std::max(outerX, outerY)), color, vertices,
-              indices);
-    addRoundShape(vertices.data(), static_cast<std::uint32_t>(vertices.size()), indices.data(),
-                  static_cast<std::uint32_t>(indices.size()));
+    const std::uint32_t s = SegmentCount(std::max(outerX, outerY));
+    BuildRing(c.x - 0.5, c.y - 0.5, rx, ry, outerX, outerY, s, unitCircle(s), color, m_shapeVertices,
+              m_shapeIndices);
+    addRoundShape(m_shapeVertices.data(), static_cast<std::uint32_t>(m_shapeVertices.size()), m_shapeIndices.data(),
+                  static_cast<std::uint32_t>(m_shapeIndices.size()));
 }
 
 void CD3D11Sprite::drawPie(const Vec2& c, double radius, double startAngle, double angle, Color color) {

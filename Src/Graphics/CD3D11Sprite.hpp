@@ -96,6 +96,11 @@ public:
                   const std::uint16_t* indices, std::uint32_t indexCount, const std::optional<Vec2>& offset,
                   const std::optional<Color>& color) override;
 
+    void beginKeptDrawing() override;
+    void endKeptDrawing() override;
+    bool drawKeptAgain() override;
+    void forgetKeptDrawing() override;
+
     // Starts recording without GPU objects (what init does besides creating them).
     void resetForRecording();
 
@@ -214,9 +219,23 @@ private:
     DrawType m_runType = DrawType::None;
 
     std::optional<SavedState> m_saved;
+
+    // The state that decides how drawing is recorded (see KeptDrawing.hpp).
+    struct BatchState;
+    struct KeptDrawing;
+    BatchState batchState() const;
+    std::unique_ptr<KeptDrawing> m_kept;
+    // Counts the frames begun and the batches closed: a kept stretch lies within one of each.
+    std::uint64_t m_epoch = 0;
     SpriteRecording recording() const;
     DrawnFrameMemory m_drawn;
     std::vector<Vec2> m_scratchPoints;
+    // Rings and outlines are built here, the storage kept from shape to shape.
+    std::vector<Vertex2D> m_shapeVertices;
+    std::vector<std::uint16_t> m_shapeIndices;
+    // cos and sin of a rim of s vertices (index s), made on first use.
+    std::vector<std::vector<double>> m_unitCircles;
+    const double* unitCircle(std::uint32_t s);
 };
 
 } // namespace orb

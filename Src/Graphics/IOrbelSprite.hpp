@@ -73,6 +73,17 @@ public:
     virtual void drawMesh(const Texture* texture, const Vertex2D* vertices, std::uint32_t vertexCount,
                           const std::uint16_t* indices, std::uint32_t indexCount, const std::optional<Vec2>& offset,
                           const std::optional<Color>& color) = 0;
+
+    // A stretch of drawing that later frames may ask for again unchanged (the GUI's, while its
+    // panels stay as they were): what is recorded between beginKeptDrawing and endKeptDrawing is
+    // kept, and drawKeptAgain appends it again, exactly as recorded, when the batch is in the
+    // state it was in when the stretch began. drawKeptAgain is false (nothing appended) when
+    // nothing is kept or it cannot be appended as it was; the stretch is then drawn anew.
+    virtual void beginKeptDrawing() {}
+    virtual void endKeptDrawing() {}
+    virtual bool drawKeptAgain() { return false; }
+    // Forgets the kept stretch.
+    virtual void forgetKeptDrawing() {}
 };
 
 } // namespace orb

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "Graphics/CD3D11Graphics.hpp"
 #include "Graphics/CD3D11Sprite.hpp"
@@ -79,6 +80,155 @@ TEST_F(BatchTest, RectTextureRectMakesThreeRuns) {
                                                  {SpriteCommandType::Draw, 6},       {SpriteCommandType::ShaderMode, 1},
                                                  {SpriteCommandType::Draw, 6}};
     EXPECT_EQ(recorded, expected);
+}
+
+// What a frame recorded, to compare two frames to the byte.
+struct Recorded {
+    std::vector<SpriteCommand> commands;
+    std::vector<std::uint8_t> vertices;
+    std::vector<std::uint16_t> indices;
+    friend bool operator==(const Recorded&, const Recorded&) = default;
+};
+
+Recorded RecordedBy(const CD3D11Sprite& sprite) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(sprite.currentVertices());
+    return Recorded{sprite.commands(),
+                    std::vector<std::uint8_t>(bytes, bytes + sprite.currentVertexCount() * sizeof(Vertex2D)),
+                    std::vector<std::uint16_t>(sprite.currentIndices(),
+                                               sprite.currentIndices() + sprite.currentIndexCount())};
+}
+
+// A panel's drawing, as the GUI paints it: states of its own, shapes, rings, text and a picture.
+void PaintPanel(CD3D11Sprite& sprite, const Texture& atlas, const Texture& picture) {
+    sprite.saveState();
+    sprite.setTransform(1.0, 1.0, 0.0, 0.0);
+    sprite.setBlendState(BlendState{true, D3D11_BLEND_SRC_ALPHA, D3D11_BLEND_INV_SRC_ALPHA, D3D11_BLEND_OP_ADD});
+    sprite.setSamplerState(0, SamplerState{D3D11_FILTER_MIN_MAG_MIP_LINEAR, D3D11_TEXTURE_ADDRESS_CLAMP, 0});
+    sprite.drawRect(FloatRect{0, 0, 200, 300}, Color(50, 50, 50, 255));
+    sprite.drawRectFrame(FloatRect{1, 1, 199, 299}, 1.0f, Color(90, 90, 90, 255));
+    sprite.drawCircleFrame(Vec2{20, 20}, 6.0, 1.5, White);
+    sprite.drawCircle(Vec2{20, 20}, 3.0, White);
+    for (int glyph = 0; glyph < 5; ++glyph) {
+        sprite.drawTexturedRect(atlas, FloatRect{40.0f + 8 * glyph, 12, 47.0f + 8 * glyph, 26},
+                                FloatRect{0.1f * glyph, 0, 0.1f * glyph + 0.1f, 0.5f}, White);
+    }
+    sprite.drawTexturedRect(picture, FloatRect{10, 40, 28, 58}, FloatRect{0, 0, 1, 1}, White);
+    sprite.restoreState();
+}
+
+// The program's drawing before and after the panel's; `shapeFirst` leaves a shape run open, in the
+// panel's states, that the panel's first rectangle joins.
+void ProgramBefore(CD3D11Sprite& sprite, const Texture& picture, bool shapeFirst) {
+    if (shapeFirst) {
+        // In the panel's states: its first rectangle continues this draw.
+        sprite.setBlendState(BlendState{true, D3D11_BLEND_SRC_ALPHA, D3D11_BLEND_INV_SRC_ALPHA, D3D11_BLEND_OP_ADD});
+        sprite.setSamplerState(0, SamplerState{D3D11_FILTER_MIN_MAG_MIP_LINEAR, D3D11_TEXTURE_ADDRESS_CLAMP, 0});
+        sprite.drawRect(FloatRect{300, 300, 310, 310}, Color(0, 120, 0, 255));
+    } else {
+        sprite.drawTexturedRect(picture, FloatRect{300, 300, 310, 310}, FloatRect{0, 0, 1, 1}, White);
+    }
+}
+
+void ProgramAfter(CD3D11Sprite& sprite, const Texture& picture) {
+    sprite.drawTexturedRect(picture, FloatRect{400, 10, 420, 30}, FloatRect{0, 0, 1, 1}, White);
+    sprite.drawRect(FloatRect{400, 40, 410, 50}, Color(200, 0, 0, 255));
+}
+
+TEST_F(BatchTest, KeptDrawingAppendsWhatDrawingItAgainWouldRecord) {
+    const Texture atlas = Texture::FromId(textures.createDynamic(64, 64, DXGI_FORMAT_A8_UNORM));
+    const Texture picture(Image(4, 4, White));
+    for (const bool shapeFirst : {true, false}) {
+        SCOPED_TRACE(shapeFirst ? "a shape run open before the panel" : "a sprite run open before the panel");
+        // A frame drawn before, so that the two compared begin alike.
+        sprite.discardRecorded();
+        ProgramBefore(sprite, picture, shapeFirst);
+        PaintPanel(sprite, atlas, picture);
+        ProgramAfter(sprite, picture);
+        sprite.draw();
+
+        ProgramBefore(sprite, picture, shapeFirst);
+        sprite.beginKeptDrawing();
+        PaintPanel(sprite, atlas, picture);
+        sprite.endKeptDrawing();
+        ProgramAfter(sprite, picture);
+        const Recorded painted = RecordedBy(sprite);
+        sprite.draw();
+
+        // The next frame: the program's drawing, and the panel taken from the kept drawing.
+        ProgramBefore(sprite, picture, shapeFirst);
+        ASSERT_TRUE(sprite.drawKeptAgain());
+        ProgramAfter(sprite, picture);
+        const Recorded again = RecordedBy(sprite);
+        EXPECT_TRUE(again.commands == painted.commands);
+        EXPECT_TRUE(again.vertices == painted.vertices);
+        EXPECT_TRUE(again.indices == painted.indices);
+        EXPECT_TRUE(sprite.repeatsLastFrame());
+        sprite.draw();
+
+        // And again, with the panel's drawing followed by a transform of the program's own.
+        ProgramBefore(sprite, picture, shapeFirst);
+        ASSERT_TRUE(sprite.drawKeptAgain());
+        ProgramAfter(sprite, picture);
+        EXPECT_TRUE(sprite.repeatsLastFrame());
+    }
+}
+
+TEST_F(BatchTest, KeptDrawingIsRefusedWhereItWouldRecordSomethingElse) {
+    const Texture atlas = Texture::FromId(textures.createDynamic(64, 64, DXGI_FORMAT_A8_UNORM));
+    const Texture picture(Image(4, 4, White));
+    const Texture other(Image(4, 4, Color(1, 2, 3, 255)));
+    const auto keep = [&] {
+        sprite.discardRecorded();
+        ProgramBefore(sprite, picture, false);
+        sprite.beginKeptDrawing();
+        PaintPanel(sprite, atlas, picture);
+        sprite.endKeptDrawing();
+        sprite.discardRecorded();
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> before;
+    };
+    const Case cases[] = {
+        {"another blend state", [&] {
+             sprite.setBlendState(BlendState{true, D3D11_BLEND_ONE, D3D11_BLEND_ONE, D3D11_BLEND_OP_ADD});
+         }},
+        {"another texture bound", [&] {
+             sprite.drawTexturedRect(other, FloatRect{0, 0, 4, 4}, FloatRect{0, 0, 1, 1}, White);
+         }},
+        {"another transform", [&] { sprite.setTransform(2.0, 2.0, 0.0, 0.0); }},
+        {"a shape run open instead of a sprite run", [&] { ProgramBefore(sprite, picture, true); }},
+        {"no room left in the batch", [&] {
+             for (std::uint32_t i = 0; i < CD3D11Sprite::MaxBatchVertices / 4 - 1; ++i) {
+                 sprite.drawTexturedRect(picture, FloatRect{0, 0, 4, 4}, FloatRect{0, 0, 1, 1}, White);
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        keep();
+        ProgramBefore(sprite, picture, false);
+        c.before();
+        const Recorded before = RecordedBy(sprite);
+        EXPECT_FALSE(sprite.drawKeptAgain());
+        EXPECT_TRUE(RecordedBy(sprite) == before);
+    }
+    // A stretch that filled a batch is not kept.
+    sprite.discardRecorded();
+    sprite.beginKeptDrawing();
+    for (std::uint32_t i = 0; i < CD3D11Sprite::MaxBatchVertices / 4 + 1; ++i) {
+        sprite.drawRect(FloatRect{0, 0, 4, 4}, White);
+    }
+    sprite.endKeptDrawing();
+    sprite.discardRecorded();
+    EXPECT_FALSE(sprite.drawKeptAgain());
+    // Nor one begun in a frame that was dropped before it ended.
+    sprite.beginKeptDrawing();
+    sprite.drawRect(FloatRect{0, 0, 4, 4}, White);
+    sprite.discardRecorded();
+    sprite.drawRect(FloatRect{0, 0, 4, 4}, White);
+    sprite.endKeptDrawing();
+    EXPECT_FALSE(sprite.drawKeptAgain());
 }
 
 TEST_F(BatchTest, TextAndPictureTexturesAlternatingTakeTheirOwnShaders) {
