@@ -7,12 +7,11 @@ namespace {
 constexpr std::uint64_t kOffset = 1469598103934665603ull;
 constexpr std::uint64_t kPrime = 1099511628211ull;
 
+// One step for a whole 64-bit value; the shift carries its high bits down, where the next steps
+// and the table's index see them.
 std::uint64_t Mix(std::uint64_t hash, std::uint64_t value) {
-    for (int i = 0; i < 8; ++i) {
-        hash ^= (value >> (8 * i)) & 0xFF;
-        hash *= kPrime;
-    }
-    return hash;
+    hash = (hash ^ value) * kPrime;
+    return hash ^ (hash >> 32);
 }
 
 std::uint64_t MixText(std::uint64_t hash, std::wstring_view text) {

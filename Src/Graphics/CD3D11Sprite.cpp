@@ -280,15 +280,20 @@ std::uint32_t CD3D11Sprite::modeFor(DrawType type) const {
 }
 
 DrawType CD3D11Sprite::textureDrawType(const Texture& texture) {
-    // A texture keeps its format for life, and the kept copy keeps its id from being reused.
-    if (texture.id() == m_typedTexture.id() && !texture.isEmpty()) {
-        return m_typedTextureType;
+    // A texture keeps its format for life, and the kept copies keep their ids from being reused.
+    if (!texture.isEmpty()) {
+        for (const TypedTexture& known : m_typedTextures) {
+            if (known.texture.id() == texture.id()) {
+                return known.type;
+            }
+        }
     }
     IOrbelTexture* textures = TextureSubsystem();
     const bool text = textures && textures->getFormat(texture.id()) == DXGI_FORMAT_A8_UNORM;
-    m_typedTexture = texture;
-    m_typedTextureType = text ? DrawType::Text : DrawType::Sprite;
-    return m_typedTextureType;
+    TypedTexture& slot = m_typedTextures[m_nextTypedTexture];
+    m_nextTypedTexture = (m_nextTypedTexture + 1) % m_typedTextures.size();
+    slot = TypedTexture{texture, text ? DrawType::Text : DrawType::Sprite};
+    return slot.type;
 }
 
 Vertex2D* CD3D11Sprite::reserve(std::uint32_t v, std::uint32_t i, std::uint16_t*& indicesOut, std::uint32_t& baseOut) {

@@ -203,9 +203,14 @@ private:
     std::uint8_t m_stencilValue = 0;
     bool m_stencilValueRecorded = false;
     std::array<Texture, 2> m_textures;
-    // The last texture whose draw type was looked up, and that type.
-    Texture m_typedTexture;
-    DrawType m_typedTextureType = DrawType::Sprite;
+    // The last textures whose draw type was looked up, and their types (a frame draws a few
+    // textures in turn: a picture, a font's atlas, a background).
+    struct TypedTexture {
+        Texture texture;
+        DrawType type = DrawType::Sprite;
+    };
+    std::array<TypedTexture, 4> m_typedTextures;
+    std::size_t m_nextTypedTexture = 0;
     bool m_stencilShader = false;
 
     std::vector<SpriteCommand> m_commands;

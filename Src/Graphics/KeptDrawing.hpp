@@ -51,8 +51,6 @@ struct CD3D11Sprite::KeptDrawing {
     BatchState entry;
     BatchState exit;
     std::optional<SavedState> exitSaved;
-    Texture exitTypedTexture;
-    DrawType exitTypedType = DrawType::Sprite;
     // Indices added to the draw command open before the stretch (its first primitives joined it).
     std::uint32_t addedToOpenDraw = 0;
     std::vector<SpriteCommand> commands;

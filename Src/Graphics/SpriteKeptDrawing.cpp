@@ -107,8 +107,6 @@ void CD3D11Sprite::endKeptDrawing() {
     CopyFrom(m_textureQueues[1], kept.queueStarts[6], kept.textures[1]);
     kept.exit = batchState();
     kept.exitSaved = m_saved;
-    kept.exitTypedTexture = m_typedTexture;
-    kept.exitTypedType = m_typedTextureType;
     kept.valid = true;
 }
 
@@ -155,8 +153,6 @@ bool CD3D11Sprite::drawKeptAgain() {
     m_runOpen = exit.runOpen;
     m_runType = exit.runType;
     m_saved = kept.exitSaved;
-    m_typedTexture = kept.exitTypedTexture;
-    m_typedTextureType = kept.exitTypedType;
     return true;
 }
 
