@@ -59,7 +59,9 @@ void CGUI::draw() {
     if (sprites == nullptr || list.commands().empty()) {
         return;
     }
-    if (m_paintedKept && m_paintedFont == m_font.id() && list.sameAs(m_painted) && sprites->drawKeptAgain()) {
+    // A frame that repeated the last one lists the drawing painted last without comparing it.
+    if (m_paintedKept && m_paintedFont == m_font.id() && (m_context.repeatedLastFrame() || list.sameAs(m_painted)) &&
+        sprites->drawKeptAgain()) {
         return;
     }
     sprites->beginKeptDrawing();

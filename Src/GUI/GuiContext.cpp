@@ -35,7 +35,13 @@ bool Contains(const RectF& r, const Vec2& p) { return p.x >= r.x && p.x < r.x + 
 
 } // namespace
 
-void GuiContext::setScale(double scale) { m_scale = std::clamp(std::isfinite(scale) ? scale : 1.0, 0.5, 4.0); }
+void GuiContext::setScale(double scale) {
+    const double clamped = std::clamp(std::isfinite(scale) ? scale : 1.0, 0.5, 4.0);
+    if (clamped != m_scale && m_repeating) {
+        catchUp(); // what was placed at the old scale stays so; what comes is placed at the new one
+    }
+    m_scale = clamped;
+}
 
 double GuiContext::px(double points) const { return std::round(points * m_scale); }
 
@@ -51,13 +57,12 @@ void GuiContext::takeKey(std::uint8_t code) {
 const InputClaim& GuiContext::beginFrame(const FrameInput& input) {
     m_input = input;
     m_claim = InputClaim{};
-    m_draw.clear();
     m_ids.beginFrame();
-    m_panelsNow.clear();
-    for (auto& [panel, order] : m_orderNow) {
-        order.clear();
-    }
     m_pressClaimed = false;
+    m_repeating = false;
+    m_repeated = false;
+    m_matched = 0;
+    m_callCount = 0;
 
     // The topmost panel of the last frame under the pointer (later panels are drawn over earlier).
     m_hoverPanel = 0;
@@ -107,6 +112,21 @@ const InputClaim& GuiContext::beginFrame(const FrameInput& input) {
         m_focus = 0;
     }
     keyboardForFocus();
+
+    // A still frame after a frame that may be repeated starts out repeating it: the last frame's
+    // drawing stands until a call differs.
+    m_frameStill = m_input.keys == m_input.previousKeys && m_active == 0 && !m_activate && m_sliderStep == 0.0;
+    m_startStillness = stillness();
+    if (m_repeatAllowed && m_frameStill && m_lastRepeatable && m_startStillness == m_lastStillness) {
+        m_repeating = true;
+        m_repeatedRect = RectF{};
+    } else {
+        m_draw.clear();
+        m_panelsNow.clear();
+        for (auto& [panel, order] : m_orderNow) {
+            order.clear();
+        }
+    }
     return m_claim;
 }
 
@@ -156,11 +176,11 @@ void GuiContext::moveFocus(bool backwards) {
     m_focusKind = order[next].kind;
 }
 
-bool GuiContext::beginPanel(std::wstring_view name, const Vec2& position) {
+bool GuiContext::beginPanelNow(std::wstring_view name, const Vec2& position) {
     if (m_panel != 0) {
         LogOnce(LogLevel::Warning, kLogNestedPanel,
                 L"GUI: パネルの中で BeginPanel が呼ばれたため、開いていたパネルを閉じました。パネルごとに EndPanel を呼んでください。");
-        endPanel();
+        endPanelNow();
     }
     WidgetId panel = PanelIdOf(name);
     if (std::any_of(m_panelsNow.begin(), m_panelsNow.end(), [panel](const PanelPlace& p) { return p.id == panel; })) {
@@ -179,7 +199,7 @@ bool GuiContext::beginPanel(std::wstring_view name, const Vec2& position) {
     return true;
 }
 
-void GuiContext::endPanel() {
+void GuiContext::endPanelNow() {
     if (m_panel == 0) {
         LogOnce(LogLevel::Warning, kLogEndWithoutPanel, L"GUI: 開いたパネルがないのに EndPanel が呼ばれました。無視します。");
         return;
@@ -208,10 +228,19 @@ std::optional<RectF> GuiContext::panelRect(std::wstring_view name) const {
 }
 
 const DrawList& GuiContext::endFrame() {
+    if (m_repeating) {
+        if (m_matched == m_lastCallCount) {
+            // The last frame's calls, all of them: its panels, order and drawing stand.
+            m_repeating = false;
+            m_repeated = true;
+            return m_draw;
+        }
+        catchUp();
+    }
     if (m_panel != 0) {
         LogOnce(LogLevel::Warning, kLogPanelLeftOpen,
                 L"GUI: EndPanel が呼ばれないままフレームが終わったため、パネルを閉じました。");
-        endPanel();
+        endPanelNow();
     }
     if (!m_disabledRanges.empty()) {
         LogOnce(LogLevel::Warning, kLogDisabledLeftOpen,
@@ -233,10 +262,22 @@ const DrawList& GuiContext::endFrame() {
     std::swap(m_panelsLast, m_panelsNow);
     m_panelsNow.clear();
     std::swap(m_orderLast, m_orderNow);
+
+    // The next frame may repeat this one when this one was still and left the GUI's state as it
+    // found it (a focused widget that went disabled, say, lost the focus: not repeatable).
+    const Stillness after = stillness();
+    m_lastRepeatable = m_frameStill && after == m_startStillness;
+    std::swap(m_calls, m_lastCalls);
+    m_lastCallCount = m_callCount;
+    m_callCount = 0;
+    m_lastStillness = after;
     return m_draw;
 }
 
-WidgetId GuiContext::idFor(std::wstring_view panel, std::wstring_view label, std::wstring_view id) const {
+WidgetId GuiContext::idFor(std::wstring_view panel, std::wstring_view label, std::wstring_view id) {
+    if (m_repeating) {
+        catchUp(); // the ids of the calls so far are made for real
+    }
     WidgetIds copy = m_ids;
     return copy.make(PanelIdOf(panel), label, id);
 }
@@ -285,12 +326,12 @@ GuiContext::Interaction GuiContext::interact(WidgetId id, const RectF& rect, Wid
     return in;
 }
 
-void GuiContext::beginDisabled(bool disabled) {
+void GuiContext::beginDisabledNow(bool disabled) {
     m_disabledRanges.push_back(disabled);
     m_disabling += disabled ? 1 : 0;
 }
 
-void GuiContext::endDisabled() {
+void GuiContext::endDisabledNow() {
     if (m_disabledRanges.empty()) {
         LogOnce(LogLevel::Warning, kLogEndDisabledWithoutBegin,
                 L"GUI: BeginDisabled のない EndDisabled が呼ばれました。無視します。");

@@ -13,6 +13,7 @@
 #include "GUI/TextMetrics.hpp"
 #include "GUI/WidgetIds.hpp"
 #include "Orbel/Image.hpp"
+#include "Orbel/Texture.hpp"
 #include "Orbel/Types.hpp"
 
 namespace orb {
@@ -64,7 +65,9 @@ public:
     std::optional<RectF> panelRect(std::wstring_view name) const;
 
     // The rectangle of the widget placed last in the open panel (empty outside a panel).
-    RectF lastWidgetRect() const { return m_panel != 0 ? m_layout.last() : RectF{}; }
+    RectF lastWidgetRect() const {
+        return m_repeating ? m_repeatedRect : (m_panel != 0 ? m_layout.last() : RectF{});
+    }
 
     bool button(std::wstring_view label, std::wstring_view id);
     bool checkBox(std::wstring_view label, bool& checked, std::wstring_view id);
@@ -87,12 +90,104 @@ public:
     const InputClaim& claim() const { return m_claim; }
     WidgetId focused() const { return m_focus; }
     // The id the next widget with this label and id gets in the open panel (for tests).
-    WidgetId idFor(std::wstring_view panel, std::wstring_view label, std::wstring_view id) const;
+    WidgetId idFor(std::wstring_view panel, std::wstring_view label, std::wstring_view id);
+    // Whether the frame that ended last repeated the one before it: the same calls with the same
+    // input, so that nothing was laid out and the drawing is the one listed before.
+    bool repeatedLastFrame() const { return m_repeated; }
+    // Whether still frames may repeat the last one (on unless a test compares without it).
+    void allowRepeating(bool allowed) { m_repeatAllowed = allowed; }
 
     const GuiMetrics& metrics() const { return m_sizes; }
     const GuiColors& colors() const { return m_colors; }
 
 private:
+    // ---- frames that repeat the last one (GuiRepeat.cpp) ----------------------------------------
+    // A frame whose input is as still as the last frame's (no key or button changed, the pointer
+    // where it was, nothing held, the same focus) and whose calls are the last frame's, argument
+    // for argument, lays nothing out: each call is compared with the one made at its place last
+    // frame and answers as it did (no change), and the last frame's drawing stands. At the first
+    // call that differs, the calls that matched are made again for real, and the frame goes on
+    // as any other.
+    enum class CallKind : std::uint8_t {
+        BeginPanel, EndPanel, Button, CheckBox, Radio, Toggle, SliderInt, SliderReal, Text, Picture, Space,
+        NewLine, Rule, BeginDisabled, EndDisabled
+    };
+    // A call as made (its texts not owned).
+    struct CallKey {
+        CallKind kind;
+        std::wstring_view text; // label, panel name or text
+        std::wstring_view id;
+        double x = 0.0, y = 0.0, z = 0.0;
+        std::int64_t n = 0;
+        Color color{0, 0, 0, 0};
+        const orb::Texture* texture = nullptr;
+    };
+    // A call as kept for the next frame.
+    struct Call {
+        CallKind kind = CallKind::EndPanel;
+        std::wstring text;
+        std::wstring id;
+        double x = 0.0, y = 0.0, z = 0.0;
+        std::int64_t n = 0;
+        Color color{0, 0, 0, 0};
+        bool hasTexture = false;
+        orb::Texture texture;
+        RectF lastRect; // what lastWidgetRect gave after it
+        bool matches(const CallKey& key) const;
+    };
+    // What a frame's calls answer from besides their arguments.
+    struct Stillness {
+        Vec2 pointer;
+        KeyTable keys{};
+        WidgetId hoverPanel = 0;
+        WidgetId focus = 0;
+        WidgetId focusPanel = 0;
+        WidgetKind focusKind = WidgetKind::Button;
+        std::array<std::uint8_t, 7> owners{};
+        std::array<bool, 256> keyHeld{};
+        double scale = 1.0;
+        friend bool operator==(const Stillness&, const Stillness&) = default;
+    };
+    Stillness stillness() const;
+    // True when the call repeats the last frame's at its place (then it answers no change).
+    bool repeated(const CallKey& key);
+    void record(const CallKey& key);
+    // Makes the calls matched so far again for real; the frame goes on without repeating.
+    void catchUp();
+    void callAgain(const Call& call);
+
+    std::vector<Call> m_calls; // this frame's (the first m_callCount)
+    std::size_t m_callCount = 0;
+    std::vector<Call> m_lastCalls; // the last frame's (the first m_lastCallCount)
+    std::size_t m_lastCallCount = 0;
+    Stillness m_lastStillness;
+    Stillness m_startStillness; // this frame's, once begun
+    bool m_lastRepeatable = false; // the last frame may be repeated: it was still, and left all as it found it
+    bool m_frameStill = false;
+    bool m_repeating = false; // this frame has matched every call so far
+    std::size_t m_matched = 0;
+    RectF m_repeatedRect; // lastWidgetRect while repeating
+    bool m_repeated = false;
+    bool m_repeatAllowed = true;
+
+    // ---- the calls as made for real ----------------------------------------------------------------
+    bool beginPanelNow(std::wstring_view name, const Vec2& position);
+    void endPanelNow();
+    bool buttonNow(std::wstring_view label, std::wstring_view id);
+    bool checkBoxNow(std::wstring_view label, bool& checked, std::wstring_view id);
+    bool radioButtonNow(std::wstring_view label, std::int32_t& selected, std::int32_t value, std::wstring_view id);
+    bool toggleNow(std::wstring_view label, bool& on, std::wstring_view id);
+    bool sliderNow(std::wstring_view label, std::int32_t& value, std::int32_t min, std::int32_t max,
+                   std::wstring_view id);
+    bool sliderNow(std::wstring_view label, double& value, double min, double max, std::wstring_view id);
+    void textNow(std::wstring_view text);
+    bool pictureNow(const orb::Texture* texture, Color color, const Vec2& size, bool selected, std::wstring_view id);
+    void spaceNow(double points);
+    void newLineNow();
+    void horizontalRuleNow();
+    void beginDisabledNow(bool disabled);
+    void endDisabledNow();
+
     enum class Owner : std::uint8_t { None, Gui, Program };
     struct PanelPlace {
         WidgetId id = 0;

@@ -69,7 +69,7 @@ void GuiContext::drawFocus(const RectF& rect, const Interaction& in) {
     }
 }
 
-bool GuiContext::button(std::wstring_view label, std::wstring_view id) {
+bool GuiContext::buttonNow(std::wstring_view label, std::wstring_view id) {
     const WidgetId widget = widgetId(label, id, L"Button");
     if (widget == 0) {
         return false;
@@ -85,7 +85,7 @@ bool GuiContext::button(std::wstring_view label, std::wstring_view id) {
     return in.clicked || in.activated;
 }
 
-bool GuiContext::checkBox(std::wstring_view label, bool& checked, std::wstring_view id) {
+bool GuiContext::checkBoxNow(std::wstring_view label, bool& checked, std::wstring_view id) {
     const WidgetId widget = widgetId(label, id, L"CheckBox");
     if (widget == 0) {
         return false;
@@ -118,7 +118,7 @@ bool GuiContext::checkBox(std::wstring_view label, bool& checked, std::wstring_v
     return changed;
 }
 
-bool GuiContext::radioButton(std::wstring_view label, std::int32_t& selected, std::int32_t value,
+bool GuiContext::radioButtonNow(std::wstring_view label, std::int32_t& selected, std::int32_t value,
                              std::wstring_view id) {
     const WidgetId widget = widgetId(label, id, L"RadioButton");
     if (widget == 0) {
@@ -146,7 +146,7 @@ bool GuiContext::radioButton(std::wstring_view label, std::int32_t& selected, st
     return changed;
 }
 
-bool GuiContext::toggle(std::wstring_view label, bool& on, std::wstring_view id) {
+bool GuiContext::toggleNow(std::wstring_view label, bool& on, std::wstring_view id) {
     const WidgetId widget = widgetId(label, id, L"Toggle");
     if (widget == 0) {
         return false;
@@ -177,7 +177,7 @@ bool GuiContext::toggle(std::wstring_view label, bool& on, std::wstring_view id)
     return changed;
 }
 
-bool GuiContext::slider(std::wstring_view label, std::int32_t& value, std::int32_t min, std::int32_t max,
+bool GuiContext::sliderNow(std::wstring_view label, std::int32_t& value, std::int32_t min, std::int32_t max,
                         std::wstring_view id) {
     const std::optional<double> moved = sliderCore(label, value, min, max, 1.0, true, id);
     if (!moved || static_cast<std::int32_t>(*moved) == value) {
@@ -187,7 +187,7 @@ bool GuiContext::slider(std::wstring_view label, std::int32_t& value, std::int32
     return true;
 }
 
-bool GuiContext::slider(std::wstring_view label, double& value, double min, double max, std::wstring_view id) {
+bool GuiContext::sliderNow(std::wstring_view label, double& value, double min, double max, std::wstring_view id) {
     if (!std::isfinite(min) || !std::isfinite(max)) {
         min = std::isfinite(min) ? min : 0.0;
         max = std::isfinite(max) ? max : min;
@@ -264,7 +264,7 @@ std::optional<double> GuiContext::sliderCore(std::wstring_view label, double val
     return moved ? std::optional<double>(now) : std::nullopt;
 }
 
-void GuiContext::text(std::wstring_view text) {
+void GuiContext::textNow(std::wstring_view text) {
     if (!inPanel(L"Text")) {
         return;
     }
@@ -272,7 +272,7 @@ void GuiContext::text(std::wstring_view text) {
     drawLabel(rect, rect.x, text, m_disabling == 0);
 }
 
-bool GuiContext::picture(const orb::Texture* texture, Color color, const Vec2& size, bool selected,
+bool GuiContext::pictureNow(const orb::Texture* texture, Color color, const Vec2& size, bool selected,
                          std::wstring_view id) {
     const WidgetId widget = widgetId(L"", id, texture != nullptr ? L"Texture" : L"Texture (swatch)");
     if (widget == 0) {
@@ -312,21 +312,21 @@ bool GuiContext::picture(const orb::Texture* texture, Color color, const Vec2& s
     return in.clicked || in.activated;
 }
 
-void GuiContext::space(double points) {
+void GuiContext::spaceNow(double points) {
     if (!inPanel(L"Space")) {
         return;
     }
     m_layout.space(points < 0.0 ? px(m_sizes.gap) : px(points));
 }
 
-void GuiContext::newLine() {
+void GuiContext::newLineNow() {
     if (!inPanel(L"NewLine")) {
         return;
     }
     m_layout.newLine(px(m_sizes.rowHeight));
 }
 
-void GuiContext::horizontalRule() {
+void GuiContext::horizontalRuleNow() {
     if (!inPanel(L"HorizontalRule")) {
         return;
     }

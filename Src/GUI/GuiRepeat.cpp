@@ -1,0 +1,258 @@
+// The GUI's calls as the program makes them: each is compared with the call made at its place in
+// the last frame, and while a still frame repeats the last one nothing is laid out again.
+#include <cstring>
+
+#include "GUI/GuiContext.hpp"
+
+namespace orb::gui {
+
+namespace {
+
+bool SameNumber(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+} // namespace
+
+bool GuiContext::Call::matches(const CallKey& key) const {
+    return kind == key.kind && SameNumber(x, key.x) && SameNumber(y, key.y) && SameNumber(z, key.z) &&
+           n == key.n && color == key.color && hasTexture == (key.texture != nullptr) &&
+           (!hasTexture || texture.id() == key.texture->id()) && text == key.text && id == key.id;
+}
+
+GuiContext::Stillness GuiContext::stillness() const {
+    Stillness still;
+    still.pointer = m_input.pointer;
+    still.keys = m_input.keys;
+    still.hoverPanel = m_hoverPanel;
+    still.focus = m_focus;
+    still.focusPanel = m_focusPanel;
+    still.focusKind = m_focusKind;
+    for (std::size_t b = 0; b < m_buttonOwner.size(); ++b) {
+        still.owners[b] = static_cast<std::uint8_t>(m_buttonOwner[b]);
+    }
+    still.keyHeld = m_keyHeld;
+    still.scale = m_scale;
+    return still;
+}
+
+bool GuiContext::repeated(const CallKey& key) {
+    if (!m_repeating) {
+        return false;
+    }
+    if (m_matched < m_lastCallCount && m_lastCalls[m_matched].matches(key)) {
+        m_repeatedRect = m_lastCalls[m_matched].lastRect;
+        ++m_matched;
+        return true;
+    }
+    catchUp();
+    return false;
+}
+
+void GuiContext::record(const CallKey& key) {
+    if (m_callCount == m_calls.size()) {
+        m_calls.emplace_back();
+    }
+    Call& call = m_calls[m_callCount++];
+    call.kind = key.kind;
+    call.text.assign(key.text);
+    call.id.assign(key.id);
+    call.x = key.x;
+    call.y = key.y;
+    call.z = key.z;
+    call.n = key.n;
+    call.color = key.color;
+    call.hasTexture = key.texture != nullptr;
+    call.texture = key.texture != nullptr ? *key.texture : orb::Texture();
+    call.lastRect = lastWidgetRect();
+}
+
+void GuiContext::catchUp() {
+    m_repeating = false;
+    m_draw.clear();
+    m_panelsNow.clear();
+    for (auto& [panel, order] : m_orderNow) {
+        order.clear();
+    }
+    const std::size_t matched = m_matched;
+    m_matched = 0;
+    for (std::size_t i = 0; i < matched; ++i) {
+        callAgain(m_lastCalls[i]);
+    }
+}
+
+void GuiContext::callAgain(const Call& call) {
+    // A still frame changes no value: each call gets the value it was made with.
+    bool flag = call.n != 0;
+    auto whole = static_cast<std::int32_t>(call.n);
+    double real = call.x;
+    switch (call.kind) {
+    case CallKind::BeginPanel: beginPanel(call.text, Vec2{call.x, call.y}); break;
+    case CallKind::EndPanel: endPanel(); break;
+    case CallKind::Button: button(call.text, call.id); break;
+    case CallKind::CheckBox: checkBox(call.text, flag, call.id); break;
+    case CallKind::Radio: radioButton(call.text, whole, static_cast<std::int32_t>(call.x), call.id); break;
+    case CallKind::Toggle: toggle(call.text, flag, call.id); break;
+    case CallKind::SliderInt:
+        slider(call.text, whole, static_cast<std::int32_t>(call.x), static_cast<std::int32_t>(call.y), call.id);
+        break;
+    case CallKind::SliderReal: slider(call.text, real, call.y, call.z, call.id); break;
+    case CallKind::Text: text(call.text); break;
+    case CallKind::Picture:
+        picture(call.hasTexture ? &call.texture : nullptr, call.color, Vec2{call.x, call.y}, flag, call.id);
+        break;
+    case CallKind::Space: space(call.x); break;
+    case CallKind::NewLine: newLine(); break;
+    case CallKind::Rule: horizontalRule(); break;
+    case CallKind::BeginDisabled: beginDisabled(flag); break;
+    case CallKind::EndDisabled: endDisabled(); break;
+    }
+}
+
+// ---- the program's calls ------------------------------------------------------------------------
+
+bool GuiContext::beginPanel(std::wstring_view name, const Vec2& position) {
+    const CallKey key{CallKind::BeginPanel, name, {}, position.x, position.y};
+    if (repeated(key)) {
+        return true;
+    }
+    const bool shown = beginPanelNow(name, position);
+    record(key);
+    return shown;
+}
+
+void GuiContext::endPanel() {
+    const CallKey key{CallKind::EndPanel};
+    if (repeated(key)) {
+        return;
+    }
+    endPanelNow();
+    record(key);
+}
+
+bool GuiContext::button(std::wstring_view label, std::wstring_view id) {
+    const CallKey key{CallKind::Button, label, id};
+    if (repeated(key)) {
+        return false;
+    }
+    const bool clicked = buttonNow(label, id);
+    record(key);
+    return clicked;
+}
+
+bool GuiContext::checkBox(std::wstring_view label, bool& checked, std::wstring_view id) {
+    const CallKey key{CallKind::CheckBox, label, id, 0.0, 0.0, 0.0, checked ? 1 : 0};
+    if (repeated(key)) {
+        return false;
+    }
+    const bool changed = checkBoxNow(label, checked, id);
+    record(key);
+    return changed;
+}
+
+bool GuiContext::radioButton(std::wstring_view label, std::int32_t& selected, std::int32_t value,
+                             std::wstring_view id) {
+    const CallKey key{CallKind::Radio, label, id, static_cast<double>(value), 0.0, 0.0, selected};
+    if (repeated(key)) {
+        return false;
+    }
+    const bool changed = radioButtonNow(label, selected, value, id);
+    record(key);
+    return changed;
+}
+
+bool GuiContext::toggle(std::wstring_view label, bool& on, std::wstring_view id) {
+    const CallKey key{CallKind::Toggle, label, id, 0.0, 0.0, 0.0, on ? 1 : 0};
+    if (repeated(key)) {
+        return false;
+    }
+    const bool changed = toggleNow(label, on, id);
+    record(key);
+    return changed;
+}
+
+bool GuiContext::slider(std::wstring_view label, std::int32_t& value, std::int32_t min, std::int32_t max,
+                        std::wstring_view id) {
+    const CallKey key{CallKind::SliderInt, label, id, static_cast<double>(min), static_cast<double>(max), 0.0, value};
+    if (repeated(key)) {
+        return false;
+    }
+    const bool changed = sliderNow(label, value, min, max, id);
+    record(key);
+    return changed;
+}
+
+bool GuiContext::slider(std::wstring_view label, double& value, double min, double max, std::wstring_view id) {
+    const CallKey key{CallKind::SliderReal, label, id, value, min, max};
+    if (repeated(key)) {
+        return false;
+    }
+    const bool changed = sliderNow(label, value, min, max, id);
+    record(key);
+    return changed;
+}
+
+void GuiContext::text(std::wstring_view text) {
+    const CallKey key{CallKind::Text, text};
+    if (repeated(key)) {
+        return;
+    }
+    textNow(text);
+    record(key);
+}
+
+bool GuiContext::picture(const orb::Texture* texture, Color color, const Vec2& size, bool selected,
+                         std::wstring_view id) {
+    const CallKey key{CallKind::Picture, {}, id, size.x, size.y, 0.0, selected ? 1 : 0, color, texture};
+    if (repeated(key)) {
+        return false;
+    }
+    const bool clicked = pictureNow(texture, color, size, selected, id);
+    record(key);
+    return clicked;
+}
+
+void GuiContext::space(double points) {
+    const CallKey key{CallKind::Space, {}, {}, points};
+    if (repeated(key)) {
+        return;
+    }
+    spaceNow(points);
+    record(key);
+}
+
+void GuiContext::newLine() {
+    const CallKey key{CallKind::NewLine};
+    if (repeated(key)) {
+        return;
+    }
+    newLineNow();
+    record(key);
+}
+
+void GuiContext::horizontalRule() {
+    const CallKey key{CallKind::Rule};
+    if (repeated(key)) {
+        return;
+    }
+    horizontalRuleNow();
+    record(key);
+}
+
+void GuiContext::beginDisabled(bool disabled) {
+    const CallKey key{CallKind::BeginDisabled, {}, {}, 0.0, 0.0, 0.0, disabled ? 1 : 0};
+    if (repeated(key)) {
+        return;
+    }
+    beginDisabledNow(disabled);
+    record(key);
+}
+
+void GuiContext::endDisabled() {
+    const CallKey key{CallKind::EndDisabled};
+    if (repeated(key)) {
+        return;
+    }
+    endDisabledNow();
+    record(key);
+}
+
+} // namespace orb::gui
