@@ -10,12 +10,25 @@ namespace {
 
 bool SameNumber(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+// Labels and ids are a few characters: a plain loop beats a call into the library's wide compare.
+bool SameText(const std::wstring& kept, std::wstring_view made) {
+    if (kept.size() != made.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        if (kept[i] != made[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool GuiContext::Call::matches(const CallKey& key) const {
     return kind == key.kind && SameNumber(x, key.x) && SameNumber(y, key.y) && SameNumber(z, key.z) &&
            n == key.n && color == key.color && hasTexture == (key.texture != nullptr) &&
-           (!hasTexture || texture.id() == key.texture->id()) && text == key.text && id == key.id;
+           (!hasTexture || texture.id() == key.texture->id()) && SameText(text, key.text) && SameText(id, key.id);
 }
 
 GuiContext::Stillness GuiContext::stillness() const {
