@@ -62,7 +62,7 @@ const InputClaim& GuiContext::beginFrame(const FrameInput& input) {
     m_repeating = false;
     m_repeated = false;
     m_matched = 0;
-    m_callCount = 0;
+    m_calls.clear();
 
     // The topmost panel of the last frame under the pointer (later panels are drawn over earlier).
     m_hoverPanel = 0;
@@ -229,7 +229,7 @@ std::optional<RectF> GuiContext::panelRect(std::wstring_view name) const {
 
 const DrawList& GuiContext::endFrame() {
     if (m_repeating) {
-        if (m_matched == m_lastCallCount) {
+        if (m_matched == m_lastCalls.count) {
             // The last frame's calls, all of them: its panels, order and drawing stand.
             m_repeating = false;
             m_repeated = true;
@@ -268,8 +268,7 @@ const DrawList& GuiContext::endFrame() {
     const Stillness after = stillness();
     m_lastRepeatable = m_frameStill && after == m_startStillness;
     std::swap(m_calls, m_lastCalls);
-    m_lastCallCount = m_callCount;
-    m_callCount = 0;
+    m_calls.clear();
     m_lastStillness = after;
     return m_draw;
 }

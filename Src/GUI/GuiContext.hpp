@@ -122,18 +122,33 @@ private:
         Color color{0, 0, 0, 0};
         const orb::Texture* texture = nullptr;
     };
-    // A call as kept for the next frame.
+    // A call as kept for the next frame: its texts in the frame's text store, its texture (if it
+    // drew one) among the frame's textures.
     struct Call {
         CallKind kind = CallKind::EndPanel;
-        std::wstring text;
-        std::wstring id;
-        double x = 0.0, y = 0.0, z = 0.0;
-        std::int64_t n = 0;
-        Color color{0, 0, 0, 0};
         bool hasTexture = false;
-        orb::Texture texture;
+        Color color{0, 0, 0, 0};
+        std::uint32_t textAt = 0, textSize = 0, idAt = 0, idSize = 0;
+        std::uint32_t texture = 0; // its id; the texture itself kept in the frame's textures
+        std::int64_t n = 0;
+        double x = 0.0, y = 0.0, z = 0.0;
         RectF lastRect; // what lastWidgetRect gave after it
-        bool matches(const CallKey& key) const;
+    };
+    // One frame's calls.
+    struct CallLog {
+        std::vector<Call> calls; // the first `count`
+        std::size_t count = 0;
+        std::wstring texts;
+        std::vector<orb::Texture> textures;
+        void clear() {
+            count = 0;
+            texts.clear();
+            textures.clear();
+        }
+        std::wstring_view text(std::uint32_t at, std::uint32_t size) const {
+            return std::wstring_view(texts).substr(at, size);
+        }
+        bool matches(const Call& call, const CallKey& key) const;
     };
     // What a frame's calls answer from besides their arguments.
     struct Stillness {
@@ -154,12 +169,10 @@ private:
     void record(const CallKey& key);
     // Makes the calls matched so far again for real; the frame goes on without repeating.
     void catchUp();
-    void callAgain(const Call& call);
+    void callAgain(const CallLog& log, const Call& call);
 
-    std::vector<Call> m_calls; // this frame's (the first m_callCount)
-    std::size_t m_callCount = 0;
-    std::vector<Call> m_lastCalls; // the last frame's (the first m_lastCallCount)
-    std::size_t m_lastCallCount = 0;
+    CallLog m_calls;     // this frame's
+    CallLog m_lastCalls; // the last frame's
     Stillness m_lastStillness;
     Stillness m_startStillness; // this frame's, once begun
     bool m_lastRepeatable = false; // the last frame may be repeated: it was still, and left all as it found it

@@ -11,7 +11,7 @@ namespace {
 bool SameNumber(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // Labels and ids are a few characters: a plain loop beats a call into the library's wide compare.
-bool SameText(const std::wstring& kept, std::wstring_view made) {
+bool SameText(std::wstring_view kept, std::wstring_view made) {
     if (kept.size() != made.size()) {
         return false;
     }
@@ -25,10 +25,11 @@ bool SameText(const std::wstring& kept, std::wstring_view made) {
 
 } // namespace
 
-bool GuiContext::Call::matches(const CallKey& key) const {
-    return kind == key.kind && SameNumber(x, key.x) && SameNumber(y, key.y) && SameNumber(z, key.z) &&
-           n == key.n && color == key.color && hasTexture == (key.texture != nullptr) &&
-           (!hasTexture || texture.id() == key.texture->id()) && SameText(text, key.text) && SameText(id, key.id);
+bool GuiContext::CallLog::matches(const Call& call, const CallKey& key) const {
+    return call.kind == key.kind && SameNumber(call.x, key.x) && SameNumber(call.y, key.y) &&
+           SameNumber(call.z, key.z) && call.n == key.n && call.color == key.color &&
+           call.hasTexture == (key.texture != nullptr) && (!call.hasTexture || call.texture == key.texture->id()) &&
+           SameText(text(call.textAt, call.textSize), key.text) && SameText(text(call.idAt, call.idSize), key.id);
 }
 
 GuiContext::Stillness GuiContext::stillness() const {
@@ -51,8 +52,8 @@ bool GuiContext::repeated(const CallKey& key) {
     if (!m_repeating) {
         return false;
     }
-    if (m_matched < m_lastCallCount && m_lastCalls[m_matched].matches(key)) {
-        m_repeatedRect = m_lastCalls[m_matched].lastRect;
+    if (m_matched < m_lastCalls.count && m_lastCalls.matches(m_lastCalls.calls[m_matched], key)) {
+        m_repeatedRect = m_lastCalls.calls[m_matched].lastRect;
         ++m_matched;
         return true;
     }
@@ -61,20 +62,29 @@ bool GuiContext::repeated(const CallKey& key) {
 }
 
 void GuiContext::record(const CallKey& key) {
-    if (m_callCount == m_calls.size()) {
-        m_calls.emplace_back();
+    CallLog& log = m_calls;
+    if (log.count == log.calls.size()) {
+        log.calls.emplace_back();
     }
-    Call& call = m_calls[m_callCount++];
+    Call& call = log.calls[log.count++];
     call.kind = key.kind;
-    call.text.assign(key.text);
-    call.id.assign(key.id);
+    call.textAt = static_cast<std::uint32_t>(log.texts.size());
+    call.textSize = static_cast<std::uint32_t>(key.text.size());
+    log.texts.append(key.text);
+    call.idAt = static_cast<std::uint32_t>(log.texts.size());
+    call.idSize = static_cast<std::uint32_t>(key.id.size());
+    log.texts.append(key.id);
     call.x = key.x;
     call.y = key.y;
     call.z = key.z;
     call.n = key.n;
     call.color = key.color;
     call.hasTexture = key.texture != nullptr;
-    call.texture = key.texture != nullptr ? *key.texture : orb::Texture();
+    call.texture = 0;
+    if (key.texture != nullptr) {
+        call.texture = key.texture->id();
+        log.textures.push_back(*key.texture); // kept alive, and at hand to make the call again
+    }
     call.lastRect = lastWidgetRect();
 }
 
@@ -88,30 +98,39 @@ void GuiContext::catchUp() {
     const std::size_t matched = m_matched;
     m_matched = 0;
     for (std::size_t i = 0; i < matched; ++i) {
-        callAgain(m_lastCalls[i]);
+        callAgain(m_lastCalls, m_lastCalls.calls[i]);
     }
 }
 
-void GuiContext::callAgain(const Call& call) {
+void GuiContext::callAgain(const CallLog& log, const Call& call) {
     // A still frame changes no value: each call gets the value it was made with.
     bool flag = call.n != 0;
     auto whole = static_cast<std::int32_t>(call.n);
     double real = call.x;
+    const std::wstring_view text = log.text(call.textAt, call.textSize);
+    const std::wstring_view id = log.text(call.idAt, call.idSize);
+    const orb::Texture* texture = nullptr;
+    if (call.hasTexture) {
+        for (const orb::Texture& kept : log.textures) {
+            if (kept.id() == call.texture) {
+                texture = &kept;
+                break;
+            }
+        }
+    }
     switch (call.kind) {
-    case CallKind::BeginPanel: beginPanel(call.text, Vec2{call.x, call.y}); break;
+    case CallKind::BeginPanel: beginPanel(text, Vec2{call.x, call.y}); break;
     case CallKind::EndPanel: endPanel(); break;
-    case CallKind::Button: button(call.text, call.id); break;
-    case CallKind::CheckBox: checkBox(call.text, flag, call.id); break;
-    case CallKind::Radio: radioButton(call.text, whole, static_cast<std::int32_t>(call.x), call.id); break;
-    case CallKind::Toggle: toggle(call.text, flag, call.id); break;
+    case CallKind::Button: button(text, id); break;
+    case CallKind::CheckBox: checkBox(text, flag, id); break;
+    case CallKind::Radio: radioButton(text, whole, static_cast<std::int32_t>(call.x), id); break;
+    case CallKind::Toggle: toggle(text, flag, id); break;
     case CallKind::SliderInt:
-        slider(call.text, whole, static_cast<std::int32_t>(call.x), static_cast<std::int32_t>(call.y), call.id);
+        slider(text, whole, static_cast<std::int32_t>(call.x), static_cast<std::int32_t>(call.y), id);
         break;
-    case CallKind::SliderReal: slider(call.text, real, call.y, call.z, call.id); break;
-    case CallKind::Text: text(call.text); break;
-    case CallKind::Picture:
-        picture(call.hasTexture ? &call.texture : nullptr, call.color, Vec2{call.x, call.y}, flag, call.id);
-        break;
+    case CallKind::SliderReal: slider(text, real, call.y, call.z, id); break;
+    case CallKind::Text: this->text(text); break;
+    case CallKind::Picture: picture(texture, call.color, Vec2{call.x, call.y}, flag, id); break;
     case CallKind::Space: space(call.x); break;
     case CallKind::NewLine: newLine(); break;
     case CallKind::Rule: horizontalRule(); break;
