@@ -170,6 +170,8 @@ private:
     // Makes the calls matched so far again for real; the frame goes on without repeating.
     void catchUp();
     void callAgain(const CallLog& log, const Call& call);
+    template <typename Now>
+    auto made(const CallKey& key, Now now);
 
     CallLog m_calls;     // this frame's
     CallLog m_lastCalls; // the last frame's

@@ -1,6 +1,7 @@
 // The GUI's calls as the program makes them: each is compared with the call made at its place in
 // the last frame, and while a still frame repeats the last one nothing is laid out again.
 #include <cstring>
+#include <type_traits>
 
 #include "GUI/GuiContext.hpp"
 
@@ -141,150 +142,97 @@ void GuiContext::callAgain(const CallLog& log, const Call& call) {
 
 // ---- the program's calls ------------------------------------------------------------------------
 
-bool GuiContext::beginPanel(std::wstring_view name, const Vec2& position) {
-    const CallKey key{CallKind::BeginPanel, name, {}, position.x, position.y};
+// A call the program makes: answered at once when it repeats the last frame's at its place, made
+// for real and kept otherwise.
+template <typename Now>
+auto GuiContext::made(const CallKey& key, Now now) {
+    using Answer = decltype(now());
     if (repeated(key)) {
-        return true;
+        // Nothing changes in a repeated frame; a panel still opens.
+        if constexpr (!std::is_void_v<Answer>) {
+            return key.kind == CallKind::BeginPanel;
+        } else {
+            return;
+        }
+    } else if constexpr (std::is_void_v<Answer>) {
+        now();
+        record(key);
+    } else {
+        const Answer answer = now();
+        record(key);
+        return answer;
     }
-    const bool shown = beginPanelNow(name, position);
-    record(key);
-    return shown;
+}
+
+bool GuiContext::beginPanel(std::wstring_view name, const Vec2& position) {
+    return made(CallKey{CallKind::BeginPanel, name, {}, position.x, position.y},
+                [&] { return beginPanelNow(name, position); });
 }
 
 void GuiContext::endPanel() {
-    const CallKey key{CallKind::EndPanel};
-    if (repeated(key)) {
-        return;
-    }
-    endPanelNow();
-    record(key);
+    made(CallKey{CallKind::EndPanel}, [&] { endPanelNow(); });
 }
 
 bool GuiContext::button(std::wstring_view label, std::wstring_view id) {
-    const CallKey key{CallKind::Button, label, id};
-    if (repeated(key)) {
-        return false;
-    }
-    const bool clicked = buttonNow(label, id);
-    record(key);
-    return clicked;
+    return made(CallKey{CallKind::Button, label, id}, [&] { return buttonNow(label, id); });
 }
 
 bool GuiContext::checkBox(std::wstring_view label, bool& checked, std::wstring_view id) {
-    const CallKey key{CallKind::CheckBox, label, id, 0.0, 0.0, 0.0, checked ? 1 : 0};
-    if (repeated(key)) {
-        return false;
-    }
-    const bool changed = checkBoxNow(label, checked, id);
-    record(key);
-    return changed;
+    return made(CallKey{CallKind::CheckBox, label, id, 0.0, 0.0, 0.0, checked ? 1 : 0},
+                [&] { return checkBoxNow(label, checked, id); });
 }
 
 bool GuiContext::radioButton(std::wstring_view label, std::int32_t& selected, std::int32_t value,
                              std::wstring_view id) {
-    const CallKey key{CallKind::Radio, label, id, static_cast<double>(value), 0.0, 0.0, selected};
-    if (repeated(key)) {
-        return false;
-    }
-    const bool changed = radioButtonNow(label, selected, value, id);
-    record(key);
-    return changed;
+    return made(CallKey{CallKind::Radio, label, id, static_cast<double>(value), 0.0, 0.0, selected},
+                [&] { return radioButtonNow(label, selected, value, id); });
 }
 
 bool GuiContext::toggle(std::wstring_view label, bool& on, std::wstring_view id) {
-    const CallKey key{CallKind::Toggle, label, id, 0.0, 0.0, 0.0, on ? 1 : 0};
-    if (repeated(key)) {
-        return false;
-    }
-    const bool changed = toggleNow(label, on, id);
-    record(key);
-    return changed;
+    return made(CallKey{CallKind::Toggle, label, id, 0.0, 0.0, 0.0, on ? 1 : 0},
+                [&] { return toggleNow(label, on, id); });
 }
 
 bool GuiContext::slider(std::wstring_view label, std::int32_t& value, std::int32_t min, std::int32_t max,
                         std::wstring_view id) {
-    const CallKey key{CallKind::SliderInt, label, id, static_cast<double>(min), static_cast<double>(max), 0.0, value};
-    if (repeated(key)) {
-        return false;
-    }
-    const bool changed = sliderNow(label, value, min, max, id);
-    record(key);
-    return changed;
+    return made(CallKey{CallKind::SliderInt, label, id, static_cast<double>(min), static_cast<double>(max), 0.0, value},
+                [&] { return sliderNow(label, value, min, max, id); });
 }
 
 bool GuiContext::slider(std::wstring_view label, double& value, double min, double max, std::wstring_view id) {
-    const CallKey key{CallKind::SliderReal, label, id, value, min, max};
-    if (repeated(key)) {
-        return false;
-    }
-    const bool changed = sliderNow(label, value, min, max, id);
-    record(key);
-    return changed;
+    return made(CallKey{CallKind::SliderReal, label, id, value, min, max},
+                [&] { return sliderNow(label, value, min, max, id); });
 }
 
 void GuiContext::text(std::wstring_view text) {
-    const CallKey key{CallKind::Text, text};
-    if (repeated(key)) {
-        return;
-    }
-    textNow(text);
-    record(key);
+    made(CallKey{CallKind::Text, text}, [&] { textNow(text); });
 }
 
 bool GuiContext::picture(const orb::Texture* texture, Color color, const Vec2& size, bool selected,
                          std::wstring_view id) {
-    const CallKey key{CallKind::Picture, {}, id, size.x, size.y, 0.0, selected ? 1 : 0, color, texture};
-    if (repeated(key)) {
-        return false;
-    }
-    const bool clicked = pictureNow(texture, color, size, selected, id);
-    record(key);
-    return clicked;
+    return made(CallKey{CallKind::Picture, {}, id, size.x, size.y, 0.0, selected ? 1 : 0, color, texture},
+                [&] { return pictureNow(texture, color, size, selected, id); });
 }
 
 void GuiContext::space(double points) {
-    const CallKey key{CallKind::Space, {}, {}, points};
-    if (repeated(key)) {
-        return;
-    }
-    spaceNow(points);
-    record(key);
+    made(CallKey{CallKind::Space, {}, {}, points}, [&] { spaceNow(points); });
 }
 
 void GuiContext::newLine() {
-    const CallKey key{CallKind::NewLine};
-    if (repeated(key)) {
-        return;
-    }
-    newLineNow();
-    record(key);
+    made(CallKey{CallKind::NewLine}, [&] { newLineNow(); });
 }
 
 void GuiContext::horizontalRule() {
-    const CallKey key{CallKind::Rule};
-    if (repeated(key)) {
-        return;
-    }
-    horizontalRuleNow();
-    record(key);
+    made(CallKey{CallKind::Rule}, [&] { horizontalRuleNow(); });
 }
 
 void GuiContext::beginDisabled(bool disabled) {
-    const CallKey key{CallKind::BeginDisabled, {}, {}, 0.0, 0.0, 0.0, disabled ? 1 : 0};
-    if (repeated(key)) {
-        return;
-    }
-    beginDisabledNow(disabled);
-    record(key);
+    made(CallKey{CallKind::BeginDisabled, {}, {}, 0.0, 0.0, 0.0, disabled ? 1 : 0},
+         [&] { beginDisabledNow(disabled); });
 }
 
 void GuiContext::endDisabled() {
-    const CallKey key{CallKind::EndDisabled};
-    if (repeated(key)) {
-        return;
-    }
-    endDisabledNow();
-    record(key);
+    made(CallKey{CallKind::EndDisabled}, [&] { endDisabledNow(); });
 }
 
 } // namespace orb::gui
