@@ -1,6 +1,6 @@
 #pragma once
 
-// The parts of the 2D batch that keep a stretch of drawing for later frames (CD3D11Sprite's
+// What the 2D batch holds to keep a stretch of drawing for later frames (CD3D11Sprite's
 // beginKeptDrawing, endKeptDrawing and drawKeptAgain).
 
 #include <array>

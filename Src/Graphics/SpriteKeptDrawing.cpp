@@ -12,11 +12,6 @@ namespace orb {
 
 namespace {
 
-template <typename Queue>
-std::size_t SizeOf(const Queue& queue) {
-    return queue.size();
-}
-
 template <typename Entry, typename Queue>
 void CopyFrom(const Queue& queue, std::size_t start, std::vector<Entry>& out) {
     out.assign(queue.begin() + static_cast<std::ptrdiff_t>(start), queue.end());
@@ -68,9 +63,9 @@ void CD3D11Sprite::beginKeptDrawing() {
     kept.vertexStart = m_vertexCount;
     kept.indexStart = m_indexCount;
     kept.lastDrawArgument = kept.entry.lastIsDraw ? m_commands.back().argument : 0;
-    kept.queueStarts = {SizeOf(m_transformQueue),   SizeOf(m_blendQueue),        SizeOf(m_samplerQueues[0]),
-                        SizeOf(m_samplerQueues[1]), SizeOf(m_stencilQueue),      SizeOf(m_textureQueues[0]),
-                        SizeOf(m_textureQueues[1])};
+    kept.queueStarts = {m_transformQueue.size(),   m_blendQueue.size(),   m_samplerQueues[0].size(),
+                        m_samplerQueues[1].size(), m_stencilQueue.size(), m_textureQueues[0].size(),
+                        m_textureQueues[1].size()};
 }
 
 void CD3D11Sprite::endKeptDrawing() {
